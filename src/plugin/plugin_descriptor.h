@@ -1,0 +1,68 @@
+// The records the export hands to the host: the descriptor and the process table.
+#pragma once
+
+#include "edit_context.h"
+#include "odl_abi.h"
+
+typedef int32_t(ODLAPI* ProcessFunction)(EditContext* ctx);
+
+struct ProcessEntry {
+    uint32_t reserved0;
+    ProcessFunction process;  // 4
+    uint32_t kind;            // 8: 100 in every row
+    const char* menuGroup;    // 12
+    const char* menuItem;     // 16
+    uint32_t iconIndex;       // 20: cell of the icon strip, bitmap 10
+    uint32_t helpString;      // 24
+    uint32_t processId;       // 28
+    uint32_t reserved1[3];    // 32
+};
+
+ODL_WIN32_OFFSET(ProcessEntry, process, 4);
+ODL_WIN32_OFFSET(ProcessEntry, kind, 8);
+ODL_WIN32_OFFSET(ProcessEntry, menuGroup, 12);
+ODL_WIN32_OFFSET(ProcessEntry, menuItem, 16);
+ODL_WIN32_OFFSET(ProcessEntry, iconIndex, 20);
+ODL_WIN32_OFFSET(ProcessEntry, helpString, 24);
+ODL_WIN32_OFFSET(ProcessEntry, processId, 28);
+ODL_WIN32_OFFSET(ProcessEntry, reserved1, 32);
+ODL_WIN32_SIZE(ProcessEntry, 44);
+
+struct PluginDescriptor {
+    uint32_t structSize;  // 0: 48
+    uint32_t reserved0;
+    char tag[4];          // 8: no terminator
+    uint32_t version;     // 12
+    uint32_t version2;    // 16
+    uint32_t reserved1[2];
+    uint32_t iconBitmap;  // 28
+    uint32_t reserved2;
+    uint32_t nameString;  // 36
+    uint32_t processCount;             // 40
+    const ProcessEntry* processes;     // 44
+};
+
+ODL_WIN32_OFFSET(PluginDescriptor, tag, 8);
+ODL_WIN32_OFFSET(PluginDescriptor, version, 12);
+ODL_WIN32_OFFSET(PluginDescriptor, version2, 16);
+ODL_WIN32_OFFSET(PluginDescriptor, iconBitmap, 28);
+ODL_WIN32_OFFSET(PluginDescriptor, nameString, 36);
+ODL_WIN32_OFFSET(PluginDescriptor, processCount, 40);
+ODL_WIN32_OFFSET(PluginDescriptor, processes, 44);
+ODL_WIN32_SIZE(PluginDescriptor, 48);
+
+// Entry codes of the export.
+enum {
+    PLUGIN_CODE_QUERY = 100,
+};
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The library's single export. Arguments that may carry a pointer are pointer-sized.
+intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg, intptr_t third, intptr_t fourth);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,1 @@
+// The loadable library: the export itself lives in plugin_entry.cpp.
