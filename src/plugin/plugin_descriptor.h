@@ -53,15 +53,40 @@ ODL_WIN32_SIZE(PluginDescriptor, 48);
 
 // Entry codes of the export.
 enum {
+    PLUGIN_CODE_IDLE = 3,
+    PLUGIN_CODE_MENU_OPEN = 4,
+    PLUGIN_CODE_MENU_CLOSE = 5,
+    PLUGIN_CODE_MENU_OPEN_AGAIN = 6,
+    PLUGIN_CODE_MENU_CLOSE_AGAIN = 7,
     PLUGIN_CODE_QUERY = 100,
 };
+
+// The descriptor's fixed values.
+enum : uint32_t {
+    PLUGIN_DESCRIPTOR_SIZE = 48,
+    PLUGIN_VERSION = 0x04050031,  // major 4, minor 5, build 49
+    PLUGIN_ICON_BITMAP = 10,
+    PLUGIN_NAME_STRING = 5500,
+    PROCESS_KIND = 100,
+};
+
+// The descriptor the export hands out; the same record for the library's lifetime.
+const PluginDescriptor* PluginDescriptorRecord();
+// The menu handle kept from the last menu-open code with a record, or null.
+HMENU HeldMenuHandle();
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-// The library's single export. Arguments that may carry a pointer are pointer-sized.
-intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg, intptr_t third, intptr_t fourth);
+// The library's single export (undecorated on Windows through the module definition file).
+// Arguments that may carry a pointer are pointer-sized.
+#if defined(_WIN32)
+#define ODL_PLUGIN_EXPORT
+#else
+#define ODL_PLUGIN_EXPORT __attribute__((visibility("default")))
+#endif
+ODL_PLUGIN_EXPORT intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg, intptr_t third, intptr_t fourth);
 
 #ifdef __cplusplus
 }

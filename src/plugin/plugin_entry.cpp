@@ -1,6 +1,74 @@
+// The export OndrelPlugIn, the descriptor it hands out, and the menu handle it keeps.
 #include "plugin_descriptor.h"
+#include "process_table.h"
+
+namespace {
+
+PluginDescriptor MakeDescriptor()
+{
+    PluginDescriptor d{};
+    d.structSize = PLUGIN_DESCRIPTOR_SIZE;
+    d.tag[0] = 'O';
+    d.tag[1] = 'F';
+    d.tag[2] = 'L';
+    d.tag[3] = 'T';
+    d.version = PLUGIN_VERSION;
+    d.version2 = PLUGIN_VERSION;
+    d.iconBitmap = PLUGIN_ICON_BITMAP;
+    d.nameString = PLUGIN_NAME_STRING;
+    d.processCount = ProcessTableRowCount();
+    d.processes = ProcessTableRows();
+    return d;
+}
+
+const PluginDescriptor kDescriptor = MakeDescriptor();
+
+HMENU gHeldMenu = nullptr;
+
+// The host's menu is left as it is: the hook only receives the menu and whether it opens.
+void MenuHook(HMENU menu, int opening)
+{
+}
+
+// The host window is the second 32-bit word of the record arg points to: the same position as
+// `window` in the EditContext, so the context's own layout reads it in both builds.
+HWND HostWindowOf(intptr_t arg)
+{
+    return reinterpret_cast<const EditContext*>(arg)->window;
+}
+
+}  // namespace
+
+const PluginDescriptor* PluginDescriptorRecord()
+{
+    return &kDescriptor;
+}
+
+HMENU HeldMenuHandle()
+{
+    return gHeldMenu;
+}
 
 extern "C" intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg, intptr_t third, intptr_t fourth)
 {
-    return -1;
+    switch (code) {
+    case PLUGIN_CODE_IDLE:
+        return 0;
+    case PLUGIN_CODE_MENU_OPEN:
+    case PLUGIN_CODE_MENU_OPEN_AGAIN:
+        if (arg) {
+            gHeldMenu = GetMenu(HostWindowOf(arg));
+            MenuHook(gHeldMenu, 1);
+        }
+        return 0;
+    case PLUGIN_CODE_MENU_CLOSE:
+    case PLUGIN_CODE_MENU_CLOSE_AGAIN:
+        if (gHeldMenu)
+            MenuHook(gHeldMenu, 0);
+        return 0;
+    case PLUGIN_CODE_QUERY:
+        return reinterpret_cast<intptr_t>(&kDescriptor);
+    default:
+        return -1;
+    }
 }

@@ -1,0 +1,3 @@
+#include "plugin_progress.h"
+
+ProgressRecord gProgressRecord;

@@ -1,0 +1,31 @@
+// The real plug-in library, loaded the way the host loads it.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "plugin_descriptor.h"
+
+class LoadedPlugin {
+public:
+    LoadedPlugin();
+    ~LoadedPlugin();
+    LoadedPlugin(const LoadedPlugin&) = delete;
+    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+    bool loaded() const { return handle_ != nullptr && entry_ != nullptr; }
+    const std::string& error() const { return error_; }
+    void* handle() const { return handle_; }
+    intptr_t call(int32_t code, intptr_t arg = 0) const { return entry_(code, arg, 0, 0); }
+    const PluginDescriptor* descriptor() const
+    {
+        return reinterpret_cast<const PluginDescriptor*>(call(PLUGIN_CODE_QUERY));
+    }
+
+private:
+    using Entry = intptr_t(ODLAPI*)(int32_t, intptr_t, intptr_t, intptr_t);
+    void* handle_ = nullptr;
+    Entry entry_ = nullptr;
+    std::string error_;
+};
