@@ -1,0 +1,30 @@
+// The sound record and the links between sounds, contexts, streams and undo entries.
+#pragma once
+
+#include <vector>
+
+#include "odl_host_sound.h"
+
+struct OdHostSound {
+    int32_t channels;
+    uint32_t sampleRate;
+    int32_t frames;
+    std::vector<int16_t> samples;
+    EditContext* context;
+    OdHostSound* preview;
+};
+
+namespace odl_kernel {
+
+// The sound whose context this is, or null for a record the kernel did not make.
+OdHostSound* FindSound(const EditContext* context);
+
+// Index into the interleaved samples, or -1 when frame or channel lies outside the sound.
+int32_t SampleIndex(const OdHostSound& sound, int32_t frame, int32_t channel);
+
+// A sound about to be destroyed: its open streams fail from now on and its undo entries can
+// no longer be restored.
+void DetachStreams(const OdHostSound* sound);
+void ForgetUndoEntries(const OdHostSound* sound);
+
+}  // namespace odl_kernel

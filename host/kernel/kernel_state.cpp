@@ -1,0 +1,22 @@
+#include "kernel_state.h"
+
+namespace odl_kernel {
+
+KernelState& State()
+{
+    static KernelState state;
+    return state;
+}
+
+}  // namespace odl_kernel
+
+extern "C" {
+
+// Sounds and open streams are the caller's and survive; everything the kernel was told or saw
+// starts afresh.
+void OdScript_Reset(void)
+{
+    odl_kernel::State() = odl_kernel::KernelState{};
+}
+
+}  // extern "C"

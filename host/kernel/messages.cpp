@@ -1,0 +1,59 @@
+// Messages to the user: a line on standard error (the command-line tool's user reads it there)
+// and a record that tests read back.
+#include <stdio.h>
+
+#include "kernel_state.h"
+
+namespace {
+
+using odl_kernel::State;
+
+// Without a window to show it in, the low-memory notice is a text of the host's own.
+const char kLowMemoryText[] = "There is not enough memory to complete this operation.";
+const uint32_t kWarningIcon = 0x30;
+const int32_t kAnswerOk = 1;
+
+void Tell(int32_t kind, HWND owner, uint32_t flags, const char* text)
+{
+    State().messages.push_back(odl_kernel::MessageRecord{kind, owner, flags, text});
+    if (State().echoMessages) {
+        fprintf(stderr, "%s\n", text);
+        fflush(stderr);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ODLAPI OdMsgBox(HWND owner, uint32_t flags, const char* text)
+{
+    Tell(ODL_MESSAGE_BOX, owner, flags, text != nullptr ? text : "");
+    return kAnswerOk;
+}
+
+void ODLAPI ShowLowMemory(int32_t reserved1, int32_t reserved2)
+{
+    Tell(ODL_MESSAGE_LOW_MEMORY, nullptr, kWarningIcon, kLowMemoryText);
+}
+
+void OdScript_SetMessageEcho(int32_t on)
+{
+    State().echoMessages = on != 0;
+}
+
+int32_t OdScript_MessageCount(void)
+{
+    return static_cast<int32_t>(State().messages.size());
+}
+
+int32_t OdScript_MessageAt(int32_t index, OdMessage* message)
+{
+    if (index < 0 || index >= OdScript_MessageCount() || message == nullptr)
+        return -1;
+    const odl_kernel::MessageRecord& record = State().messages[index];
+    *message = OdMessage{record.kind, record.owner, record.flags, record.text.c_str()};
+    return 0;
+}
+
+}  // extern "C"

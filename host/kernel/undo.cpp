@@ -1,0 +1,226 @@
+// Undo: the host's answers, and real copies of the samples a process is about to change.
+//
+// A process opens an entry with two AddUndoOperation calls (operations 1 and 0), which the host
+// only records, and then asks for the copy with its own operation code. The copy is made in
+// chunks with a progress report after each, so that a long copy can be cancelled.
+#include <algorithm>
+#include <new>
+
+#include "host_sound_internal.h"
+#include "kernel_state.h"
+
+namespace {
+
+using odl_kernel::State;
+
+bool IsCopyRequest(const UndoRequest& request)
+{
+    return request.operation != 0 && request.operation != 1;
+}
+
+bool InsideSound(const OdHostSound& sound, int32_t first, int32_t count)
+{
+    return first >= 0 && count >= 0 && static_cast<int64_t>(first) + count <= static_cast<int64_t>(sound.samples.size());
+}
+
+int32_t ChunkCount(int32_t count, int32_t chunk)
+{
+    return count == 0 ? 1 : static_cast<int32_t>((static_cast<int64_t>(count) + chunk - 1) / chunk);
+}
+
+// Copies samples first..first+count-1, telling the callback the number of chunks (as the index
+// of the last one, code 0) and then each finished chunk (code 1).
+int32_t CopySamples(const OdHostSound& sound, int32_t first, int32_t count, UndoProgressCallback callback,
+                    std::vector<int16_t>& copy)
+{
+    const int32_t chunk = State().undoChunkSamples;
+    const int32_t chunks = ChunkCount(count, chunk);
+    try {
+        copy.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return ODL_UNDO_NO_MEMORY;
+    }
+    if (callback != nullptr)
+        callback(0, chunks - 1);
+    const int16_t* from = sound.samples.data() + first;
+    for (int32_t k = 0; k < chunks; ++k) {
+        const int32_t begin = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k) * chunk, count));
+        const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k + 1) * chunk, count));
+        copy.insert(copy.end(), from + begin, from + end);
+        if (callback != nullptr && callback(1, k) == 0)
+            return ODL_UNDO_CANCELLED;
+    }
+    return 0;
+}
+
+int32_t MakeUndoEntry(EditContext* ctx, int32_t first, int32_t count, UndoProgressCallback callback)
+{
+    if (State().undoCopyFailure != 0)
+        return State().undoCopyFailure;
+    OdHostSound* sound = odl_kernel::FindSound(ctx);
+    if (sound == nullptr)
+        return ODL_UNDO_NO_SOUND;
+    if (!InsideSound(*sound, first, count))
+        return ODL_UNDO_BAD_RANGE;
+    std::vector<int16_t> copy;
+    const int32_t result = CopySamples(*sound, first, count, callback, copy);
+    if (result == 0)
+        State().undoEntries.push_back(odl_kernel::UndoEntryRecord{sound, first, std::move(copy), ""});
+    return result;
+}
+
+// The newest entry of the context's sound, which OdSetUndoText names.
+odl_kernel::UndoEntryRecord* NewestEntryOf(const EditContext* ctx)
+{
+    const OdHostSound* sound = odl_kernel::FindSound(ctx);
+    auto& entries = State().undoEntries;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (sound != nullptr && it->sound == sound)
+            return &*it;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace odl_kernel {
+
+void ForgetUndoEntries(const OdHostSound* sound)
+{
+    for (UndoEntryRecord& entry : State().undoEntries) {
+        if (entry.sound == sound)
+            entry.sound = nullptr;
+    }
+}
+
+}  // namespace odl_kernel
+
+extern "C" {
+
+int32_t ODLAPI CheckUndoOK(EditContext* ctx, int32_t samples)
+{
+    State().checkUndoCount += 1;
+    State().lastCheckUndoSamples = samples;
+    return State().checkUndoAnswer;
+}
+
+int32_t ODLAPI AddUndoOperation(EditContext* ctx, UndoRequest* request, int32_t first, UndoProgressCallback callback)
+{
+    OdUndoCall call{ctx, 0, 0, 0, first, callback != nullptr, 0};
+    if (request != nullptr) {
+        call.operation = request->operation;
+        call.first = request->first;
+        call.count = request->count;
+        if (IsCopyRequest(*request))
+            call.result = MakeUndoEntry(ctx, first, request->count, callback);
+    }
+    State().undoCalls.push_back(call);
+    return call.result;
+}
+
+int32_t ODLAPI HandleUndoError(EditContext* ctx, int32_t failure)
+{
+    State().handleUndoErrorCount += 1;
+    State().lastUndoFailure = failure;
+    return State().handleUndoErrorAnswer;
+}
+
+void ODLAPI OdSetUndoText(EditContext* ctx, const char* text)
+{
+    const char* name = text != nullptr ? text : "";
+    State().undoTextCount += 1;
+    State().undoText = name;
+    if (odl_kernel::UndoEntryRecord* entry = NewestEntryOf(ctx))
+        entry->text = name;
+}
+
+void OdScript_SetCheckUndoAnswer(int32_t answer)
+{
+    State().checkUndoAnswer = answer;
+}
+
+void OdScript_SetHandleUndoErrorAnswer(int32_t answer)
+{
+    State().handleUndoErrorAnswer = answer;
+}
+
+void OdScript_FailUndoCopy(int32_t code)
+{
+    State().undoCopyFailure = code;
+}
+
+void OdScript_SetUndoChunk(int32_t samples)
+{
+    State().undoChunkSamples = std::max(1, samples);
+}
+
+int32_t OdScript_CheckUndoCount(void)
+{
+    return State().checkUndoCount;
+}
+
+int32_t OdScript_LastCheckUndoSamples(void)
+{
+    return State().lastCheckUndoSamples;
+}
+
+int32_t OdScript_HandleUndoErrorCount(void)
+{
+    return State().handleUndoErrorCount;
+}
+
+int32_t OdScript_LastUndoFailure(void)
+{
+    return State().lastUndoFailure;
+}
+
+int32_t OdScript_UndoCallCount(void)
+{
+    return static_cast<int32_t>(State().undoCalls.size());
+}
+
+int32_t OdScript_UndoCallAt(int32_t index, OdUndoCall* call)
+{
+    if (index < 0 || index >= OdScript_UndoCallCount() || call == nullptr)
+        return -1;
+    *call = State().undoCalls[index];
+    return 0;
+}
+
+int32_t OdScript_UndoTextCount(void)
+{
+    return State().undoTextCount;
+}
+
+const char* OdScript_UndoText(void)
+{
+    return State().undoText.c_str();
+}
+
+int32_t OdScript_UndoEntryCount(void)
+{
+    return static_cast<int32_t>(State().undoEntries.size());
+}
+
+int32_t OdScript_UndoEntryAt(int32_t index, OdUndoEntry* entry)
+{
+    if (index < 0 || index >= OdScript_UndoEntryCount() || entry == nullptr)
+        return -1;
+    const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
+    *entry = OdUndoEntry{record.sound, record.first, static_cast<int32_t>(record.samples.size()),
+                         record.samples.data(), record.text.c_str()};
+    return 0;
+}
+
+int32_t OdScript_RestoreUndo(int32_t index)
+{
+    if (index < 0 || index >= OdScript_UndoEntryCount())
+        return -1;
+    const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
+    if (record.sound == nullptr)
+        return -1;
+    std::copy(record.samples.begin(), record.samples.end(), record.sound->samples.begin() + record.first);
+    return 0;
+}
+
+}  // extern "C"
