@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The demo: every process the plug-in offers, run over a sample sound made here.
+#   scripts/demo.sh BUILD_DIR OUT_DIR
+set -euo pipefail
+
+build=$1
+out=$2
+tool=$build/bin/odlflt
+mkdir -p "$out"
+rm -f "$out"/*.wav "$out"/processes.txt
+
+sample=$out/sample.wav
+"$build/bin/make_sample_sound" "$sample" 3
+echo "sample sound: $sample (3 s, stereo, 44.1 kHz, 16-bit: tones and noise)"
+
+echo
+"$tool" list | tee "$out/processes.txt"
+echo
+
+mapfile -t names < <("$tool" list --names)
+if [ ${#names[@]} -eq 0 ]; then
+    echo "The plug-in offers no processes yet: nothing to run. The sample and the listing are in $out/."
+    exit 0
+fi
+
+failed=0
+for name in "${names[@]}"; do
+    result=$out/$name.wav
+    echo "running $name on the sample ..."
+    if "$tool" run "$name" "$sample" -o "$result"; then
+        echo "  -> $result"
+    else
+        echo "  $name failed" >&2
+        failed=1
+    fi
+done
+echo
+echo "The sample, the listing and one result per process are in $out/."
+exit $failed
