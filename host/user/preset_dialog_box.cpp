@@ -1,0 +1,150 @@
+// PresetDialogBox: the host's preset dialog around the plug-in's page, played by the script.
+//
+// The page gets WM_INITDIALOG, then the chosen settings (PDM_FETCH with a built-in preset's index,
+// or a settings text parsed into the payload), PDM_SHOW, and on OK PDM_FETCH -1 and PDM_CHECK.
+// The caller's payload changes only when the dialog is accepted.
+#include <string.h>
+
+#include <vector>
+
+#include "payload_text.h"
+#include "preset_frame.h"
+#include "preset_script.h"
+#include "preset_store.h"
+
+namespace {
+
+constexpr WPARAM kFetchFromControls = 0xFFFF;  // PDM_FETCH's low word -1
+
+// The request of the page being created, for the messages that come before WM_INITDIALOG.
+PresetDialogRequest* gRequestBeingCreated = nullptr;
+// What the plug-in's procedure returned for the outermost message of the host, and for
+// WM_INITDIALOG: the messages the page sends itself meanwhile run nested.
+int gPageDepth = 0;
+INT_PTR gOutermostReturn = FALSE;
+INT_PTR gInitDialogReturn = FALSE;
+
+PresetDialogRequest* RequestOfPage(HWND page, UINT message, LPARAM lParam)
+{
+    PresetDialogRequest* request = reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(page, DWLP_USER));
+    if (request) return request;
+    request = message == WM_INITDIALOG ? reinterpret_cast<PresetDialogRequest*>(lParam) : gRequestBeingCreated;
+    if (request) SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(request));
+    return request;
+}
+
+// Keeps the request in the page's DWLP_USER word at every message, then lets the plug-in's
+// procedure answer.
+INT_PTR CALLBACK PresetPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PresetDialogRequest* request = RequestOfPage(page, message, lParam);
+    if (!request || !request->dialogProc) return FALSE;
+    ++gPageDepth;
+    const INT_PTR returned = request->dialogProc(page, message, wParam, lParam);
+    if (--gPageDepth == 0) gOutermostReturn = returned;
+    if (message == WM_INITDIALOG) gInitDialogReturn = returned;
+    return returned;
+}
+
+// Sends one host message and answers the page's DWLP_MSGRESULT word (0 when it did not handle it).
+LONG_PTR SendToPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SetWindowLongPtrA(page, DWLP_MSGRESULT, 0);
+    gOutermostReturn = FALSE;
+    SendMessageA(page, message, wParam, lParam);
+    const INT_PTR returned = gOutermostReturn;
+    const LONG_PTR answer = returned ? GetWindowLongPtrA(page, DWLP_MSGRESULT) : 0;
+    LogPageMessage(OdUiPageMessage{message, wParam, returned, answer});
+    return answer;
+}
+
+HWND CreatePage(HWND frame, PresetDialogRequest* request)
+{
+    PresetDialogRequest* outer = gRequestBeingCreated;
+    gRequestBeingCreated = request;
+    gInitDialogReturn = FALSE;
+    HWND page = CreateDialogParamA(request->module, MAKEINTRESOURCEA(request->dialogId), frame, PresetPageProc,
+                                   reinterpret_cast<LPARAM>(request));
+    gRequestBeingCreated = outer;
+    if (page) LogPageMessage(OdUiPageMessage{WM_INITDIALOG, 0, gInitDialogReturn, 0});
+    return page;
+}
+
+// The payload a settings text or a saved preset stands for; false when there is none.
+bool SettingsFromText(const PresetDialogRequest* request, const PresetScript& script, std::vector<uint8_t>* settings)
+{
+    std::string text = script.text;
+    if (script.choice == PresetChoice::Saved &&
+        !LoadPreset(request->storeKey, request->processId, script.text.c_str(), &text))
+        return false;
+    settings->assign(static_cast<const uint8_t*>(request->payload),
+                     static_cast<const uint8_t*>(request->payload) + request->payloadSize);
+    return ParsePayloadText(request->payloadFormat, text.c_str(), settings->data(),
+                            static_cast<int32_t>(request->payloadSize)) == PayloadTextResult::Ok;
+}
+
+// The user's part, from the choice to OK; answers what PresetDialogBox returns.
+int32_t PlayScript(HWND page, PresetDialogRequest* request, const PresetScript& script,
+                   const std::vector<uint8_t>& settings)
+{
+    const LPARAM payload = reinterpret_cast<LPARAM>(request->payload);
+    if (script.choice == PresetChoice::Builtin &&
+        !SendToPage(page, PDM_FETCH, static_cast<WORD>(script.builtinIndex), payload))
+        return OD_PRESET_REFUSED;
+    if (script.choice == PresetChoice::Text || script.choice == PresetChoice::Saved)
+        memcpy(request->payload, settings.data(), settings.size());
+    if (!SendToPage(page, PDM_SHOW, 0, payload)) return OD_PRESET_REFUSED;
+    if (script.onShown) script.onShown(page, script.onShownContext);
+    if (script.cancel) return OD_PRESET_CANCELLED;
+    if (script.preview) {
+        request->previewContext = script.previewContext;
+        SendToPage(page, PDM_FETCH, kFetchFromControls, payload);
+        SendToPage(page, PDM_PREVIEW, 0, payload);
+    }
+    if (!SendToPage(page, PDM_FETCH, kFetchFromControls, payload)) return OD_PRESET_REFUSED;
+    if (!SendToPage(page, PDM_CHECK, 0, payload)) return OD_PRESET_REFUSED;
+    return 1;
+}
+
+bool ChoiceIsPossible(const PresetDialogRequest* request, const PresetScript& script)
+{
+    if (!request->dialogProc || (request->payloadSize && !request->payload)) return false;
+    if (script.choice == PresetChoice::Builtin) return script.builtinIndex >= 0 && script.builtinIndex < 0x7FFF;
+    return true;
+}
+
+void SaveAccepted(const PresetDialogRequest* request, const std::string& name)
+{
+    std::string text;
+    if (FormatPayloadText(request->payloadFormat, request->payload, static_cast<int32_t>(request->payloadSize),
+                          &text))
+        SavePreset(request->storeKey, request->processId, name.c_str(), text);
+}
+
+}  // namespace
+
+extern "C" ODLUSR_API int32_t ODLAPI PresetDialogBox(HWND owner, PresetDialogRequest* request)
+{
+    const PresetScript script = TakePresetScript();
+    ClearPageLog();
+    if (!request || !ChoiceIsPossible(request, script)) return OD_PRESET_REFUSED;
+    std::vector<uint8_t> settings;
+    const bool fromText = script.choice == PresetChoice::Text || script.choice == PresetChoice::Saved;
+    if (fromText && !SettingsFromText(request, script, &settings)) return OD_PRESET_REFUSED;
+
+    const uint8_t* payloadBytes = static_cast<const uint8_t*>(request->payload);
+    const std::vector<uint8_t> original(payloadBytes, payloadBytes + request->payloadSize);
+    HWND frame = CreatePresetFrame(owner, request);
+    HWND page = frame ? CreatePage(frame, request) : nullptr;
+    const int32_t result = page ? PlayScript(page, request, script, settings) : OD_PRESET_REFUSED;
+    if (page) DestroyWindow(page);
+    if (frame) DestroyWindow(frame);
+
+    if (result < 0) {
+        if (!original.empty()) memcpy(request->payload, original.data(), original.size());
+        return result;
+    }
+    KeepAcceptedPayload(request->payload, request->payloadSize);
+    if (!script.saveAs.empty()) SaveAccepted(request, script.saveAs);
+    return result;
+}

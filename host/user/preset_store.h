@@ -1,0 +1,14 @@
+// The user's presets: settings texts kept by name, per store key and process, in one plain text
+// file of "[key:process]" headings followed by "name=text" lines.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+void SetPresetStorePath(const char* path);
+std::string PresetStorePath();
+
+bool IsValidPresetName(const char* name);
+bool SavePreset(const char* storeKey, uint32_t processId, const char* name, const std::string& text);
+bool LoadPreset(const char* storeKey, uint32_t processId, const char* name, std::string* text);
