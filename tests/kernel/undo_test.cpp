@@ -1,0 +1,199 @@
+// Undo: the host's answers, the recorded requests and real copies that restore a sound.
+#include <vector>
+
+#include "kernel_fixture.h"
+
+namespace {
+
+struct ProgressCall {
+    int32_t code;
+    int32_t n;
+};
+
+std::vector<ProgressCall> gProgressCalls;
+int32_t gStopAtCall = -1;  // index of the callback call that answers 0
+
+int32_t ODLAPI RecordProgress(int32_t code, int32_t n)
+{
+    gProgressCalls.push_back({code, n});
+    return static_cast<int32_t>(gProgressCalls.size()) - 1 == gStopAtCall ? 0 : 1;
+}
+
+class UndoTest : public KernelTest {
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        gProgressCalls.clear();
+        gStopAtCall = -1;
+        sound_ = MakeRamp(2, 10);
+        ctx_ = OdHostSound_Context(sound_);
+    }
+
+    // The three calls with which a process records undo for `frames` frames from `firstFrame`.
+    int32_t RecordUndo(int32_t firstFrame, int32_t frames)
+    {
+        UndoRequest request{1, 0, 0};
+        AddUndoOperation(ctx_, &request, 0, nullptr);
+        request.operation = 0;
+        AddUndoOperation(ctx_, &request, 0, nullptr);
+        request = UndoRequest{2, firstFrame * 2, frames * 2};
+        return AddUndoOperation(ctx_, &request, firstFrame * 2, RecordProgress);
+    }
+
+    OdHostSound* sound_ = nullptr;
+    EditContext* ctx_ = nullptr;
+};
+
+TEST_F(UndoTest, TheHostAnswersAsScripted)
+{
+    EXPECT_EQ(CheckUndoOK(ctx_, 20), 0);
+    OdScript_SetCheckUndoAnswer(2);
+    EXPECT_EQ(CheckUndoOK(ctx_, 8), 2);
+    EXPECT_EQ(OdScript_CheckUndoCount(), 2);
+    EXPECT_EQ(OdScript_LastCheckUndoSamples(), 8);
+
+    EXPECT_EQ(HandleUndoError(ctx_, -30), 0);
+    OdScript_SetHandleUndoErrorAnswer(2);
+    EXPECT_EQ(HandleUndoError(ctx_, -31), 2);
+    EXPECT_EQ(OdScript_HandleUndoErrorCount(), 2);
+    EXPECT_EQ(OdScript_LastUndoFailure(), -31);
+
+    OdScript_Reset();
+    EXPECT_EQ(CheckUndoOK(ctx_, 1), 0);
+    EXPECT_EQ(HandleUndoError(ctx_, -1), 0);
+}
+
+TEST_F(UndoTest, TheCopyHoldsTheRequestedSamplesAndEveryRequestIsRecorded)
+{
+    ASSERT_EQ(RecordUndo(3, 4), 0);
+
+    ASSERT_EQ(OdScript_UndoCallCount(), 3);
+    OdUndoCall call{};
+    ASSERT_EQ(OdScript_UndoCallAt(0, &call), 0);
+    EXPECT_EQ(call.operation, 1);
+    EXPECT_EQ(call.hadCallback, 0);
+    ASSERT_EQ(OdScript_UndoCallAt(1, &call), 0);
+    EXPECT_EQ(call.operation, 0);
+    ASSERT_EQ(OdScript_UndoCallAt(2, &call), 0);
+    EXPECT_EQ(call.context, ctx_);
+    EXPECT_EQ(call.operation, 2);
+    EXPECT_EQ(call.first, 6);
+    EXPECT_EQ(call.count, 8);
+    EXPECT_EQ(call.firstArgument, 6);
+    EXPECT_EQ(call.hadCallback, 1);
+    EXPECT_EQ(call.result, 0);
+
+    ASSERT_EQ(OdScript_UndoEntryCount(), 1);
+    OdUndoEntry entry{};
+    ASSERT_EQ(OdScript_UndoEntryAt(0, &entry), 0);
+    EXPECT_EQ(entry.sound, sound_);
+    EXPECT_EQ(entry.first, 6);
+    ASSERT_EQ(entry.count, 8);
+    for (int32_t k = 0; k < 8; ++k)
+        EXPECT_EQ(entry.samples[k], 7 + k);
+    EXPECT_STREQ(entry.text, "");
+}
+
+TEST_F(UndoTest, ProgressAnnouncesTheChunksThenReportsEach)
+{
+    OdScript_SetUndoChunk(4);
+    ASSERT_EQ(RecordUndo(0, 5), 0);  // 10 samples: chunks of 4, 4 and 2
+    ASSERT_EQ(gProgressCalls.size(), 4u);
+    EXPECT_EQ(gProgressCalls[0].code, 0);
+    EXPECT_EQ(gProgressCalls[0].n, 2);
+    for (size_t k = 1; k < 4; ++k)
+        EXPECT_EQ(gProgressCalls[k].code, 1);
+    OdUndoEntry entry{};
+    ASSERT_EQ(OdScript_UndoEntryAt(0, &entry), 0);
+    EXPECT_EQ(entry.count, 10);
+    EXPECT_EQ(entry.samples[9], 10);
+}
+
+TEST_F(UndoTest, ACancelledCopyFailsAndLeavesNoEntry)
+{
+    OdScript_SetUndoChunk(4);
+    gStopAtCall = 2;  // the second chunk's report
+    EXPECT_EQ(RecordUndo(0, 5), ODL_UNDO_CANCELLED);
+    EXPECT_EQ(gProgressCalls.size(), 3u);
+    EXPECT_EQ(OdScript_UndoEntryCount(), 0);
+    OdUndoCall call{};
+    ASSERT_EQ(OdScript_UndoCallAt(2, &call), 0);
+    EXPECT_EQ(call.result, ODL_UNDO_CANCELLED);
+}
+
+TEST_F(UndoTest, AScriptedFailureComesBeforeAnyProgress)
+{
+    OdScript_FailUndoCopy(-5);
+    EXPECT_EQ(RecordUndo(0, 5), -5);
+    EXPECT_TRUE(gProgressCalls.empty());
+    EXPECT_EQ(OdScript_UndoEntryCount(), 0);
+    OdUndoCall call{};
+    ASSERT_EQ(OdScript_UndoCallAt(0, &call), 0);
+    EXPECT_EQ(call.result, 0);  // opening the entry does not fail
+
+    OdScript_FailUndoCopy(0);
+    EXPECT_EQ(RecordUndo(0, 5), 0);
+}
+
+TEST_F(UndoTest, ACopyOutsideTheSoundIsRefused)
+{
+    EXPECT_EQ(RecordUndo(8, 3), ODL_UNDO_BAD_RANGE);
+    EXPECT_EQ(RecordUndo(-1, 1), ODL_UNDO_BAD_RANGE);
+    EditContext foreign{};
+    UndoRequest request{2, 0, 1};
+    EXPECT_EQ(AddUndoOperation(&foreign, &request, 0, nullptr), ODL_UNDO_NO_SOUND);
+    EXPECT_EQ(OdScript_UndoEntryCount(), 0);
+}
+
+TEST_F(UndoTest, ACopyWithoutCallbackNeedsNoProgress)
+{
+    UndoRequest request{2, 0, 20};
+    EXPECT_EQ(AddUndoOperation(ctx_, &request, 0, nullptr), 0);
+    EXPECT_EQ(OdScript_UndoEntryCount(), 1);
+}
+
+TEST_F(UndoTest, RestoringPutsTheCopiedSamplesBack)
+{
+    ASSERT_EQ(RecordUndo(2, 3), 0);
+    for (int32_t frame = 0; frame < 10; ++frame)
+        OdHostSound_SetSample(sound_, frame, 1, -1);
+    ASSERT_EQ(OdScript_RestoreUndo(0), 0);
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        const bool copied = frame >= 2 && frame < 5;
+        EXPECT_EQ(OdHostSound_GetSample(sound_, frame, 1), copied ? 2 * frame + 2 : -1) << frame;
+        EXPECT_EQ(OdHostSound_GetSample(sound_, frame, 0), 2 * frame + 1) << frame;
+    }
+    EXPECT_EQ(OdScript_RestoreUndo(1), -1);
+}
+
+TEST_F(UndoTest, AnEntryOfADestroyedSoundCannotBeRestored)
+{
+    OdHostSound* other = OdHostSound_Create(1, 44100, 4, nullptr);
+    UndoRequest request{2, 0, 4};
+    ASSERT_EQ(AddUndoOperation(OdHostSound_Context(other), &request, 0, nullptr), 0);
+    OdHostSound_Destroy(other);
+    OdUndoEntry entry{};
+    ASSERT_EQ(OdScript_UndoEntryAt(0, &entry), 0);
+    EXPECT_EQ(entry.sound, nullptr);
+    EXPECT_EQ(OdScript_RestoreUndo(0), -1);
+}
+
+TEST_F(UndoTest, TheUndoTextNamesTheNewestEntryOfTheSound)
+{
+    OdHostSound* other = MakeRamp(1, 4);
+    ASSERT_EQ(RecordUndo(0, 1), 0);
+    UndoRequest request{2, 0, 4};
+    ASSERT_EQ(AddUndoOperation(OdHostSound_Context(other), &request, 0, nullptr), 0);
+    OdSetUndoText(ctx_, "Paragraphic EQ");
+
+    EXPECT_EQ(OdScript_UndoTextCount(), 1);
+    EXPECT_STREQ(OdScript_UndoText(), "Paragraphic EQ");
+    OdUndoEntry entry{};
+    ASSERT_EQ(OdScript_UndoEntryAt(0, &entry), 0);
+    EXPECT_STREQ(entry.text, "Paragraphic EQ");
+    ASSERT_EQ(OdScript_UndoEntryAt(1, &entry), 0);
+    EXPECT_STREQ(entry.text, "");
+}
+
+}  // namespace
