@@ -150,13 +150,8 @@ int32_t OdHostSound_GetSample(const OdHostSound* sound, int32_t frame, int32_t c
 void OdHostSound_SetSample(OdHostSound* sound, int32_t frame, int32_t channel, int32_t value)
 {
     const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
-    if (index < 0)
-        return;
-    if (value > 32767)
-        value = 32767;
-    if (value < -32768)
-        value = -32768;
-    sound->samples[index] = static_cast<int16_t>(value);
+    if (index >= 0)
+        sound->samples[index] = odl_kernel::ClampToSample(value);
 }
 
 EditContext* OdHostSound_Context(OdHostSound* sound)

@@ -22,6 +22,16 @@ OdHostSound* FindSound(const EditContext* context);
 // Index into the interleaved samples, or -1 when frame or channel lies outside the sound.
 int32_t SampleIndex(const OdHostSound& sound, int32_t frame, int32_t channel);
 
+// What a 16-bit sample can hold of `value`.
+inline int16_t ClampToSample(int32_t value)
+{
+    if (value > 32767)
+        return 32767;
+    if (value < -32768)
+        return -32768;
+    return static_cast<int16_t>(value);
+}
+
 // A sound about to be destroyed: its open streams fail from now on and its undo entries can
 // no longer be restored.
 void DetachStreams(const OdHostSound* sound);

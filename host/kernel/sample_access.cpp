@@ -13,15 +13,6 @@ void LogSampleCall(int32_t kind, EditContext* ctx, int32_t frame, int32_t channe
         state.sampleLog.push_back(OdSampleCall{kind, ctx, frame, channel, value, mode});
 }
 
-int16_t ClampToSample(int32_t value)
-{
-    if (value > 32767)
-        return 32767;
-    if (value < -32768)
-        return -32768;
-    return static_cast<int16_t>(value);
-}
-
 }  // namespace
 
 extern "C" {
@@ -43,7 +34,7 @@ int32_t ODLAPI SetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel
     if (OdHostSound* sound = odl_kernel::FindSound(ctx)) {
         const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
         if (index >= 0)
-            sound->samples[index] = ClampToSample(value);
+            sound->samples[index] = odl_kernel::ClampToSample(value);
     }
     LogSampleCall(ODL_SAMPLE_SET, ctx, frame, channel, value, 0);
     return 0;
