@@ -1,14 +1,10 @@
-// Placeholder: replaced by the headless layer's own declarations.
+// <windows.h> of the headless layer: the part of the Win32 API that the plug-in and the stand-in
+// host use, on in-memory windows and pixel surfaces. Only non-Windows builds see this header.
 #pragma once
-#include <stdint.h>
-typedef struct HWND__* HWND;
-typedef void* HINSTANCE;
-typedef void* HFONT;
-typedef void* HDC;
-typedef uint32_t UINT;
-typedef uint32_t COLORREF;
-typedef int BOOL;
-typedef uintptr_t WPARAM;
-typedef intptr_t LPARAM;
-typedef intptr_t INT_PTR;
-typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+#include <string.h>
+
+#include "win32_types.h"
+#include "win32_kernel.h"
+#include "win32_gdi.h"
+#include "win32_user.h"
