@@ -1,0 +1,114 @@
+// FFTW's real transform behind a handle: one r2c and one c2r plan, made when the handle is
+// prepared and reused for every block.
+//
+// FFTW's half spectrum is n/2 + 1 complex bins, and its bins 1 to n/2 - 1 lie in memory exactly as
+// elements 2 to n - 1 of the packed layout; the packed layout only moves the (real) n/2 term
+// into the slot of the DC term's zero imaginary part. Converting is therefore one straight copy
+// each way, with the scale folded into it. Blocks whose alignment suits the plans are
+// transformed where they lie; others pass through the plans' own buffers.
+#include "fft_transform.h"
+
+#if defined(ODL_HAVE_FFTW)
+
+#include <fftw3.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <new>
+
+namespace {
+
+// FFTW_MEASURE times candidate algorithms once per length and process (FFTW keeps what it learnt
+// for later plans); ODLSIG_FFTW_PLANNER=estimate plans at once from heuristics instead.
+unsigned PlannerFlags()
+{
+    const char* choice = getenv("ODLSIG_FFTW_PLANNER");
+    if (choice && strcmp(choice, "estimate") == 0)
+        return FFTW_ESTIMATE;
+    return FFTW_MEASURE;
+}
+
+class FftwRealTransform : public RealTransform {
+public:
+    explicit FftwRealTransform(int32_t n) : n_(n) {}
+
+    ~FftwRealTransform() override
+    {
+        if (forward_)
+            fftw_destroy_plan(forward_);
+        if (inverse_)
+            fftw_destroy_plan(inverse_);
+        fftw_free(samples_);
+        fftw_free(bins_);
+    }
+
+    bool Plan()
+    {
+        samples_ = fftw_alloc_real(n_);
+        bins_ = fftw_alloc_complex(n_ / 2 + 1);
+        if (!samples_ || !bins_)
+            return false;
+        const unsigned flags = PlannerFlags();
+        forward_ = fftw_plan_dft_r2c_1d(n_, samples_, bins_, flags);
+        inverse_ = fftw_plan_dft_c2r_1d(n_, bins_, samples_, flags);
+        return forward_ && inverse_;
+    }
+
+    void Forward(double* data, double factor) override
+    {
+        if (FitsPlans(data)) {
+            fftw_execute_dft_r2c(forward_, data, bins_);
+        } else {
+            memcpy(samples_, data, sizeof(double) * n_);
+            fftw_execute(forward_);
+        }
+        const double* half = reinterpret_cast<const double*>(bins_);
+        data[0] = factor * half[0];
+        data[1] = factor * half[n_];  // real part of bin n/2
+        for (int32_t j = 2; j < n_; ++j)
+            data[j] = factor * half[j];
+    }
+
+    void Inverse(double* data, double factor) override
+    {
+        double* half = reinterpret_cast<double*>(bins_);
+        half[0] = factor * data[0];
+        half[1] = 0.0;
+        for (int32_t j = 2; j < n_; ++j)
+            half[j] = factor * data[j];
+        half[n_] = factor * data[1];
+        half[n_ + 1] = 0.0;
+        // c2r overwrites its input, which is our own bin buffer.
+        if (FitsPlans(data)) {
+            fftw_execute_dft_c2r(inverse_, bins_, data);
+        } else {
+            fftw_execute(inverse_);
+            memcpy(data, samples_, sizeof(double) * n_);
+        }
+    }
+
+private:
+    bool FitsPlans(double* data) const { return fftw_alignment_of(data) == fftw_alignment_of(samples_); }
+
+    int32_t n_;
+    double* samples_ = nullptr;
+    fftw_complex* bins_ = nullptr;
+    fftw_plan forward_ = nullptr;
+    fftw_plan inverse_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t n)
+{
+    std::unique_ptr<FftwRealTransform> transform(new (std::nothrow) FftwRealTransform(n));
+    if (!transform || !transform->Plan())
+        return nullptr;
+    return transform;
+}
+
+#else
+
+std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t) { return nullptr; }
+
+#endif
