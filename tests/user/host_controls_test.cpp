@@ -129,3 +129,62 @@ TEST_F(HostControlTest, StaticShowsABitmapOfAModule)
 }
 
 }  // namespace
+
+#if defined(_WIN32)
+
+namespace {
+
+// What a control paints, read back through a memory context.
+class ControlPaintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 64, 128);
+        ReleaseDC(nullptr, screen);
+        previous = SelectObject(dc, bitmap);
+    }
+    void TearDown() override
+    {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    void Print(HWND control) { SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT); }
+
+    MessageRecorder parent;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+
+TEST_F(ControlPaintTest, StaticPaintsItsBitmapAtTheTopLeft)
+{
+    HWND view = parent.createChild(ODL_STATIC_CLASS, 100);
+    SendMessageA(view, CTLM_SETBITMAP, reinterpret_cast<WPARAM>(GetModuleHandleA(nullptr)), IDB_TEST_SWATCH);
+    Print(view);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 3, 1), RGB(0, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 5, 0), GetSysColor(COLOR_BTNFACE)) << "the rest is the dialog's face";
+}
+
+TEST_F(ControlPaintTest, FaderThumbRisesWithItsPosition)
+{
+    HWND fader = parent.createChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels
+    SetRange(fader, -600, 200);
+    const COLORREF thumb = GetSysColor(COLOR_BTNHIGHLIGHT);
+    SendMessageA(fader, CTLM_SETPOS, 1, 200);
+    Print(fader);
+    EXPECT_EQ(GetPixel(dc, 2, 3), thumb) << "the maximum sits at the top";
+    EXPECT_NE(GetPixel(dc, 2, 76), thumb);
+    SendMessageA(fader, CTLM_SETPOS, 1, -600);
+    Print(fader);
+    EXPECT_NE(GetPixel(dc, 2, 3), thumb);
+    EXPECT_EQ(GetPixel(dc, 2, 76), thumb);
+}
+
+}  // namespace
+
+#endif
