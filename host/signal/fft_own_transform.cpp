@@ -27,10 +27,12 @@ inline Complex operator*(Complex a, Complex b)
 inline Complex operator*(double s, Complex a) { return {s * a.re, s * a.im}; }
 inline Complex Conj(Complex a) { return {a.re, -a.im}; }
 
+constexpr double kPi = 3.14159265358979323846;
+
 // e^(-2 pi i k / n), each computed on its own so that no error accumulates along a table.
 Complex UnitRoot(int64_t k, int64_t n)
 {
-    const double angle = -2.0 * M_PI * static_cast<double>(k) / static_cast<double>(n);
+    const double angle = -2.0 * kPi * static_cast<double>(k) / static_cast<double>(n);
     return {cos(angle), sin(angle)};
 }
 
