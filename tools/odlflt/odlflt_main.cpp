@@ -1,1 +1,27 @@
-int main() { return 0; }
+// odlflt: runs the plug-in's processes over sound files, as the host would run them.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "tool_commands.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "odlflt: %s\n", parsed.error.c_str());
+        return kExitUsage;
+    }
+    switch (parsed.options.command) {
+    case ToolCommand::List:
+        return RunListCommand(parsed.options);
+    case ToolCommand::Run:
+        return RunProcessCommand(parsed.options);
+    case ToolCommand::Help:
+        break;
+    }
+    std::fputs(UsageText().c_str(), stdout);
+    return kExitSuccess;
+}

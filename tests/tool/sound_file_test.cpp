@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include "scratch_folder.h"
+#include "sound_file.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    const char* extension;
+    int format;
+    int channels;
+};
+
+std::string PrintFormat(const testing::TestParamInfo<FormatCase>& info)
+{
+    return info.param.name;
+}
+
+class SoundFileFormats : public testing::TestWithParam<FormatCase> {
+protected:
+    std::string inputPath() const { return folder_.path(std::string("in.") + GetParam().extension); }
+    std::string outputPath() const { return folder_.path(std::string("out.") + GetParam().extension); }
+
+    SoundFixture writeInput(int32_t frames)
+    {
+        SoundFixture fixture = MakeFixture(GetParam().format, GetParam().channels, frames);
+        EXPECT_TRUE(WriteFixture(inputPath(), fixture));
+        return fixture;
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_P(SoundFileFormats, UntouchedSamplesGoBackExactlyInTheInputsFormat)
+{
+    SoundFixture input = writeInput(5000);
+    std::string before = ReadWholeFile(inputPath());
+
+    SoundFile sound;
+    std::string error;
+    ASSERT_TRUE(sound.read(inputPath(), error)) << error;
+    ASSERT_TRUE(sound.write(outputPath(), error)) << error;
+
+    SoundFixture output = ReadFixture(outputPath());
+    EXPECT_EQ(output.format, input.format);
+    EXPECT_EQ(output.channels, input.channels);
+    EXPECT_EQ(output.sampleRate, input.sampleRate);
+    EXPECT_EQ(output.samples, input.samples);
+    EXPECT_EQ(ReadWholeFile(inputPath()), before);
+    // Nothing is left beside the output but the output.
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in." + std::string(GetParam().extension),
+                                                           "out." + std::string(GetParam().extension)}));
+}
+
+TEST_P(SoundFileFormats, ProcessSeesWhatTheShortReadGives)
+{
+    SoundFixture input = writeInput(300);
+    SoundFile sound;
+    std::string error;
+    ASSERT_TRUE(sound.read(inputPath(), error)) << error;
+    EXPECT_EQ(sound.channels(), input.channels);
+    EXPECT_EQ(sound.frames(), 300);
+    EXPECT_EQ(sound.sampleRate(), 44100);
+    ASSERT_EQ(sound.samples().size(), input.samples.size());
+    // Integer data: the top 16 bits of each sample.
+    for (size_t i = 0; i < input.samples.size(); ++i)
+        ASSERT_EQ(sound.samples()[i], static_cast<int16_t>(input.samples[i] >> 16)) << "sample " << i;
+}
+
+TEST_P(SoundFileFormats, ChangedSamplesAreWrittenAtSixteenBitsAndTheRestStayExact)
+{
+    SoundFixture input = writeInput(400);
+    SoundFile sound;
+    std::string error;
+    ASSERT_TRUE(sound.read(inputPath(), error)) << error;
+    std::vector<size_t> changed = {3, 200, input.samples.size() - 1};
+    for (size_t i : changed)
+        sound.samples()[i] = static_cast<int16_t>(sound.samples()[i] ^ 0x0101);
+    ASSERT_TRUE(sound.write(outputPath(), error)) << error;
+
+    SoundFixture output = ReadFixture(outputPath());
+    ASSERT_EQ(output.samples.size(), input.samples.size());
+    for (size_t i = 0; i < input.samples.size(); ++i) {
+        bool isChanged = std::find(changed.begin(), changed.end(), i) != changed.end();
+        int32_t expected = isChanged ? sound.samples()[i] * 65536 : input.samples[i];
+        ASSERT_EQ(output.samples[i], expected) << "sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SoundFileFormats,
+    testing::Values(FormatCase{"Wav16Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+                    FormatCase{"Wav24Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2},
+                    FormatCase{"Wav24Mono", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1},
+                    FormatCase{"Flac16Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
+                    FormatCase{"Flac24Mono", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1},
+                    FormatCase{"Flac24Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2},
+                    FormatCase{"Aiff16Mono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1}),
+    PrintFormat);
+
+TEST(SoundFile, FloatDataKeepsItsUntouchedValuesAndSaturatesBeyondFullScale)
+{
+    ScratchFolder folder;
+    SF_INFO info{};
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    info.channels = 1;
+    info.samplerate = 48000;
+    const std::vector<float> values = {0.123456789f, -0.5f, 1.5f, -2.0f};
+    SNDFILE* file = sf_open(folder.path("in.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    sf_writef_float(file, values.data(), static_cast<sf_count_t>(values.size()));
+    sf_close(file);
+
+    SoundFile sound;
+    std::string error;
+    ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
+    EXPECT_EQ(sound.samples(), (std::vector<int16_t>{4045, -16384, 32767, -32768}));
+    ASSERT_TRUE(sound.write(folder.path("out.wav"), error)) << error;
+
+    SF_INFO outInfo{};
+    file = sf_open(folder.path("out.wav").c_str(), SFM_READ, &outInfo);
+    ASSERT_NE(file, nullptr);
+    std::vector<float> back(values.size());
+    sf_readf_float(file, back.data(), static_cast<sf_count_t>(back.size()));
+    sf_close(file);
+    EXPECT_EQ(outInfo.format, info.format);
+    EXPECT_EQ(outInfo.samplerate, 48000);
+    EXPECT_EQ(back, values);
+}
+
+TEST(SoundFile, RefusesMoreThanTwoChannels)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFixture(folder.path("quad.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 100)));
+    SoundFile sound;
+    std::string error;
+    EXPECT_FALSE(sound.read(folder.path("quad.wav"), error));
+    EXPECT_NE(error.find("4 channels"), std::string::npos) << error;
+}
+
+TEST(SoundFile, RefusesWhatIsNoSoundFile)
+{
+    ScratchFolder folder;
+    WriteWholeFile(folder.path("notes.wav"), "these are words, not samples\n");
+    struct Case {
+        std::string path;
+        const char* errorPart;
+    } cases[] = {
+        {folder.path("missing.wav"), "No such file"},
+        {folder.path("notes.wav"), "not a sound file"},
+        {folder.path(""), "is a directory"},
+    };
+    for (const Case& c : cases) {
+        SoundFile sound;
+        std::string error;
+        EXPECT_FALSE(sound.read(c.path, error)) << c.path;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(SoundFile, AFailedWriteLeavesNothingBehind)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteFixture(folder.path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 100)));
+    SoundFile sound;
+    std::string error;
+    ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
+    EXPECT_FALSE(sound.write(folder.path("no-such-folder/out.wav"), error));
+    EXPECT_NE(error.find("no-such-folder/out.wav"), std::string::npos) << error;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"in.wav"});
+}
+
+TEST(SoundFile, SameFileIsFoundThroughAnySpelling)
+{
+    ScratchFolder folder;
+    WriteWholeFile(folder.path("a.wav"), "x");
+    WriteWholeFile(folder.path("b.wav"), "x");
+    EXPECT_TRUE(IsSameFile(folder.path("a.wav"), folder.path("./a.wav")));
+    EXPECT_FALSE(IsSameFile(folder.path("a.wav"), folder.path("b.wav")));
+    EXPECT_FALSE(IsSameFile(folder.path("a.wav"), folder.path("missing.wav")));
+}
+
+}  // namespace

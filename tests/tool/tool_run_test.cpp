@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include "scratch_folder.h"
+#include "sound_fixtures.h"
+#include "tool_process.h"
+
+namespace {
+
+// A refusal is one line on standard error, a non-zero status and no output file.
+void ExpectRefusal(const ToolOutcome& outcome, int status, const std::string& errorPart)
+{
+    EXPECT_EQ(outcome.exitStatus, status);
+    EXPECT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
+    EXPECT_NE(outcome.err.find(errorPart), std::string::npos) << outcome.err;
+}
+
+class ToolRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteFixture(input_, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 2000)));
+        inputBytes_ = ReadWholeFile(input_);
+    }
+
+    std::vector<std::string> processNames() const { return SplitLines(RunTool({"list", "--names"}).out); }
+
+    ScratchFolder folder_;
+    std::string input_ = folder_.path("in.wav");
+    std::string output_ = folder_.path("out.wav");
+    std::string inputBytes_;
+};
+
+TEST_F(ToolRun, ABadCommandLineIsAUsageError)
+{
+    ExpectRefusal(RunTool({"run", "graphic", input_}), 2, "odlflt: run needs -o OUT");
+    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", output_, "--channel", "centre"}), 2, "--channel");
+}
+
+TEST_F(ToolRun, RefusesFilesItCannotProcess)
+{
+    std::string quad = folder_.path("quad.wav");
+    ASSERT_TRUE(WriteFixture(quad, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 100)));
+    ExpectRefusal(RunTool({"run", "graphic", quad, "-o", output_}), 1, "4 channels");
+    ExpectRefusal(RunTool({"run", "graphic", folder_.path("missing.wav"), "-o", output_}), 1, "missing.wav");
+    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", output_, "--end", "2000"}), 1, "past the last frame");
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "quad.wav"}));
+}
+
+TEST_F(ToolRun, NeverWritesOverItsInput)
+{
+    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", folder_.path("./in.wav")}), 1, "input file itself");
+    EXPECT_EQ(ReadWholeFile(input_), inputBytes_);
+}
+
+TEST_F(ToolRun, AnUnknownProcessIsNotAvailable)
+{
+    ExpectRefusal(RunTool({"run", "lowpass", input_, "-o", output_}), 1, "the process 'lowpass' is not available");
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+}
+
+// Every process on a selection of the left channel: the output keeps the input's format, and
+// everything outside the selection comes back bit for bit at 24 bits.
+TEST_F(ToolRun, EachProcessChangesOnlyItsSelection)
+{
+    std::vector<std::string> names = processNames();
+    if (names.empty())
+        GTEST_SKIP() << "the plug-in offers no process yet";
+    SoundFixture input = ReadFixture(input_);
+    for (const std::string& name : names) {
+        ToolOutcome outcome =
+            RunTool({"run", name, input_, "-o", output_, "--start", "500", "--end", "1499", "--channel", "left",
+                     "--quiet"});
+        ASSERT_EQ(outcome.exitStatus, 0) << name << ": " << outcome.err;
+        EXPECT_EQ(outcome.err, "") << name;
+        EXPECT_EQ(ReadWholeFile(input_), inputBytes_) << name;
+
+        SoundFixture output = ReadFixture(output_);
+        EXPECT_EQ(output.format, input.format) << name;
+        ASSERT_EQ(output.samples.size(), input.samples.size()) << name;
+        for (size_t frame = 0; frame < 2000; ++frame) {
+            bool selected = frame >= 500 && frame <= 1499;
+            if (!selected) {
+                ASSERT_EQ(output.samples[2 * frame], input.samples[2 * frame]) << name << " frame " << frame;
+            }
+            ASSERT_EQ(output.samples[2 * frame + 1], input.samples[2 * frame + 1]) << name << " frame " << frame;
+        }
+    }
+}
+
+}  // namespace

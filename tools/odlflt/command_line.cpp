@@ -1,0 +1,244 @@
+#include "command_line.h"
+
+#include <limits>
+
+namespace {
+
+// Takes the value of an option given as "--name VALUE" or "--name=VALUE".
+struct OptionReader {
+    explicit OptionReader(const std::vector<std::string>& arguments) : args(arguments) {}
+
+    const std::vector<std::string>& args;
+    size_t index = 1;  // args[0] is the command
+    std::string error;
+
+    bool atEnd() const { return index >= args.size(); }
+
+    bool value(const std::string& name, const std::string& inlineValue, bool hasInline, std::string& out)
+    {
+        if (hasInline) {
+            out = inlineValue;
+        } else if (index + 1 < args.size()) {
+            out = args[++index];
+        } else {
+            error = name + " needs a value";
+            return false;
+        }
+        return true;
+    }
+};
+
+bool ParseFrame(const std::string& name, const std::string& text, std::optional<int32_t>& out, std::string& error)
+{
+    bool digitsOnly = !text.empty() && text.size() <= 10;
+    for (char c : text)
+        digitsOnly = digitsOnly && c >= '0' && c <= '9';
+    if (!digitsOnly || std::stoll(text) > std::numeric_limits<int32_t>::max()) {
+        error = name + " wants a frame number (0 or more), not '" + text + "'";
+        return false;
+    }
+    out = static_cast<int32_t>(std::stoll(text));
+    return true;
+}
+
+bool ParseChannel(const std::string& text, ChannelChoice& out, std::string& error)
+{
+    if (text == "left")
+        out = ChannelChoice::Left;
+    else if (text == "right")
+        out = ChannelChoice::Right;
+    else if (text == "both")
+        out = ChannelChoice::Both;
+    else {
+        error = "--channel wants left, right or both, not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ParseCommandWord(const std::string& word, ToolCommand& command, std::string& error)
+{
+    if (word == "list")
+        command = ToolCommand::List;
+    else if (word == "run")
+        command = ToolCommand::Run;
+    else if (word == "help" || word == "--help" || word == "-h")
+        command = ToolCommand::Help;
+    else {
+        error = "unknown command '" + word + "' (try: odlflt help)";
+        return false;
+    }
+    return true;
+}
+
+// One option at reader.index; false with reader.error set when it is wrong.
+bool ParseOption(OptionReader& reader, ToolOptions& options)
+{
+    const std::string& arg = reader.args[reader.index];
+    size_t equals = arg.find('=');
+    bool hasInline = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+    std::string name = hasInline ? arg.substr(0, equals) : arg;
+    std::string inlineValue = hasInline ? arg.substr(equals + 1) : std::string();
+    bool isRun = options.command == ToolCommand::Run;
+    std::string text;
+
+    auto noValueAllowed = [&] {
+        if (hasInline)
+            reader.error = name + " takes no value";
+        return !hasInline;
+    };
+
+    if (name == "--quiet" && isRun) {
+        options.quiet = true;
+        return noValueAllowed();
+    }
+    if (name == "--names" && options.command == ToolCommand::List) {
+        options.namesOnly = true;
+        return noValueAllowed();
+    }
+    if (!isRun) {
+        reader.error = "unknown option " + name + " for this command";
+        return false;
+    }
+    if (name == "-o" || name == "--output") {
+        if (!reader.value(name, inlineValue, hasInline, options.output))
+            return false;
+        if (options.output.empty())
+            reader.error = name + " needs a file name";
+        return !options.output.empty();
+    }
+    if (name == "--start" || name == "--end") {
+        auto& frame = name == "--start" ? options.start : options.end;
+        return reader.value(name, inlineValue, hasInline, text) && ParseFrame(name, text, frame, reader.error);
+    }
+    if (name == "--channel")
+        return reader.value(name, inlineValue, hasInline, text) && ParseChannel(text, options.channel, reader.error);
+    if (name == "--preset" || name == "--settings") {
+        if (!reader.value(name, inlineValue, hasInline, text))
+            return false;
+        (name == "--preset" ? options.preset : options.settings) = text;
+        return true;
+    }
+    reader.error = "unknown option " + name;
+    return false;
+}
+
+bool CheckRunOptions(const ToolOptions& options, std::string& error)
+{
+    if (options.process.empty())
+        error = "run needs a PROCESS, an input file and -o OUT";
+    else if (options.input.empty())
+        error = "run needs an input file after the process name";
+    else if (options.output.empty())
+        error = "run needs -o OUT, the file to write";
+    else if (options.preset && options.settings)
+        error = "--preset and --settings both choose the settings: give one of them";
+    else if (options.start && options.end && *options.start > *options.end)
+        error = "--start " + std::to_string(*options.start) + " lies after --end " + std::to_string(*options.end);
+    return error.empty();
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommandLine parsed;
+    ToolOptions& options = parsed.options;
+    if (args.empty()) {
+        parsed.error = "no command given (try: odlflt help)";
+        return parsed;
+    }
+    if (!ParseCommandWord(args[0], options.command, parsed.error))
+        return parsed;
+
+    OptionReader reader(args);
+    std::vector<std::string> positional;
+    for (; !reader.atEnd(); ++reader.index) {
+        const std::string& arg = reader.args[reader.index];
+        if (arg.size() > 1 && arg[0] == '-') {
+            if (!ParseOption(reader, options)) {
+                parsed.error = reader.error;
+                return parsed;
+            }
+        } else {
+            positional.push_back(arg);
+        }
+    }
+
+    size_t allowed = options.command == ToolCommand::Run ? 2 : 0;
+    if (positional.size() > allowed) {
+        parsed.error = "unexpected argument '" + positional[allowed] + "'";
+        return parsed;
+    }
+    if (options.command == ToolCommand::Run) {
+        if (positional.size() > 0)
+            options.process = positional[0];
+        if (positional.size() > 1)
+            options.input = positional[1];
+        if (!CheckRunOptions(options, parsed.error))
+            return parsed;
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
+std::string UsageText()
+{
+    return "usage: odlflt list [--names]\n"
+           "       odlflt run PROCESS IN -o OUT [options]\n"
+           "\n"
+           "  list      the plug-in's processes, their menu entries and help texts\n"
+           "            (--names: only the process names, one a line)\n"
+           "  run       runs PROCESS over a selection of the sound file IN and writes OUT in\n"
+           "            IN's format; IN itself is never changed\n"
+           "\n"
+           "options of run:\n"
+           "  --preset N|NAME     a built-in preset, by number or name\n"
+           "  --settings TEXT     the settings in their text form\n"
+           "  --start F           first frame of the selection (default 0)\n"
+           "  --end F             last frame of the selection, inclusive (default: the last)\n"
+           "  --channel C         left, right or both (default both; mono: left or both)\n"
+           "  --quiet             no progress bar\n"
+           "\n"
+           "environment: ODLFLT_PLUGIN names the plug-in library to load instead of the one\n"
+           "beside the tool.\n";
+}
+
+bool ResolveSelection(const ToolOptions& options, int32_t frames, int32_t channels, ToolSelection& selection,
+                      std::string& error)
+{
+    if (frames <= 0) {
+        error = "the sound has no frames to select";
+        return false;
+    }
+    int32_t last = frames - 1;
+    selection.selStart = options.start.value_or(0);
+    selection.selEnd = options.end.value_or(last);
+    if (selection.selStart > last || selection.selEnd > last) {
+        error = "the selection " + std::to_string(selection.selStart) + ".." + std::to_string(selection.selEnd) +
+                " runs past the last frame, " + std::to_string(last);
+        return false;
+    }
+    if (selection.selStart > selection.selEnd) {
+        error = "--start " + std::to_string(selection.selStart) + " lies after the end of the selection, " +
+                std::to_string(selection.selEnd);
+        return false;
+    }
+    switch (options.channel) {
+    case ChannelChoice::Left:
+        selection.channelSelect = 0;
+        break;
+    case ChannelChoice::Right:
+        if (channels < 2) {
+            error = "--channel right: the sound is mono";
+            return false;
+        }
+        selection.channelSelect = 1;
+        break;
+    case ChannelChoice::Both:
+        // A mono sound has one channel to select, as the host itself selects it.
+        selection.channelSelect = channels < 2 ? 0 : 2;
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+// The command line of odlflt: what a person asked for, checked before anything is loaded.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class ToolCommand { Help, List, Run };
+
+enum class ChannelChoice { Both, Left, Right };
+
+struct ToolOptions {
+    ToolCommand command = ToolCommand::Help;
+    bool namesOnly = false;  // list: one process name a line, for scripts
+    std::string process;
+    std::string input;
+    std::string output;
+    std::optional<int32_t> start;  // first frame of the selection
+    std::optional<int32_t> end;    // last frame, inclusive
+    ChannelChoice channel = ChannelChoice::Both;
+    bool quiet = false;
+    std::optional<std::string> preset;    // a built-in preset: its number or its name
+    std::optional<std::string> settings;  // the payload in its text format
+};
+
+struct ParsedCommandLine {
+    bool ok = false;
+    ToolOptions options;
+    std::string error;  // one line, when not ok
+};
+
+// `args` are the arguments after the program name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+// The selection as the host hands it to a process.
+struct ToolSelection {
+    int32_t selStart = 0;
+    int32_t selEnd = 0;
+    uint32_t channelSelect = 0;  // 0 first, 1 second, 2 both
+};
+
+// Places --start, --end and --channel on a sound of `frames` frames and `channels` channels.
+bool ResolveSelection(const ToolOptions& options, int32_t frames, int32_t channels, ToolSelection& selection,
+                      std::string& error);

@@ -1,0 +1,143 @@
+// odlflt run: one process over a selection of a sound file, the result written to a new file.
+#include <signal.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "odl_host_sound.h"
+#include "odl_ui_script.h"
+#include "plugin_loader.h"
+#include "preset_choice.h"
+#include "sound_file.h"
+#include "tool_commands.h"
+
+namespace {
+
+struct HostSoundDeleter {
+    void operator()(OdHostSound* sound) const { OdHostSound_Destroy(sound); }
+};
+using HostSound = std::unique_ptr<OdHostSound, HostSoundDeleter>;
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "odlflt: %s\n", message.c_str());
+    return kExitFailure;
+}
+
+std::string AvailableProcesses(const std::vector<PluginProcess>& processes)
+{
+    if (processes.empty())
+        return "the plug-in offers no processes yet";
+    std::string names = "available:";
+    for (const PluginProcess& process : processes)
+        names += " " + process.name;
+    return names;
+}
+
+// Why a process returned `code`. Refusals with a message text were already shown by the plug-in
+// through the host's message box, which the stand-in host echoes to standard error.
+std::string DescribeFailure(const ToolOptions& options, int32_t code)
+{
+    switch (code) {
+    case -1:
+        if (options.preset || options.settings)
+            return "the preset dialog did not take the choice (no such preset, or settings that do not fit), "
+                   "or memory ran out";
+        return "cancelled at the preset dialog, or memory ran out";
+    case 1:
+        return "cancelled while filtering";
+    case -21:
+        return "cancelled before any sample changed";
+    default:
+        return "stopped with code " + std::to_string(code);
+    }
+}
+
+HostSound MakeHostSound(const SoundFile& file, const ToolSelection& selection)
+{
+    HostSound sound(OdHostSound_Create(file.channels(), static_cast<uint32_t>(file.sampleRate()), file.frames(),
+                                       file.samples().data()));
+    if (sound) {
+        OdHostSound_SetSelection(sound.get(), selection.selStart, selection.selEnd);
+        OdHostSound_SetChannelSelect(sound.get(), selection.channelSelect);
+    }
+    return sound;
+}
+
+void TakeSamplesBack(OdHostSound* sound, SoundFile& file)
+{
+    const int16_t* data = OdHostSound_Data(sound);
+    std::vector<int16_t>& samples = file.samples();
+    samples.assign(data, data + samples.size());
+}
+
+// Ctrl-C while the result is written waits until the output is whole and in place.
+bool WriteWithoutInterruption(const SoundFile& file, const std::string& path, std::string& error)
+{
+    sigset_t interrupt, previous;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &previous);
+    bool written = file.write(path, error);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return written;
+}
+
+// The sound of IN with the selection the options ask for.
+bool LoadSound(const ToolOptions& options, SoundFile& file, ToolSelection& selection, std::string& error)
+{
+    if (IsSameFile(options.input, options.output)) {
+        error = options.output + ": is the input file itself; the input is never overwritten";
+        return false;
+    }
+    if (!file.read(options.input, error))
+        return false;
+    if (!ResolveSelection(options, file.frames(), file.channels(), selection, error)) {
+        error = options.input + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+const PluginProcess* FindRequestedProcess(const std::vector<PluginProcess>& processes, const std::string& name,
+                                          std::string& error)
+{
+    const PluginProcess* process = FindProcess(processes, name);
+    if (!process)
+        error = "the process '" + name + "' is not available (" + AvailableProcesses(processes) + ")";
+    return process;
+}
+
+}  // namespace
+
+int RunProcessCommand(const ToolOptions& options)
+{
+    std::string error;
+    SoundFile file;
+    ToolSelection selection;
+    if (!LoadSound(options, file, selection, error))
+        return Fail(error);
+
+    PluginLibrary plugin;
+    if (!plugin.open(DefaultPluginPath(), error))
+        return Fail(error);
+    std::vector<PluginProcess> processes = plugin.processes();
+    const PluginProcess* process = FindRequestedProcess(processes, options.process, error);
+    if (!process)
+        return Fail(error);
+
+    HostSound sound = MakeHostSound(file, selection);
+    if (!sound)
+        return Fail(options.input + ": the host cannot hold this sound (too long for 32-bit byte positions)");
+    OdUi_SetProgressBarMode(options.quiet ? OD_PROGRESS_BAR_NEVER : OD_PROGRESS_BAR_AUTO);
+    if (!ScriptPresetChoice(options, *process, file.channels(), static_cast<uint32_t>(file.sampleRate()), error))
+        return Fail(error);
+    int32_t result = process->entry->process(OdHostSound_Context(sound.get()));
+    if (result != 0)
+        return Fail(process->name + ": " + DescribeFailure(options, result) + "; " + options.output + " not written");
+
+    TakeSamplesBack(sound.get(), file);
+    if (!WriteWithoutInterruption(file, options.output, error))
+        return Fail(error);
+    return kExitSuccess;
+}
