@@ -1,5 +1,6 @@
 #include "preset_frame.h"
 
+#include "preset_store.h"
 #include "ui_module.h"
 
 namespace {
@@ -16,9 +17,9 @@ LRESULT CALLBACK PresetFrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(frame, message, wParam, lParam);
 }
 
-void AddFrameControl(HWND frame, const char* className, const char* text, DWORD style, int x, int width, int id)
+HWND AddFrameControl(HWND frame, const char* className, const char* text, DWORD style, int x, int width, int id)
 {
-    CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, x, kRowTop, width, kRowHeight,
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, x, kRowTop, width, kRowHeight,
                     frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), UiModule(), nullptr);
 }
 
@@ -46,7 +47,9 @@ HWND CreatePresetFrame(HWND owner, const PresetDialogRequest* request)
                                  CW_USEDEFAULT, CW_USEDEFAULT, 560, kRowTop + 2 * kRowHeight + 16, owner, nullptr,
                                  UiModule(), nullptr);
     if (!frame) return nullptr;
-    AddFrameControl(frame, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 8, 240, kFramePresetListId);
+    HWND list = AddFrameControl(frame, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 8, 240, kFramePresetListId);
+    for (const std::string& name : ListPresetNames(request->storeKey, request->processId))
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     AddFrameControl(frame, "BUTTON", "Preview", BS_PUSHBUTTON, 280, 80, kFramePreviewId);
     AddFrameControl(frame, "BUTTON", "OK", BS_DEFPUSHBUTTON, 368, 80, IDOK);
     AddFrameControl(frame, "BUTTON", "Cancel", BS_PUSHBUTTON, 456, 80, IDCANCEL);

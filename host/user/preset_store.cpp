@@ -112,6 +112,15 @@ bool SavePreset(const char* storeKey, uint32_t processId, const char* name, cons
     return WriteStore(presets);
 }
 
+std::vector<std::string> ListPresetNames(const char* storeKey, uint32_t processId)
+{
+    const std::string section = SectionName(storeKey, processId);
+    std::vector<std::string> names;
+    for (const StoredPreset& preset : ReadStore())
+        if (preset.section == section) names.push_back(preset.name);
+    return names;
+}
+
 bool LoadPreset(const char* storeKey, uint32_t processId, const char* name, std::string* text)
 {
     if (!name) return false;

@@ -5,10 +5,12 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 void SetPresetStorePath(const char* path);
 std::string PresetStorePath();
 
 bool IsValidPresetName(const char* name);
 bool SavePreset(const char* storeKey, uint32_t processId, const char* name, const std::string& text);
+std::vector<std::string> ListPresetNames(const char* storeKey, uint32_t processId);
 bool LoadPreset(const char* storeKey, uint32_t processId, const char* name, std::string* text);
