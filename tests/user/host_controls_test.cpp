@@ -130,8 +130,6 @@ TEST_F(HostControlTest, StaticShowsABitmapOfAModule)
 
 }  // namespace
 
-#if defined(_WIN32)
-
 namespace {
 
 // What a control paints, read back through a memory context.
@@ -186,5 +184,3 @@ TEST_F(ControlPaintTest, FaderThumbRisesWithItsPosition)
 }
 
 }  // namespace
-
-#endif

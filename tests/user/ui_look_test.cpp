@@ -23,8 +23,6 @@ TEST(UiLookTest, FontsAreKeptByTheHost)
     EXPECT_NE(OdGetUIFont(7), nullptr);
 }
 
-#if defined(_WIN32)
-
 // Reads back what PatBltBk painted, through a memory context of 8 x 8 pixels.
 class PatBltBkTest : public ::testing::Test {
 protected:
@@ -65,7 +63,5 @@ TEST_F(PatBltBkTest, FillsWithTheBackgroundColourAndExtendsUpwardsForNegativeHei
     EXPECT_FALSE(Painted(7, 2));
     EXPECT_FALSE(Painted(5, 3));
 }
-
-#endif
 
 }  // namespace
