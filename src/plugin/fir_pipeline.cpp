@@ -1,0 +1,49 @@
+#include "fir_pipeline.h"
+
+#include "apply/convolve_direct.h"
+#include "apply/convolve_fft.h"
+#include "design/design_codes.h"
+#include "design/design_filter.h"
+#include "plugin_progress.h"
+#include "undo.h"
+
+namespace {
+
+FirKernel* gKernelSlot = nullptr;
+
+const double kPipelinePassRippleDb = 0.5;
+// The filtered signal at full level with a trace of the dry one (only the FFT path mixes).
+const MixLevels kPipelineLevels = {0, -90};
+const int32_t kUndoOperation = 2;
+
+}  // namespace
+
+FirKernel* FirKernelSlot()
+{
+    return gKernelSlot;
+}
+
+int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title)
+{
+    spec->passRippleDb = kPipelinePassRippleDb;
+    const int32_t designed = DesignFilter(spec, format, &gKernelSlot);
+    if (designed == DESIGN_CANCELLED)
+        return FIR_ABANDONED;
+    if (designed != 0)
+        return designed;
+
+    const int32_t start = context->selStart;
+    const int32_t length = context->selEnd - context->selStart + 1;
+    if (!PrepareUndo(&gProgressRecord, title, context, start, length, kUndoOperation)) {
+        ReleaseKernel(&gKernelSlot);
+        return FIR_ABANDONED;
+    }
+
+    const FirKernel* kernel = gKernelSlot;
+    const int32_t result =
+        kernel->tapCount <= DIRECT_CONVOLUTION_MAX_TAPS
+            ? ConvolveDirect(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title)
+            : ConvolveFft(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);
+    ReleaseKernel(&gKernelSlot);
+    return result;
+}
