@@ -1,6 +1,4 @@
 // The host's look: interface colours, interface fonts and background fills.
-#include <map>
-
 #include "host_user.h"
 #include "ui_look.h"
 
@@ -14,13 +12,12 @@ constexpr COLORREF kPalette[] = {
     RGB(96, 96, 96), RGB(70, 140, 90), RGB(150, 70, 120), RGB(180, 150, 40), RGB(60, 110, 150), RGB(170, 80, 60),
 };
 
-std::map<int32_t, HFONT>& FontCache()
-{
-    static std::map<int32_t, HFONT> fonts;
-    return fonts;
-}
+// Plain pointers, not a container: the fonts are released when the library unloads, which may
+// be after the program's static objects are gone.
+HFONT gSmallFont = nullptr;
+HFONT gDialogFont = nullptr;
 
-// Index 100 is the small font of axis labels; every other index gets the dialogs' usual size.
+// Index 100 is the small font of axis labels; every other index gets the dialogs' usual font.
 HFONT CreateUiFont(int32_t index)
 {
     const int height = index == 100 ? -9 : -11;
@@ -32,9 +29,10 @@ HFONT CreateUiFont(int32_t index)
 
 void ReleaseUiFonts()
 {
-    for (auto& entry : FontCache())
-        if (entry.second) DeleteObject(entry.second);
-    FontCache().clear();
+    if (gSmallFont) DeleteObject(gSmallFont);
+    if (gDialogFont) DeleteObject(gDialogFont);
+    gSmallFont = nullptr;
+    gDialogFont = nullptr;
 }
 
 extern "C" {
@@ -50,7 +48,7 @@ ODLUSR_API COLORREF ODLAPI OdGetUIColor(int32_t index)
 // The host keeps the fonts it hands out; callers never delete them.
 ODLUSR_API HFONT ODLAPI OdGetUIFont(int32_t index)
 {
-    HFONT& font = FontCache()[index];
+    HFONT& font = index == 100 ? gSmallFont : gDialogFont;
     if (!font) font = CreateUiFont(index);
     return font;
 }
