@@ -1,0 +1,171 @@
+#include "convolve_fft.h"
+
+#include <string.h>
+
+#include "kernel_quantize.h"
+#include "heap_block.h"
+#include "host_kernel.h"
+#include "host_signal_fft.h"
+#include "host_user.h"
+#include "plugin_progress.h"
+#include "processed_channels.h"
+#include "sample_block.h"
+
+namespace {
+
+// After the first block, reports come once at least this many more frames have been read.
+constexpr int32_t kFramesPerReport = 4000;
+
+// The block, dry copy and overlap tail of one filtered channel.
+struct ChannelBuffers {
+    double* block = nullptr;  // N: the input block, then its filtered output
+    double* dry = nullptr;    // N: the unfiltered block (its first tapCount elements)
+    double* tail = nullptr;   // tapCount - 1: the previous block's overhang
+};
+
+// Every working block of one call, released on every path.
+struct FftStorage {
+    double* kernelSpectrum = nullptr;
+    ChannelBuffers a, b;
+
+    // In the order K, T_A, X_A, D_A, then T_B, X_B, D_B for two channels; false at the first
+    // refusal.
+    bool Allocate(int32_t n, int32_t tapCount, bool both)
+    {
+        const size_t transformBytes = sizeof(double) * static_cast<size_t>(n);
+        const size_t tailBytes = sizeof(double) * static_cast<size_t>(tapCount > 2 ? tapCount - 1 : 1);
+        kernelSpectrum = Doubles(transformBytes);
+        return kernelSpectrum && AllocateChannel(&a, transformBytes, tailBytes) &&
+               (!both || AllocateChannel(&b, transformBytes, tailBytes));
+    }
+
+    ~FftStorage()
+    {
+        FreeChannel(&b);
+        FreeChannel(&a);
+        FreeHeapBlock(kernelSpectrum);
+    }
+
+private:
+    static double* Doubles(size_t bytes) { return static_cast<double*>(AllocHeapBlock(bytes)); }
+
+    static bool AllocateChannel(ChannelBuffers* c, size_t transformBytes, size_t tailBytes)
+    {
+        return (c->tail = Doubles(tailBytes)) && (c->block = Doubles(transformBytes)) &&
+               (c->dry = Doubles(transformBytes));
+    }
+
+    static void FreeChannel(ChannelBuffers* c)
+    {
+        FreeHeapBlock(c->dry);
+        FreeHeapBlock(c->block);
+        FreeHeapBlock(c->tail);
+    }
+};
+
+// Filters one block of `frames` frames in place and adds the previous block's overhang, keeping
+// this block's for the next.
+void FilterBlock(OdSigFft* fft, ChannelBuffers* c, double* kernelSpectrum, int32_t n, int32_t frames,
+                 int32_t tapCount)
+{
+    memset(c->block + frames, 0, sizeof(double) * static_cast<size_t>(n - frames));
+    OdSig_FFTProcess(fft, c->block, n, 1.0, 1.0, MultiplySpectra, kernelSpectrum);
+    for (int32_t k = 0; k < tapCount - 1; ++k) {
+        c->block[k] += c->tail[k];
+        c->tail[k] = c->block[tapCount + k];
+    }
+}
+
+// The kernel's spectrum, from n x taps so that it carries the 1/n of the block's forward transform.
+OdSigFft* PrepareKernelSpectrum(double* kernelSpectrum, const float* taps, int32_t tapCount, int32_t n)
+{
+    for (int32_t k = 0; k < tapCount; ++k)
+        kernelSpectrum[k] = static_cast<double>(n) * taps[k];
+    OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
+    OdSig_FFT(fft, kernelSpectrum, n, 1.0);
+    return fft;
+}
+
+// The block loop: 0 when the selection is exhausted, 1 when the user cancelled at a report.
+int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, ProcessedChannels channels,
+                        int32_t n, int32_t tapCount, int32_t start, int32_t length, double wetWeight,
+                        double dryWeight)
+{
+    const int32_t end = start + length;
+    int32_t readCursor = start;
+    int32_t writeCursor = start;
+    int32_t threshold = 0;
+    int32_t total = 0;
+    ChannelBuffers* b = channels.both ? &storage->b : nullptr;
+    int32_t frames;
+    do {
+        frames = ReadSampleBlock(ctx, &readCursor, end, storage->a.block, b ? b->block : nullptr, storage->a.dry,
+                                 b ? b->dry : nullptr, tapCount, channels.first);
+        total += frames;
+        if (total > threshold) {
+            if (ProgressUpdateEx(&gProgressRecord, 0, total, 1) == 0)
+                return 1;
+            threshold = total + kFramesPerReport;
+        }
+        FilterBlock(fft, &storage->a, storage->kernelSpectrum, n, frames, tapCount);
+        if (b)
+            FilterBlock(fft, b, storage->kernelSpectrum, n, frames, tapCount);
+        WriteSampleBlock(ctx, &writeCursor, end, storage->a.block, b ? b->block : nullptr, storage->a.dry,
+                         b ? b->dry : nullptr, frames, dryWeight, wetWeight, channels.first);
+    } while (frames == tapCount && frames > 0);
+    return 0;
+}
+
+}  // namespace
+
+int32_t FftLengthForTaps(int32_t tapCount)
+{
+    const int64_t least = 2 * static_cast<int64_t>(tapCount) - 1;
+    int32_t n = 2;
+    while (n < least)
+        n *= 2;
+    return n;
+}
+
+int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
+{
+    const double* kernel = static_cast<const double*>(user);
+    spectrum[0] *= kernel[0];
+    spectrum[1] *= kernel[1];
+    for (int32_t j = 2; j + 1 < n; j += 2) {
+        const double re = spectrum[j];
+        const double im = spectrum[j + 1];
+        spectrum[j] = re * kernel[j] - im * kernel[j + 1];
+        spectrum[j + 1] = re * kernel[j + 1] + im * kernel[j];
+    }
+    return 1;
+}
+
+int32_t ConvolveFft(EditContext* ctx, MixLevels levels, const float* taps, int32_t tapCount, int32_t start,
+                    int32_t length, const char* title)
+{
+    const double wetWeight = DbToLinear(levels.wetDb);
+    const double dryWeight = DbToLinear(levels.dryDb);
+    const ProcessedChannels channels = ChannelsToProcess(ctx);
+    ProgressInitEx(0, &gProgressRecord, title, length);
+
+    const int32_t n = FftLengthForTaps(tapCount);
+    int32_t result;
+    OdSigFft* fft = nullptr;
+    {
+        FftStorage storage;
+        if (!storage.Allocate(n, tapCount, channels.both)) {
+            ShowLowMemory(0, 0);
+            result = -1;
+        } else {
+            fft = PrepareKernelSpectrum(storage.kernelSpectrum, taps, tapCount, n);
+            result = FilterSelection(ctx, fft, &storage, channels, n, tapCount, start, length, wetWeight, dryWeight);
+            if (result == 0)
+                GetSampleValue16(ctx, 0, 0, 1);  // the end-of-run call the host expects
+        }
+    }
+    if (fft)
+        OdSig_UnprepareFFT(fft);
+    ProgressEnd(&gProgressRecord);
+    return result;
+}

@@ -1,0 +1,11 @@
+// The levels at which the block convolution mixes the filtered and the unfiltered signal.
+#pragma once
+
+#include <stdint.h>
+
+// Levels in dB. The FIR pipeline always passes 0 and -90: the filtered signal at full level with
+// a trace of the dry one. The direct convolution ignores them.
+struct MixLevels {
+    int32_t wetDb;
+    int32_t dryDb;
+};

@@ -1,0 +1,143 @@
+// Block reads and writes of the FFT convolution, and the rounding every output sample takes.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <vector>
+
+#include "apply_fixture.h"
+#include "sample_block.h"
+#include "saturate_sample.h"
+
+namespace {
+
+TEST(SaturateSample, RoundsHalvesAwayFromZeroAndClipsToSixteenBits)
+{
+    const struct {
+        double v;
+        int32_t expected;
+    } cases[] = {
+        {2.5, 3},           {-2.5, -3},         {2.49, 2},          {-2.49, -2},        {32766.5, 32767},
+        {32766.49, 32766},  {40000.0, 32767},   {-32768.4, -32768}, {-32767.5, -32768}, {-40000.0, -32768},
+        {0.0, 0},           {-0.0, 0},          {0.49, 0},          {-0.5, -1},         {1e300, 32767},
+        {-1e300, -32768},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaturateSample(c.v), c.expected) << c.v;
+    EXPECT_EQ(SaturateSample(NAN), 0);
+}
+
+class SampleBlock : public ApplyTest {};
+
+TEST_F(SampleBlock, WriteMixesDryAndWetBeforeRounding)
+{
+    EditContext* ctx = MakeSound(1, {0, 0});
+    const double wet[] = {100.0, -100.0};
+    const double dry[] = {32767.0, -32768.0};
+    int32_t cursor = 0;
+    // 0 dB wet and -90 dB dry: 100 + 1.036 and -100 - 1.036.
+    EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 2, wet, nullptr, dry, nullptr, 2, pow(10.0, -4.5), 1.0, 0), 2);
+    EXPECT_EQ(Now(0, 0), 101);
+    EXPECT_EQ(Now(1, 0), -101);
+    EXPECT_EQ(cursor, 2);
+}
+
+TEST_F(SampleBlock, StopsAtTheEndAndLeavesTheRestOfTheBuffersAlone)
+{
+    EditContext* ctx = MakeSound(2, {1, 2, 3, 4, 5, 6, 7, 8});
+    std::vector<double> in(4, -7.0), dry(4, -7.0), inB(4, -7.0), dryB(4, -7.0);
+    int32_t cursor = 1;
+    EXPECT_EQ(ReadSampleBlock(ctx, &cursor, 3, in.data(), inB.data(), dry.data(), dryB.data(), 4, 0), 2);
+    EXPECT_EQ(cursor, 3);
+    EXPECT_EQ(in, (std::vector<double>{3, 5, -7, -7}));
+    EXPECT_EQ(dry, in);
+    EXPECT_EQ(inB, (std::vector<double>{4, 6, -7, -7}));
+    EXPECT_EQ(dryB, inB);
+
+    const double wet[] = {-1, -2, -3};
+    cursor = 2;
+    EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 4, wet, wet, wet, wet, 1, 0.0, 1.0, 0), 1);
+    EXPECT_EQ(cursor, 3);
+    EXPECT_EQ(Now(2, 0), -1);
+    EXPECT_EQ(Now(2, 1), -1);
+    EXPECT_EQ(Now(3, 0), 7);
+}
+
+TEST_F(SampleBlock, NothingHappensAtTheEndOrForNoFrames)
+{
+    EditContext* ctx = MakeSound(2, std::vector<int16_t>(20, 9));
+    OdHostSound_CacheOff(sound_);
+    std::vector<double> buffer(4, -7.0);
+    for (int32_t count : {4, 0, -3}) {
+        int32_t cursor = count == 4 ? 10 : 2;
+        const int32_t before = cursor;
+        EXPECT_EQ(ReadSampleBlock(ctx, &cursor, 10, buffer.data(), buffer.data(), buffer.data(), buffer.data(),
+                                  count, 0),
+                  0);
+        EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 10, buffer.data(), buffer.data(), buffer.data(), buffer.data(),
+                                   count, 1.0, 1.0, 0),
+                  0);
+        EXPECT_EQ(cursor, before);
+    }
+    EXPECT_EQ(buffer, std::vector<double>(4, -7.0));
+    EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_GET) + OdScript_SampleCallCount(ODL_SAMPLE_SET), 0);
+    EXPECT_TRUE(Unchanged());
+}
+
+// One channel of a stereo sound is read and written at its own byte positions only, through the
+// cache where it serves and through the host elsewhere.
+TEST_F(SampleBlock, SecondChannelAloneTouchesOnlyItsOwnSamples)
+{
+    EditContext* ctx = MakeRandomSound(2, 64);
+    ASSERT_EQ(OdHostSound_SetCacheWindow(sound_, 4 * 10 + 2, 4 * 40), 0);  // frames 10..39 of channel 1
+    std::vector<double> in(64), dry(64);
+    int32_t cursor = 0;
+    ASSERT_EQ(ReadSampleBlock(ctx, &cursor, 64, in.data(), nullptr, dry.data(), nullptr, 64, 1), 64);
+    for (int32_t f = 0; f < 64; ++f)
+        ASSERT_EQ(in[f], Original(f, 1)) << f;
+    std::vector<double> wet(64, 5.0);
+    cursor = 0;
+    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, 64, wet.data(), nullptr, dry.data(), nullptr, 64, 0.0, 1.0, 1), 64);
+    for (int32_t f = 0; f < 64; ++f) {
+        EXPECT_EQ(Now(f, 0), Original(f, 0)) << f;
+        EXPECT_EQ(Now(f, 1), 5) << f;
+    }
+    // Frames 0..9 and 40..63 went through the host, each once for reading and once for writing.
+    EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_GET), 34);
+    EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_SET), 34);
+    for (int32_t i = 0; i < OdScript_SampleCallCount(ODL_SAMPLE_GET) * 2; ++i) {
+        OdSampleCall call{};
+        ASSERT_EQ(OdScript_SampleCallAt(i, &call), 0);
+        EXPECT_EQ(call.channel, 1);
+        if (call.kind == ODL_SAMPLE_GET) {
+            EXPECT_EQ(call.mode, 1);
+        }
+    }
+    EXPECT_EQ(ctx->cacheDirty, 1);
+}
+
+TEST_F(SampleBlock, MonoFramesLieTwoBytesApart)
+{
+    EditContext* ctx = MakeRandomSound(1, 32);
+    ASSERT_EQ(OdHostSound_SetCacheWindow(sound_, 2 * 8, 2 * 23), 0);
+    std::vector<double> in(32), dry(32);
+    int32_t cursor = 0;
+    ASSERT_EQ(ReadSampleBlock(ctx, &cursor, 32, in.data(), nullptr, dry.data(), nullptr, 32, 0), 32);
+    for (int32_t f = 0; f < 32; ++f)
+        EXPECT_EQ(in[f], Original(f, 0)) << f;
+    EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_GET), 16);
+}
+
+TEST_F(SampleBlock, ACacheStoreMarksTheCacheDirtyEvenWhenTheValueIsTheSame)
+{
+    EditContext* ctx = MakeSound(1, {42, 43});
+    ASSERT_EQ(ctx->cacheDirty, 0);
+    const double same[] = {42.0};
+    int32_t cursor = 0;
+    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, 1, same, nullptr, same, nullptr, 1, 0.0, 1.0, 0), 1);
+    EXPECT_EQ(ctx->cacheDirty, 1);
+    EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_SET), 0);
+    EXPECT_TRUE(Unchanged());
+}
+
+}  // namespace
