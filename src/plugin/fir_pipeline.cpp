@@ -39,11 +39,15 @@ int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpe
         return FIR_ABANDONED;
     }
 
-    const FirKernel* kernel = gKernelSlot;
-    const int32_t result =
-        kernel->tapCount <= DIRECT_CONVOLUTION_MAX_TAPS
-            ? ConvolveDirect(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title)
-            : ConvolveFft(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);
+    const int32_t result = ApplyFirKernel(context, gKernelSlot, start, length, title);
     ReleaseKernel(&gKernelSlot);
     return result;
+}
+
+int32_t ApplyFirKernel(EditContext* context, const FirKernel* kernel, int32_t start, int32_t length,
+                       const char* title)
+{
+    if (kernel->tapCount <= DIRECT_CONVOLUTION_MAX_TAPS)
+        return ConvolveDirect(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);
+    return ConvolveFft(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);
 }

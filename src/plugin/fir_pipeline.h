@@ -18,5 +18,10 @@ enum { FIR_ABANDONED = -21 };
 // reported); -21 nothing changed; any other code is a design error to report.
 int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title);
 
+// Filters `length` frames from `start` with `kernel`: direct convolution up to 127 taps, the FFT
+// block convolution from 128. Returns the convolver's result.
+int32_t ApplyFirKernel(EditContext* context, const FirKernel* kernel, int32_t start, int32_t length,
+                       const char* title);
+
 // The pipeline's kernel slot: holds a kernel only inside RunFirProcess, after a successful design.
 FirKernel* FirKernelSlot();
