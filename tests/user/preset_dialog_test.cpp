@@ -301,3 +301,41 @@ TEST_F(PresetDialogTest, MissingTemplateFails)
 }
 
 }  // namespace
+
+namespace {
+
+void SetEnvironment(const char* name, const char* value)
+{
+#if defined(_WIN32)
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+TEST(PresetStoreTest, EnvironmentNamesThePlainTextFile)
+{
+    const std::string path = ::testing::TempDir() + "odl_presets_from_environment.txt";
+    remove(path.c_str());
+    OdUi_SetPresetStorePath(nullptr);
+    SetEnvironment("ODL_PRESET_FILE", path.c_str());
+
+    EXPECT_EQ(OdUi_SavePreset("odlflt", 266, "Loud", "1 0 0 0 0 0 0 0 60 60 60"), 0);
+    EXPECT_EQ(OdUi_SavePreset("odlflt", 268, "Loud", "2, 250 600 700 2000, -40 0 1"), 0);
+    FILE* file = fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    std::string contents;
+    char line[256];
+    while (fgets(line, sizeof line, file)) contents += line;
+    fclose(file);
+    EXPECT_NE(contents.find("[odlflt:266]\nLoud=1 0 0 0 0 0 0 0 60 60 60\n"), std::string::npos) << contents;
+    EXPECT_NE(contents.find("[odlflt:268]\nLoud=2, 250 600 700 2000, -40 0 1\n"), std::string::npos) << contents;
+
+    char text[64];
+    EXPECT_LT(OdUi_LoadPreset("odlflt", 266, "Loud", text, 8), 0) << "too small a buffer";
+    EXPECT_LT(OdUi_LoadPreset("odlflt", 267, "Loud", text, sizeof text), 0);
+    SetEnvironment("ODL_PRESET_FILE", "");
+    remove(path.c_str());
+}
+
+}  // namespace
