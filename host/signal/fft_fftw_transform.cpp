@@ -18,14 +18,15 @@
 
 namespace {
 
-// FFTW_MEASURE times candidate algorithms once per length and process (FFTW keeps what it learnt
-// for later plans); ODLSIG_FFTW_PLANNER=estimate plans at once from heuristics instead.
+// FFTW_ESTIMATE plans from heuristics in a few milliseconds. Timing candidates (FFTW_MEASURE,
+// ODLSIG_FFTW_PLANNER=measure) gains about 5 % at the lengths the convolution uses but costs
+// close to half a second per length and process, more than it saves on a sound of minutes.
 unsigned PlannerFlags()
 {
     const char* choice = getenv("ODLSIG_FFTW_PLANNER");
-    if (choice && strcmp(choice, "estimate") == 0)
-        return FFTW_ESTIMATE;
-    return FFTW_MEASURE;
+    if (choice && strcmp(choice, "measure") == 0)
+        return FFTW_MEASURE;
+    return FFTW_ESTIMATE;
 }
 
 class FftwRealTransform : public RealTransform {

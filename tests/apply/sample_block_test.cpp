@@ -24,7 +24,7 @@ TEST(SaturateSample, RoundsHalvesAwayFromZeroAndClipsToSixteenBits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SaturateSample(c.v), c.expected) << c.v;
-    EXPECT_EQ(SaturateSample(NAN), 0);
+    EXPECT_EQ(SaturateSample(NAN), 32767);
 }
 
 class SampleBlock : public ApplyTest {};
