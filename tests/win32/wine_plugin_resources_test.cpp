@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dialog_templates.h"
 #include "expected_resources.h"
 #include "host_control_classes.h"
 #include "template_check.h"
@@ -22,22 +23,23 @@ std::string DirectoryOfThisProgram()
 
 INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
+// Loaded once for the whole run, as a host keeps its plug-ins.
+HMODULE LoadPlugin()
+{
+    static HMODULE module = LoadLibraryA((DirectoryOfThisProgram() + "ODLFLT32.dll").c_str());
+    return module;
+}
+
 class PluginDll : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        module = LoadLibraryA((DirectoryOfThisProgram() + "ODLFLT32.dll").c_str());
+        module = LoadPlugin();
         ASSERT_NE(module, nullptr) << "LoadLibrary failed: " << GetLastError();
         EnsureHostControlClasses();
     }
-    static void TearDownTestSuite()
-    {
-        if (module)
-            FreeLibrary(module);
-    }
-    static HMODULE module;
+    HMODULE module = nullptr;
 };
-HMODULE PluginDll::module = nullptr;
 
 TEST_F(PluginDll, EveryMessageAndHelpStringHasItsText)
 {
@@ -80,9 +82,45 @@ TEST_F(PluginDll, StyleSketchesHaveTheirSize)
 
 class PluginDllDialogs : public PluginDll, public ::testing::WithParamInterface<const ExpectedDialog*> {};
 
-TEST_P(PluginDllDialogs, EveryControlOfTheTemplateIsCreatedInOrder)
+// The template's bytes in the DLL, read with the layer's own template reader.
+TEST_P(PluginDllDialogs, TheTemplateHoldsEveryControlExactly)
 {
     const ExpectedDialog& expected = *GetParam();
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(expected.id), MAKEINTRESOURCEA(5));  // RT_DIALOG
+    ASSERT_NE(found, nullptr);
+    auto* bytes = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
+    headless::ParsedDialogTemplate parsed;
+    ASSERT_TRUE(headless::ParseDialogTemplate(bytes, parsed));
+    const HeadlessDialogResource& dialog = parsed.resource();
+    EXPECT_EQ(std::string(dialog.caption), expected.caption);
+    EXPECT_EQ(dialog.style, expected.style);
+    EXPECT_EQ(dialog.width, expected.width);
+    EXPECT_EQ(dialog.height, expected.height);
+    EXPECT_EQ(dialog.pointSize, 8);
+    EXPECT_EQ(std::string(dialog.faceName ? dialog.faceName : ""), "MS Sans Serif");
+    ASSERT_EQ(dialog.controlCount, expected.controls.size());
+    for (size_t i = 0; i < expected.controls.size(); ++i) {
+        const ExpectedControl& want = expected.controls[i];
+        const HeadlessDialogControl& have = dialog.controls[i];
+        SCOPED_TRACE("control " + std::to_string(i) + " (id " + std::to_string(want.id) + ")");
+        EXPECT_EQ(static_cast<short>(have.id), want.id);
+        EXPECT_PRED2(SameClass, std::string(have.className), want.className);
+        EXPECT_EQ(std::string(have.text), want.text);
+        EXPECT_EQ(have.style & want.styleMask, want.style & want.styleMask);
+        EXPECT_EQ(have.x, want.x);
+        EXPECT_EQ(have.y, want.y);
+        EXPECT_EQ(have.width, want.width);
+        EXPECT_EQ(have.height, want.height);
+    }
+}
+
+// The system's dialog manager creates every control; it moves an edit's border to its extended
+// style and takes the scroll bar off a combo box, so those two bits are not compared here.
+TEST_P(PluginDllDialogs, TheSystemCreatesEveryControlInOrder)
+{
+    ExpectedDialog expected = *GetParam();
+    for (ExpectedControl& control : expected.controls)
+        control.styleMask &= ~static_cast<uint32_t>(WS_BORDER | WS_VSCROLL);
     HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(expected.id), nullptr, QuietProc, 0);
     ASSERT_NE(dialog, nullptr) << "CreateDialogParam failed: " << GetLastError();
     EXPECT_EQ(WindowText(dialog), expected.caption);
