@@ -101,8 +101,10 @@ void EmitTable(const ResourceScript& script, const std::string& scriptName, std:
     EmitDialogs(script, out);
     EmitBitmaps(script, out);
     out << "}  // namespace\n\n";
+    // Protected: exported for dlsym, yet bound inside its module, so that a program and the
+    // plug-in it loads each keep their own table.
     out << "// Exported so that the headless layer finds it in the module by name.\n";
-    out << "extern \"C\" __attribute__((visibility(\"default\"))) const HeadlessResourceTable OdHeadlessResourceTable;\n";
+    out << "extern \"C\" __attribute__((visibility(\"protected\"))) const HeadlessResourceTable OdHeadlessResourceTable;\n";
     out << "extern \"C\" const HeadlessResourceTable OdHeadlessResourceTable = {\n";
     out << "    ODL_HEADLESS_RESOURCE_VERSION,\n";
     out << "    " << script.strings.size() << ", kStrings,\n";
