@@ -148,7 +148,13 @@ TEST_F(ConvolveDirectTest, CancelAtEachReportStopsBeforeItsFrame)
         OdUiScript_Reset();
         EditContext* ctx = MakeRandomSound(2, 9000, 8);
         OdUiScript_CancelProgressAt(report);
+#if !defined(_WIN32)  // the headless heap counts its blocks; the real one does not
+        const uint64_t liveBefore = HeadlessHeapLiveBlocks();
+#endif
         ASSERT_EQ(ConvolveDirect(ctx, kPipelineLevels, taps.data(), 9, 0, 9000, "Filtering"), 1);
+#if !defined(_WIN32)
+        EXPECT_EQ(HeadlessHeapLiveBlocks(), liveBefore);
+#endif
         OdUiProgressPhase phase{};
         ASSERT_TRUE(OdUiScript_GetProgressPhase(0, &phase));
         EXPECT_TRUE(phase.ended);

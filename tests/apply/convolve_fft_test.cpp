@@ -238,7 +238,13 @@ TEST_F(ConvolveFftTest, CancelAtEachReportKeepsOnlyTheBlocksBeforeIt)
         OdUiScript_Reset();
         EditContext* ctx = SelectedSound(kLayouts[3], 10000, 0, 10000, 22);
         OdUiScript_CancelProgressAt(report);
+#if !defined(_WIN32)  // the headless heap counts its blocks; the real one does not
+        const uint64_t liveBefore = HeadlessHeapLiveBlocks();
+#endif
         ASSERT_EQ(ConvolveFft(ctx, kPipelineLevels, taps.data(), 128, 0, 10000, "Filtering"), 1);
+#if !defined(_WIN32)
+        EXPECT_EQ(HeadlessHeapLiveBlocks(), liveBefore);
+#endif
         EXPECT_EQ(CountWrong(kLayouts[3], taps, firstUnwritten[report - 1]), 0);
         EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_GET), 0);  // no closing call
         OdUiProgressPhase phase{};
@@ -260,10 +266,12 @@ TEST_F(ConvolveFftTest, EachRefusedAllocationGivesMinusOneAndLeaksNothing)
     for (const Layout& layout : {kLayouts[0], kLayouts[3]}) {
         SCOPED_TRACE(layout.name);
         EditContext* ctx = SelectedSound(layout, 700, 0, 700, 24);
+        const uint64_t liveBefore = HeadlessHeapLiveBlocks();
         const uint64_t requestsBefore = HeadlessHeapRequests();
         ASSERT_EQ(ConvolveFft(ctx, kPipelineLevels, taps.data(), 128, 0, 700, "Filtering"), 0);
         const int32_t requests = static_cast<int32_t>(HeadlessHeapRequests() - requestsBefore);
         EXPECT_EQ(requests, layout.channelSelect == 2 ? 7 : 4);
+        EXPECT_EQ(HeadlessHeapLiveBlocks(), liveBefore);
 
         for (int32_t refused = 1; refused <= requests; ++refused) {
             SCOPED_TRACE("request " + std::to_string(refused) + " refused");
