@@ -11,6 +11,8 @@ ODL_PACKAGES=(
 )
 
 ODL_LOG_DIR=build/logs
+# Seconds one test executable may take before ctest stops it as hung.
+ODL_TEST_TIMEOUT=600
 declare -A ODL_BUILD_PIDS=()
 declare -a ODL_SUITES=()
 declare -A ODL_SUITE_LINE=()
@@ -185,7 +187,8 @@ print_test_summary() {
 run_ctest() {
     local dir=$1
     rm -rf "$dir/test-results" "$dir/ctest-junit.xml"
-    ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --output-junit ctest-junit.xml
+    ctest --test-dir "$dir" -j "$(nproc)" --timeout "$ODL_TEST_TIMEOUT" --output-on-failure \
+        --output-junit ctest-junit.xml </dev/null
 }
 
 run_native_tests() {
@@ -201,28 +204,37 @@ make_wine_prefix() {
     unset DISPLAY
     WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/odlflt-wine.XXXXXX")
     export WINEPREFIX
+    trap drop_wine_prefix EXIT
     note "making the Wine prefix $WINEPREFIX"
-    wineboot -i >"$ODL_LOG_DIR/wineboot.log" 2>&1 &&
-        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >>"$ODL_LOG_DIR/wineboot.log" 2>&1 &&
+    wineboot -i &&
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f &&
         wineserver -w
 }
 
+# One server, and Wine's own services, for every test process of the run. The services start
+# here, outside ctest: started by a test they would hold its output pipe open, and ctest would
+# wait for them.
+start_wine_services() {
+    wineserver -p &&
+        wine reg query 'HKCU\Software\Wine\Drivers' /v Graphics
+}
+
 drop_wine_prefix() {
-    wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        wineserver -k 2>/dev/null || true
+        rm -rf "$WINEPREFIX"
+    fi
 }
 
 run_windows_tests() {
     local status=0
     note "testing windows under Wine"
-    if ! make_wine_prefix; then
-        cat "$ODL_LOG_DIR/wineboot.log" >&2
+    if ! { make_wine_prefix && start_wine_services; } </dev/null >"$ODL_LOG_DIR/wine-prefix.log" 2>&1; then
+        cat "$ODL_LOG_DIR/wine-prefix.log" >&2
         drop_wine_prefix
         record_suite windows "could not make a Wine prefix" 0 1 0
         return 1
     fi
-    # One server for every test process of the run.
-    wineserver -p
     run_ctest build/windows || status=$?
     drop_wine_prefix
     sum_up_suite windows build/windows "$status"
