@@ -1,0 +1,47 @@
+// Status codes of design and filtering. A positive code is also the id of its message string in
+// the plug-in's string table; the texts live only there.
+#pragma once
+
+#include <stdint.h>
+
+enum DesignCode : int32_t {
+    DESIGN_OK = 0,
+    DESIGN_CANCELLED = 1,  // a progress update reported cancellation; never shown
+    DESIGN_READ_ERROR = 2,
+    DESIGN_WRITE_ERROR = 3,
+    DESIGN_INTERNAL_OOT = 4,
+    DESIGN_SEEK_READ_ERROR = 5,
+    DESIGN_SEEK_WRITE_ERROR = 6,
+    DESIGN_TOO_MANY_SAMPLES = 7,
+    DESIGN_NO_MEMORY = 8,
+    DESIGN_INTERNAL_UAT = 9,
+    DESIGN_INTERNAL_BCS = 10,
+    DESIGN_FREQUENCIES_TOO_CLOSE = 11,
+    DESIGN_INTERNAL_MISC = 12,
+    DESIGN_FREQUENCY_OUT_OF_RANGE = 13,
+    DESIGN_CENTER_OUT_OF_RANGE = 14,
+    DESIGN_RATE_OUT_OF_RANGE = 15,
+    DESIGN_NEGATIVE_DISCRIMINANT = 16,
+    DESIGN_COEFFICIENT_ERROR = 17,
+    DESIGN_BAD_LENGTH = 18,
+    DESIGN_REMEZ_FAILED = 19,
+    DESIGN_OUTPUT_SATURATION = 20,
+    DESIGN_ACCUMULATOR_SATURATION = 21,
+    DESIGN_LENGTH_TOO_BIG = 22,
+    DESIGN_NOTHING_DESIGNED = 23,
+    DESIGN_MEMORY_MOVE_FAILED = 24,
+    DESIGN_ILLEGAL_MAIN_TYPE = 25,
+    DESIGN_USER_CANCELED_TEXT = 26,
+    DESIGN_NEEDS_QUANTIZATION = 27,
+    DESIGN_RATE_MISMATCH = 28,
+    DESIGN_UNNAMED_29 = 29,  // no string: shown through the generic "cannot be designed" text
+    DESIGN_ALL_BANDS_ZERO = 30,
+    DESIGN_WRONG_ORDER = 31,
+    DESIGN_ABOVE_NYQUIST = 32,
+    DESIGN_RIPPLE_OUT_OF_BOUNDS = 33,
+    DESIGN_TOO_MUCH_REJECTION = 34,
+    DESIGN_GAIN_OUT_OF_BOUNDS = 35,
+    DESIGN_BAD_FILTER_TYPE = 36,
+    DESIGN_BAD_CHANNEL = 37,
+    DESIGN_PARAMETERS_OUT_OF_RANGE = 38,
+};

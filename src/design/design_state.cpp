@@ -1,0 +1,3 @@
+#include "design_state.h"
+
+DesignState gDesignState;

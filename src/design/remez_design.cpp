@@ -1,0 +1,158 @@
+#include "remez_design.h"
+
+#include <math.h>
+
+#include "design_codes.h"
+#include "design_state.h"
+#include "heap_block.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+struct DenseGrid {
+    double* F;  // frequency
+    double* D;  // desired value
+    double* W;  // weight
+    int32_t G;  // points, at 1..G
+};
+
+// The grid arrays hold REMEZ_TERM_CAPACITY points per unit of density: enough for the longest
+// filter at density 16, and for a denser grid when one is asked for.
+int32_t GridCapacity(int32_t density)
+{
+    return REMEZ_TERM_CAPACITY * (density > REMEZ_DEFAULT_DENSITY ? density : REMEZ_DEFAULT_DENSITY);
+}
+
+bool AllocateBuffers(RemezBuffers& buffers, int32_t gridCapacity)
+{
+    const size_t gridBytes = sizeof(double) * gridCapacity;
+    const size_t termBytes = sizeof(double) * REMEZ_TERM_CAPACITY;
+    return (buffers.gridFrequency = static_cast<double*>(AllocHeapBlock(gridBytes))) &&
+           (buffers.gridDesired = static_cast<double*>(AllocHeapBlock(gridBytes))) &&
+           (buffers.gridWeight = static_cast<double*>(AllocHeapBlock(gridBytes))) &&
+           (buffers.extremals = static_cast<int32_t*>(AllocHeapBlock(sizeof(int32_t) * REMEZ_TERM_CAPACITY))) &&
+           (buffers.alpha = static_cast<double*>(AllocHeapBlock(termBytes))) &&
+           (buffers.halfResponse = static_cast<double*>(AllocHeapBlock(termBytes)));
+}
+
+void ReleaseBuffers(RemezBuffers& buffers)
+{
+    FreeHeapBlock(buffers.gridFrequency);
+    FreeHeapBlock(buffers.gridDesired);
+    FreeHeapBlock(buffers.gridWeight);
+    FreeHeapBlock(buffers.extremals);
+    FreeHeapBlock(buffers.alpha);
+    FreeHeapBlock(buffers.halfResponse);
+    buffers = RemezBuffers{};
+}
+
+// Each band from its lower edge in steps of `step` (added up, not multiplied), its last point
+// moved onto the upper edge; a band narrower than a step is one point at its upper edge.
+// Ascending edges within 0..0.5 always fit; false when edges out of order overrun the arrays.
+bool FillGrid(DenseGrid& grid, int32_t capacity, int32_t bands, double step, const double* edges,
+              const double* desired, const double* weights)
+{
+    int32_t j = 1;
+    for (int32_t b = 0; b < bands; ++b) {
+        const double upper = edges[2 * b + 1];
+        double f = edges[2 * b];
+        for (;;) {
+            if (j >= capacity)
+                return false;
+            grid.F[j] = f;
+            grid.D[j] = desired[b];
+            grid.W[j] = weights[b];
+            ++j;
+            f += step;
+            if (f > upper)
+                break;
+        }
+        grid.F[j - 1] = upper;
+    }
+    grid.G = j - 1;
+    return true;
+}
+
+// An even-length symmetric filter is cos(pi f) times a cosine series: the series is designed
+// against the target divided by that factor, with the weight multiplied by it. Its zero at 0.5
+// cannot be approximated, so a last point close to 0.5 is dropped.
+void PrepareEvenLength(DenseGrid& grid, double step)
+{
+    if (grid.F[grid.G] > 0.5 - step)
+        --grid.G;
+    for (int32_t k = 1; k <= grid.G; ++k) {
+        const double c = cos(kPi * grid.F[k]);
+        grid.D[k] /= c;
+        grid.W[k] *= c;
+    }
+}
+
+// The half impulse response h(1..r) from the cosine coefficients.
+void HalfResponse(const double* alpha, int32_t r, bool odd, double* h)
+{
+    if (odd) {
+        for (int32_t j = 1; j <= r - 1; ++j)
+            h[j] = alpha[r + 1 - j] / 2;
+        h[r] = alpha[1];
+        return;
+    }
+    h[1] = alpha[r] / 4;
+    for (int32_t j = 2; j <= r - 1; ++j)
+        h[j] = (alpha[r + 2 - j] + alpha[r + 1 - j]) / 4;
+    h[r] = alpha[1] / 2 + alpha[2] / 4;
+}
+
+int32_t StoreTaps(FirKernel* kernel, int32_t N, const double* h, int32_t r)
+{
+    kernel->tapCount = N;
+    kernel->floatTaps = static_cast<float*>(AllocHeapBlock(sizeof(float) * N));
+    if (!kernel->floatTaps)
+        return DESIGN_NO_MEMORY;
+    for (int32_t j = 1; j <= r; ++j)
+        kernel->floatTaps[j - 1] = kernel->floatTaps[N - j] = static_cast<float>(h[j]);
+    return DESIGN_OK;
+}
+
+int32_t Design(int32_t N, int32_t B, int32_t density, FirKernel* kernel, const double* edges,
+               const double* desired, const double* weights, RemezBuffers& buffers)
+{
+    const int32_t capacity = GridCapacity(density);
+    if (!AllocateBuffers(buffers, capacity))
+        return DESIGN_NO_MEMORY;
+    // The per-term arrays bound the length whatever the design state allows.
+    if (N > gDesignState.maxTaps || N > 2 * REMEZ_MAX_TERMS || N < 3)
+        return DESIGN_BAD_LENGTH;
+    if (B < 1)
+        B = 1;
+    if (density < 1)
+        density = REMEZ_DEFAULT_DENSITY;
+    const bool odd = N % 2 == 1;
+    const int32_t r = N / 2 + (odd ? 1 : 0);
+    const double step = 0.5 / (density * r);
+
+    DenseGrid grid = {buffers.gridFrequency, buffers.gridDesired, buffers.gridWeight, 0};
+    if (!FillGrid(grid, capacity, B, step, edges, desired, weights))
+        return DESIGN_REMEZ_FAILED;
+    if (!odd)
+        PrepareEvenLength(grid, step);
+
+    double deviation = 0.0;
+    const int32_t status = RemezExchange(grid.F, grid.D, grid.W, grid.G, buffers.extremals, r, buffers.alpha,
+                                         &deviation);
+    if (status != DESIGN_OK)
+        return status;
+    HalfResponse(buffers.alpha, r, odd, buffers.halfResponse);
+    return StoreTaps(kernel, N, buffers.halfResponse, r);
+}
+
+}  // namespace
+
+int32_t DesignRemezFilter(int32_t N, int32_t B, int32_t density, FirKernel* kernel, const double* edges,
+                          const double* desired, const double* weights)
+{
+    RemezBuffers& buffers = gDesignState.remez;
+    const int32_t status = Design(N, B, density, kernel, edges, desired, weights, buffers);
+    ReleaseBuffers(buffers);
+    return status;
+}

@@ -1,0 +1,324 @@
+#include <math.h>
+
+#include "design_codes.h"
+#include "heap_block.h"
+#include "host_user.h"
+#include "plugin_progress.h"
+#include "remez_design.h"
+#include "remez_internal.h"
+
+namespace {
+
+const double kTwoPi = 6.28318530717958647692;
+const char kDesigningFilterTitle[] = "Designing Filter";
+// A candidate beyond either end of the extremal set must beat the other end's level by this much.
+const double kEndMargin = 1.00001;
+
+enum SearchOutcome { SEARCH_AGAIN, SEARCH_FINAL, SEARCH_DEGENERATE };
+
+// The weighted error of the current approximation against a level that rises as better points
+// are found; once an interpolation degenerates nothing beats it any more.
+class ErrorScan {
+public:
+    ErrorScan(const double* F, const double* D, const double* W, int32_t r, const ExchangeWork& work)
+        : F_(F), D_(D), W_(W), n_(r + 1), work_(work)
+    {
+    }
+
+    void Start(int sigma, double level)
+    {
+        sigma_ = sigma;
+        level_ = level;
+    }
+    double Level() const { return level_; }
+    bool Failed() const { return failed_; }
+
+    // Whether grid point l beats the level, raising the level to it if so. Ties never win.
+    bool Beats(int32_t l)
+    {
+        if (failed_)
+            return false;
+        const double value = BarycentricValue(l, n_, F_, work_.x, work_.y, work_.lambda);
+        if (IsDegenerate(value)) {
+            failed_ = true;
+            return false;
+        }
+        const double signedError = sigma_ * (value - D_[l]) * W_[l];
+        if (!(signedError - level_ > 0.0))
+            return false;
+        level_ = signedError;
+        return true;
+    }
+
+    // From a point that beat the level, the last of the points above it, below `top`, that each
+    // beat the level set by the one before.
+    int32_t ClimbUp(int32_t l, int32_t top)
+    {
+        while (l + 1 < top && Beats(l + 1))
+            ++l;
+        return l;
+    }
+    // The same downwards, above `floor`.
+    int32_t ClimbDown(int32_t l, int32_t floor)
+    {
+        while (l - 1 > floor && Beats(l - 1))
+            --l;
+        return l;
+    }
+
+private:
+    const double* F_;
+    const double* D_;
+    const double* W_;
+    int32_t n_;
+    const ExchangeWork& work_;
+    int sigma_ = 1;
+    double level_ = 0.0;
+    bool failed_ = false;
+};
+
+// Moves each extremal e(j) to the strongest error of its sign near it, then looks for a stronger
+// one beyond either end of the set. nu is the sign of the error at e(1).
+SearchOutcome SearchExtremals(ErrorScan& scan, int32_t* e, int32_t r, int32_t G, double delta, int nu)
+{
+    const int32_t nz = r + 1;
+    const int32_t spare = r + 2;
+    int32_t changes = 0;
+    int32_t floor = 0;
+    int sigma = -nu;
+    int32_t k1 = e[1];
+    int32_t kn = e[nz];
+    double y1 = 0.0;
+
+    for (int32_t j = 1; j <= nz; ++j) {
+        const int32_t top = e[j + 1];
+        sigma = -sigma;
+        if (j == 2)
+            y1 = scan.Level();
+        scan.Start(sigma, delta);
+
+        int32_t l = e[j] + 1;
+        if (l < top && scan.Beats(l)) {
+            e[j] = scan.ClimbUp(l, top);
+            floor = e[j];
+            ++changes;
+            continue;
+        }
+        bool found = false;
+        bool stopped = false;
+        for (l = e[j] - 1; l > floor; --l) {
+            if (scan.Beats(l)) {
+                found = true;
+                break;
+            }
+            if (changes > 0) {
+                stopped = true;
+                break;
+            }
+        }
+        if (found) {
+            const int32_t old = e[j];
+            e[j] = scan.ClimbDown(l, floor);
+            floor = old;
+            ++changes;
+            continue;
+        }
+        if (stopped) {
+            floor = e[j];
+            continue;
+        }
+        if (changes > 0) {
+            floor = e[j];
+            ++changes;
+            continue;
+        }
+        for (l = e[j] + 2; l < top; ++l) {
+            if (scan.Beats(l)) {
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            e[j] = scan.ClimbUp(l, top);
+            ++changes;
+        }
+        floor = e[j];
+    }
+    if (scan.Failed())
+        return SEARCH_DEGENERATE;
+
+    const double yn = scan.Level();
+    const int sigmaN = sigma;
+    if (e[1] < k1)
+        k1 = e[1];
+    if (e[nz] > kn)
+        kn = e[nz];
+
+    bool below = false;
+    scan.Start(-nu, yn * kEndMargin);
+    for (int32_t l = 1; l < k1; ++l) {
+        if (scan.Beats(l)) {
+            e[spare] = scan.ClimbUp(l, k1);
+            below = true;
+            break;
+        }
+    }
+    if (below) {
+        if (scan.Level() > y1)
+            y1 = scan.Level();
+        k1 = e[spare];
+    }
+
+    bool above = false;
+    scan.Start(-sigmaN, y1 * kEndMargin);
+    for (int32_t l = G; l > kn; --l) {
+        if (scan.Beats(l)) {
+            e[spare] = scan.ClimbDown(l, kn);
+            above = true;
+            break;
+        }
+    }
+    if (scan.Failed())
+        return SEARCH_DEGENERATE;
+
+    if (above) {
+        for (int32_t j = 1; j <= r; ++j)
+            e[j] = e[j + 1];
+        e[nz] = e[spare];
+        return SEARCH_AGAIN;
+    }
+    if (below) {
+        for (int32_t j = nz; j >= 2; --j)
+            e[j] = e[j - 1];
+        e[1] = k1;
+        return SEARCH_AGAIN;
+    }
+    return changes > 0 ? SEARCH_AGAIN : SEARCH_FINAL;
+}
+
+bool ReportPosition(int32_t position)
+{
+    gProgressRecord.lastPosition = position;
+    return ProgressUpdateEx(&gProgressRecord, 0, position, 1) != 0;
+}
+
+bool AllocateWork(ExchangeWork& work)
+{
+    double** arrays[] = {&work.x, &work.y, &work.lambda, &work.a, &work.p, &work.q};
+    for (double** array : arrays) {
+        *array = static_cast<double*>(AllocHeapBlock(sizeof(double) * REMEZ_TERM_CAPACITY));
+        if (!*array)
+            return false;
+    }
+    return true;
+}
+
+void ReleaseWork(ExchangeWork& work)
+{
+    double** arrays[] = {&work.x, &work.y, &work.lambda, &work.a, &work.p, &work.q};
+    for (double** array : arrays) {
+        FreeHeapBlock(*array);
+        *array = nullptr;
+    }
+}
+
+// Interpolation through the current extremals: abscissae, weights, the levelled deviation and
+// the ordinates. Returns false when a weight degenerates.
+bool Interpolate(const double* F, const double* D, const double* W, const int32_t* e, int32_t r,
+                 const ExchangeWork& w, double* delta, int* nu)
+{
+    const int32_t n = r + 1;
+    for (int32_t j = 1; j <= n; ++j)
+        w.x[j] = cos(kTwoPi * F[e[j]]);
+    const int32_t passes = (r - 1) / 15 + 1;
+    if (!LagrangeWeights(n, passes, w.x, w.lambda))
+        return false;
+    double numerator = 0.0;
+    double denominator = 0.0;
+    int sign = 1;
+    for (int32_t j = 1; j <= n; ++j, sign = -sign) {
+        numerator += w.lambda[j] * D[e[j]];
+        denominator += sign * w.lambda[j] / W[e[j]];
+    }
+    double dev = numerator / denominator;
+    *nu = dev > 0.0 ? -1 : 1;
+    dev = -*nu * dev;
+    sign = *nu;
+    for (int32_t j = 1; j <= n; ++j, sign = -sign)
+        w.y[j] = D[e[j]] + sign * dev / W[e[j]];
+    *delta = dev;
+    return true;
+}
+
+// Iterates until the extremal set settles or the limit is reached. Returns DESIGN_OK when the
+// coefficient stage should run, DESIGN_REMEZ_FAILED when it should run but its result is void
+// (the deviation did not grow), or a code that ends the exchange at once in *endNow.
+int32_t Iterate(const double* F, const double* D, const double* W, int32_t G, int32_t* e, int32_t r,
+                const ExchangeWork& work, double* deviation, bool* endNow)
+{
+    const int32_t spare = r + 2;
+    double previous = -1.0;
+    *endNow = false;
+    for (int32_t k = 1;; ++k) {
+        e[spare] = G + 1;
+        if (!ReportPosition(k)) {
+            *endNow = true;
+            return DESIGN_CANCELLED;
+        }
+        // The coefficients then come from the last iteration's approximation; its search is unused.
+        if (k > REMEZ_ITERATION_LIMIT)
+            return DESIGN_OK;
+        double delta = 0.0;
+        int nu = 1;
+        if (!Interpolate(F, D, W, e, r, work, &delta, &nu)) {
+            *endNow = true;
+            return DESIGN_REMEZ_FAILED;
+        }
+        *deviation = delta;
+        if (!(delta > previous))
+            return DESIGN_REMEZ_FAILED;
+        previous = delta;
+
+        ErrorScan scan(F, D, W, r, work);
+        const SearchOutcome outcome = SearchExtremals(scan, e, r, G, delta, nu);
+        if (outcome == SEARCH_DEGENERATE) {
+            *endNow = true;
+            return DESIGN_REMEZ_FAILED;
+        }
+        if (outcome == SEARCH_FINAL)
+            return DESIGN_OK;
+    }
+}
+
+void SpreadInitialExtremals(int32_t* e, int32_t r, int32_t G)
+{
+    const double spacing = static_cast<double>(G - 1) / r;
+    for (int32_t j = 1; j <= r; ++j)
+        e[j] = static_cast<int32_t>((j - 1) * spacing + 1.0);
+    e[r + 1] = G;
+}
+
+}  // namespace
+
+int32_t RemezExchange(double* F, const double* D, const double* W, int32_t G, int32_t* e, int32_t r,
+                      double* alpha, double* deviation)
+{
+    ProgressInitEx(0, &gProgressRecord, kDesigningFilterTitle, REMEZ_ITERATION_LIMIT);
+    ExchangeWork work = {};
+    int32_t status = DESIGN_NO_MEMORY;
+    if (AllocateWork(work)) {
+        SpreadInitialExtremals(e, r, G);
+        bool endNow = false;
+        status = Iterate(F, D, W, G, e, r, work, deviation, &endNow);
+        if (!endNow) {
+            const int32_t stage = ComputeCosineCoefficients(F, G, r, work, alpha);
+            if (stage != DESIGN_OK)
+                status = stage;
+            else if (!ReportPosition(REMEZ_ITERATION_LIMIT))
+                status = DESIGN_CANCELLED;
+        }
+    }
+    ReleaseWork(work);
+    ProgressEnd(&gProgressRecord);
+    return status;
+}
