@@ -277,8 +277,9 @@ TEST_F(CurveDesign, GraphicPresetsAtTheBandCentres)
         for (int32_t b = 0; b < EQ_BANDS_PER_SET; ++b) {
             const double measured = ToDb(Magnitude(slot_->floatTaps, slot_->tapCount, GraphicCentre(b) / 44100.0));
             printf("  %7.2f Hz: %6.1f / %6.2f\n", GraphicCentre(b), gains[b], measured);
-            if (fabs(gains[b]) >= 3.0)
+            if (fabs(gains[b]) >= 3.0) {
                 EXPECT_GT(measured * gains[b], 0.0) << "preset " << row << " band " << b;
+            }
         }
         ReleaseKernel(&slot_);
         ++row;

@@ -77,7 +77,9 @@ TEST_F(EquirippleLengths, TheRequestKeepsHalfADecibelOfRipple)
 }
 
 // Designs whose first exchange fails with 19 (the deviation stops growing): the retry is about
-// a tenth longer, made odd for the styles that need it, and is not clamped.
+// a tenth longer, made odd for the styles that need it, and is not clamped. The two long
+// band-pass requests were found by search and sit close to the edge between converging and
+// failing: a change in the last bits of the arithmetic (another maths library) can move them.
 struct RetryCase {
     const char* name;
     FilterDesignSpec spec;
@@ -160,6 +162,18 @@ TEST_F(EquirippleLengths, ClampedHighPassPassesNyquist)
     ReleaseKernel(&even);
 }
 
+// The pass (desired 1) and stop (desired 0) bands of a style between its edges, in cycles per
+// sample; the weights are unused here.
+std::vector<TargetBand> StyleBands(int32_t style, double e1, double e2, double e3, double e4)
+{
+    switch (style) {
+    case STYLE_BAND_PASS: return {{0, e1, 0, 1}, {e2, e3, 1, 1}, {e4, 0.5, 0, 1}};
+    case STYLE_BAND_REJECT: return {{0, e1, 1, 1}, {e2, e3, 0, 1}, {e4, 0.5, 1, 1}};
+    case STYLE_LOW_PASS: return {{0, e1, 1, 1}, {e2, 0.5, 0, 1}};
+    default: return {{0, e1, 0, 1}, {e2, 0.5, 1, 1}};
+    }
+}
+
 // Each style against its request, on random requests whose length was not clamped and whose
 // exchange settled. The stop weight K = dp / ds makes an equiripple design err by the same
 // factor of the request in pass and stop bands; whether that factor is at most 1, i.e. whether
@@ -202,13 +216,7 @@ TEST_F(EquirippleLengths, SettledDesignsAgainstTheRequest)
 
         const double stopAsked = DbToLinear(reject);
         const double e1 = spec.f1 / rate, e2 = spec.f2 / rate, e3 = spec.f3 / rate, e4 = spec.f4 / rate;
-        std::vector<TargetBand> bands;
-        switch (style) {
-        case STYLE_BAND_PASS: bands = {{0, e1, 0, 1}, {e2, e3, 1, 1}, {e4, 0.5, 0, 1}}; break;
-        case STYLE_BAND_REJECT: bands = {{0, e1, 1, 1}, {e2, e3, 0, 1}, {e4, 0.5, 1, 1}}; break;
-        case STYLE_LOW_PASS: bands = {{0, e1, 1, 1}, {e2, 0.5, 0, 1}}; break;
-        default: bands = {{0, e1, 0, 1}, {e2, 0.5, 1, 1}}; break;
-        }
+        const std::vector<TargetBand> bands = StyleBands(style, e1, e2, e3, e4);
         double pass = 0.0, stop = 0.0;
         for (const TargetBand& b : bands) {
             for (int32_t i = 0; i <= 4000; ++i) {

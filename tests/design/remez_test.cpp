@@ -152,6 +152,28 @@ TEST(BarycentricValue, MatchesThePlainSumAndDegenerates)
     EXPECT_TRUE(IsDegenerate(BarycentricValue(1, n, nan, x.data(), y.data(), lambda.data())));
 }
 
+// Two or three bands with transitions of one to three bins of 1/n, so that the deviations
+// (about 0.1 down to 0.001) stand well above the rounding of the taps to float. An even length
+// is zero at 0.5, so its top band is a stop band.
+std::vector<TargetBand> RandomBands(std::mt19937& random, int32_t n)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const bool odd = n % 2 == 1;
+    const bool threeBands = unit(random) < 0.5;
+    const double width = (1.0 + 2.0 * unit(random)) / n;
+    const double stopWeight = 1.0 + 30.0 * unit(random);
+    if (threeBands) {
+        const double a = 0.03 + 0.12 * unit(random), b = a + width, c = b + 0.05 + 0.1 * unit(random), d = c + width;
+        const bool passMiddle = !odd || unit(random) < 0.5;
+        const TargetBand pass = {0, 0, 1.0, 1.0}, stop = {0, 0, 0.0, stopWeight};
+        TargetBand outer = passMiddle ? stop : pass, middle = passMiddle ? pass : stop;
+        return {{0.0, a, outer.desired, outer.weight}, {b, c, middle.desired, middle.weight}, {d, 0.5, outer.desired, outer.weight}};
+    }
+    const double a = 0.05 + 0.3 * unit(random), b = a + width;
+    const bool lowPass = !odd || unit(random) < 0.5;
+    return {{0.0, a, lowPass ? 1.0 : 0.0, lowPass ? 1.0 : stopWeight}, {b, 0.5, lowPass ? 0.0 : 1.0, lowPass ? stopWeight : 1.0}};
+}
+
 // Random band specifications, odd and even lengths: every design that converges must be
 // equiripple on the dense grid, with r + 1 alternating peaks of one magnitude. The design only
 // levels the error on its own grid of 16 points per term; between those points the error can
@@ -165,25 +187,7 @@ TEST_F(RemezTest, ConvergedDesignsAreEquiripple)
     for (int32_t trial = 0; trial < trials; ++trial) {
         const int32_t n = 15 + static_cast<int32_t>(unit(random) * 120);
         const bool odd = n % 2 == 1;
-        // Two or three bands; an even length has its zero at 0.5, so its top band stops there.
-        const bool threeBands = unit(random) < 0.5;
-        // Transitions of one to three bins of 1/n: deviations from about 0.1 down to 0.001,
-        // well above the rounding of the taps to float.
-        const double width = (1.0 + 2.0 * unit(random)) / n;
-        const double stopWeight = 1.0 + 30.0 * unit(random);
-        std::vector<TargetBand> bands;
-        if (threeBands) {
-            const double a = 0.03 + 0.12 * unit(random), b = a + width, c = b + 0.05 + 0.1 * unit(random), d = c + width;
-            const bool passMiddle = !odd || unit(random) < 0.5;
-            bands = {{0.0, a, passMiddle ? 0.0 : 1.0, passMiddle ? stopWeight : 1.0},
-                     {b, c, passMiddle ? 1.0 : 0.0, passMiddle ? 1.0 : stopWeight},
-                     {d, 0.5, passMiddle ? 0.0 : 1.0, passMiddle ? stopWeight : 1.0}};
-        } else {
-            const double a = 0.05 + 0.3 * unit(random), b = a + width;
-            const bool lowPass = !odd || unit(random) < 0.5;
-            bands = {{0.0, a, lowPass ? 1.0 : 0.0, lowPass ? 1.0 : stopWeight},
-                     {b, 0.5, lowPass ? 0.0 : 1.0, lowPass ? stopWeight : 1.0}};
-        }
+        const std::vector<TargetBand> bands = RandomBands(random, n);
         OdUiScript_Reset();
         ReleaseKernel(&slot_);
         slot_ = static_cast<FirKernel*>(AllocHeapBlock(sizeof(FirKernel)));
