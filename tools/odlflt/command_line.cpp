@@ -62,6 +62,8 @@ bool ParseCommandWord(const std::string& word, ToolCommand& command, std::string
         command = ToolCommand::List;
     else if (word == "run")
         command = ToolCommand::Run;
+    else if (word == "view")
+        command = ToolCommand::View;
     else if (word == "help" || word == "--help" || word == "-h")
         command = ToolCommand::Help;
     else {
@@ -96,7 +98,10 @@ bool ParseOption(OptionReader& reader, ToolOptions& options)
         options.namesOnly = true;
         return noValueAllowed();
     }
-    if (!isRun) {
+    // view takes the output and the settings choice of run, and nothing else.
+    bool viewTakes = options.command == ToolCommand::View &&
+                     (name == "-o" || name == "--output" || name == "--preset" || name == "--settings");
+    if (!isRun && !viewTakes) {
         reader.error = "unknown option " + name + " for this command";
         return false;
     }
@@ -138,6 +143,17 @@ bool CheckRunOptions(const ToolOptions& options, std::string& error)
     return error.empty();
 }
 
+bool CheckViewOptions(const ToolOptions& options, std::string& error)
+{
+    if (options.process.empty())
+        error = "view needs a PROCESS and -o FILE.png";
+    else if (options.output.empty())
+        error = "view needs -o FILE.png, the picture to write";
+    else if (options.preset && options.settings)
+        error = "--preset and --settings both choose the settings: give one of them";
+    return error.empty();
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
@@ -165,7 +181,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
     }
 
-    size_t allowed = options.command == ToolCommand::Run ? 2 : 0;
+    size_t allowed = options.command == ToolCommand::Run ? 2 : options.command == ToolCommand::View ? 1 : 0;
     if (positional.size() > allowed) {
         parsed.error = "unexpected argument '" + positional[allowed] + "'";
         return parsed;
@@ -178,6 +194,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         if (!CheckRunOptions(options, parsed.error))
             return parsed;
     }
+    if (options.command == ToolCommand::View) {
+        if (positional.size() > 0)
+            options.process = positional[0];
+        if (!CheckViewOptions(options, parsed.error))
+            return parsed;
+    }
     parsed.ok = true;
     return parsed;
 }
@@ -186,11 +208,14 @@ std::string UsageText()
 {
     return "usage: odlflt list [--names]\n"
            "       odlflt run PROCESS IN -o OUT [options]\n"
+           "       odlflt view paragraphic [--preset N|NAME | --settings TEXT] -o FILE.png\n"
            "\n"
            "  list      the plug-in's processes, their menu entries and help texts\n"
            "            (--names: only the process names, one a line)\n"
            "  run       runs PROCESS over a selection of the sound file IN and writes OUT in\n"
            "            IN's format; IN itself is never changed\n"
+           "  view      paints the Paragraphic dialog's response sketch for the settings and\n"
+           "            saves it as a PNG, enlarged four times\n"
            "\n"
            "options of run:\n"
            "  --preset N|NAME     a built-in preset, by number or name\n"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum class ToolCommand { Help, List, Run };
+enum class ToolCommand { Help, List, Run, View };
 
 enum class ChannelChoice { Both, Left, Right };
 

@@ -19,6 +19,8 @@ int main(int argc, char** argv)
         return RunListCommand(parsed.options);
     case ToolCommand::Run:
         return RunProcessCommand(parsed.options);
+    case ToolCommand::View:
+        return RunViewCommand(parsed.options);
     case ToolCommand::Help:
         break;
     }

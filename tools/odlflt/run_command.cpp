@@ -8,6 +8,7 @@
 #include "odl_ui_script.h"
 #include "plugin_loader.h"
 #include "preset_choice.h"
+#include "settings_text.h"
 #include "sound_file.h"
 #include "tool_commands.h"
 
@@ -130,6 +131,8 @@ int RunProcessCommand(const ToolOptions& options)
     if (!sound)
         return Fail(options.input + ": the host cannot hold this sound (too long for 32-bit byte positions)");
     OdUi_SetProgressBarMode(options.quiet ? OD_PROGRESS_BAR_NEVER : OD_PROGRESS_BAR_AUTO);
+    if (options.settings && !CheckSettingsText(*process, *options.settings, error))
+        return Fail(error);
     if (!ScriptPresetChoice(options, *process, file.channels(), static_cast<uint32_t>(file.sampleRate()), error))
         return Fail(error);
     int32_t result = process->entry->process(OdHostSound_Context(sound.get()));

@@ -11,3 +11,4 @@ enum ToolExitStatus {
 
 int RunListCommand(const ToolOptions& options);
 int RunProcessCommand(const ToolOptions& options);
+int RunViewCommand(const ToolOptions& options);
