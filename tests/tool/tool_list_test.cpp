@@ -50,9 +50,7 @@ TEST(ToolList, ShowsEveryRowOfTheProcessTableWithItsMenuEntryAndHelpText)
 
 TEST(ToolList, AMissingPlugInIsOneClearLine)
 {
-    setenv("ODLFLT_PLUGIN", "/nonexistent/libodlflt32.so", 1);
-    ToolOutcome outcome = RunTool({"list"});
-    unsetenv("ODLFLT_PLUGIN");
+    ToolOutcome outcome = RunTool({"list"}, {"ODLFLT_PLUGIN=/nonexistent/libodlflt32.so"});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
     EXPECT_NE(outcome.err.find("cannot load the plug-in"), std::string::npos) << outcome.err;

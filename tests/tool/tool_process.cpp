@@ -10,8 +10,9 @@
 
 namespace {
 
-// Runs the tool with standard output and error sent to files in `folder`.
-int SpawnTool(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath)
+// Runs the tool with standard output and error sent to the files named.
+int SpawnTool(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+              const std::string& outPath, const std::string& errPath)
 {
     std::vector<char*> argv;
     std::string tool = ODLFLT_TOOL_PATH;
@@ -29,6 +30,8 @@ int SpawnTool(const std::vector<std::string>& args, const std::string& outPath, 
         dup2(out, 1);
         dup2(err, 2);
         dup2(none, 0);
+        for (const std::string& variable : environment)
+            putenv(const_cast<char*>(variable.c_str()));
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -40,11 +43,11 @@ int SpawnTool(const std::vector<std::string>& args, const std::string& outPath, 
 
 }  // namespace
 
-ToolOutcome RunTool(const std::vector<std::string>& args)
+ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
 {
     ScratchFolder folder;
     ToolOutcome outcome;
-    outcome.exitStatus = SpawnTool(args, folder.path("out"), folder.path("err"));
+    outcome.exitStatus = SpawnTool(args, environment, folder.path("out"), folder.path("err"));
     outcome.out = ReadWholeFile(folder.path("out"));
     outcome.err = ReadWholeFile(folder.path("err"));
     return outcome;

@@ -10,7 +10,8 @@ struct ToolOutcome {
     std::string err;
 };
 
-ToolOutcome RunTool(const std::vector<std::string>& args);
+// `environment`: variables set for the tool alone, as NAME=VALUE.
+ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 // Lines of a text, without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -1,0 +1,11 @@
+// Resource and process numbers of the tests' fake plug-in, shared by the plug-in and its tests.
+#pragma once
+
+enum {
+    FAKE_OFFSET_DIALOG = 20,
+    FAKE_AMOUNT_EDIT = 100,
+    FAKE_OFFSET_HELP = 300,
+    FAKE_REFUSE_HELP = 301,
+    FAKE_NAME = 302,
+    FAKE_OFFSET_PROCESS_ID = 1,
+};

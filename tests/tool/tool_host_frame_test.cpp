@@ -1,0 +1,151 @@
+// The tool as a host, over a fake plug-in whose process adds a known amount to what it is given:
+// the selection, the channels and the preset dialog's choice all show in the samples written.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include "odl_ui_script.h"
+#include "scratch_folder.h"
+#include "sound_fixtures.h"
+#include "tool_process.h"
+
+namespace {
+
+const std::string kFakePlugin = std::string("ODLFLT_PLUGIN=") + ODLFLT_FAKE_PLUGIN_PATH;
+constexpr int32_t kFrames = 600;
+
+class ToolHostFrame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        input_ = MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, kFrames);
+        // Room above every sample, so that no offset saturates.
+        for (int32_t& sample : input_.samples)
+            sample = static_cast<int32_t>(sample / 2);
+        ASSERT_TRUE(WriteFixture(inputPath_, input_));
+        input_ = ReadFixture(inputPath_);  // as the file holds them, at 24 bits
+    }
+
+    ToolOutcome run(std::vector<std::string> options)
+    {
+        std::vector<std::string> args{"run", "offset", inputPath_, "-o", outputPath_, "--quiet"};
+        args.insert(args.end(), options.begin(), options.end());
+        return RunTool(args, {kFakePlugin, "ODL_PRESET_FILE=" + presetFile_});
+    }
+
+    // The 24-bit value the output holds where the process added `amount` at 16 bits.
+    static int32_t Offset(int32_t original, int32_t amount) { return ((original >> 16) + amount) * 65536; }
+
+    ScratchFolder folder_;
+    std::string inputPath_ = folder_.path("in.wav");
+    std::string outputPath_ = folder_.path("out.wav");
+    std::string presetFile_ = folder_.path("presets.txt");
+    SoundFixture input_;
+};
+
+TEST_F(ToolHostFrame, TheProcessGetsTheSelectionAndChannelAskedFor)
+{
+    ToolOutcome outcome = run({"--start", "100", "--end", "299", "--channel", "right"});
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    SoundFixture output = ReadFixture(outputPath_);
+    ASSERT_EQ(output.samples.size(), input_.samples.size());
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        bool selected = frame >= 100 && frame <= 299;
+        const int32_t left = input_.samples[2 * frame], right = input_.samples[2 * frame + 1];
+        ASSERT_EQ(output.samples[2 * frame], left) << "frame " << frame;
+        ASSERT_EQ(output.samples[2 * frame + 1], selected ? Offset(right, 100) : right) << "frame " << frame;
+    }
+}
+
+TEST_F(ToolHostFrame, AMonoSoundIsProcessedWholeByDefault)
+{
+    SoundFixture mono = MakeFixture(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 50);
+    for (int32_t& sample : mono.samples)
+        sample = (sample / 2) & static_cast<int32_t>(0xFFFF0000u);
+    std::string monoPath = folder_.path("mono.flac");
+    ASSERT_TRUE(WriteFixture(monoPath, mono));
+    ToolOutcome outcome = RunTool({"run", "offset", monoPath, "-o", folder_.path("mono-out.flac")}, {kFakePlugin});
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    SoundFixture output = ReadFixture(folder_.path("mono-out.flac"));
+    EXPECT_EQ(output.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    ASSERT_EQ(output.samples.size(), mono.samples.size());
+    for (size_t i = 0; i < mono.samples.size(); ++i)
+        ASSERT_EQ(output.samples[i], Offset(mono.samples[i], 100)) << "sample " << i;
+}
+
+struct ChoiceCase {
+    std::vector<std::string> options;
+    int32_t amount;
+};
+
+class PresetChoice : public ToolHostFrame, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(PresetChoice, ReachesTheProcessThroughThePresetDialog)
+{
+    // A preset the user saved earlier, kept by the host under the plug-in's store key.
+    setenv("ODL_PRESET_FILE", presetFile_.c_str(), 1);
+    ASSERT_EQ(OdUi_SavePreset("odlflt-fake", 1, "Mine", "-777"), 0);
+    unsetenv("ODL_PRESET_FILE");
+
+    ToolOutcome outcome = run(GetParam().options);
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    SoundFixture output = ReadFixture(outputPath_);
+    ASSERT_EQ(output.samples.size(), input_.samples.size());
+    for (size_t i = 0; i < input_.samples.size(); ++i)
+        ASSERT_EQ(output.samples[i], Offset(input_.samples[i], GetParam().amount)) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PresetChoice,
+                         testing::Values(ChoiceCase{{}, 100}, ChoiceCase{{"--preset", "0"}, 100},
+                                         ChoiceCase{{"--preset", "2"}, 1000}, ChoiceCase{{"--preset", "Gentle"}, 10},
+                                         ChoiceCase{{"--preset", "strong"}, 1000},
+                                         ChoiceCase{{"--preset", "Mine"}, -777},
+                                         ChoiceCase{{"--settings", "250"}, 250}));
+
+struct RefusedChoiceCase {
+    std::vector<std::string> options;
+    const char* errorPart;
+};
+
+class RefusedPresetChoice : public ToolHostFrame, public testing::WithParamInterface<RefusedChoiceCase> {};
+
+TEST_P(RefusedPresetChoice, WritesNothing)
+{
+    ToolOutcome outcome = run(GetParam().options);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find(GetParam().errorPart), std::string::npos) << outcome.err;
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedPresetChoice,
+    testing::Values(RefusedChoiceCase{{"--preset", "3"}, "offset has 3 built-in presets, numbered 0 to 2"},
+                    RefusedChoiceCase{{"--preset", "Loud"}, "no preset called 'Loud' (built-in: Gentle, Strong)"},
+                    RefusedChoiceCase{{"--settings", "ten"}, "offset"},
+                    RefusedChoiceCase{{"--settings", "40000"}, "the preset dialog did not take the choice"}));
+
+TEST_F(ToolHostFrame, AProcessRefusalShowsThePlugInsMessageAndWritesNothing)
+{
+    ToolOutcome outcome = RunTool({"run", "refuse", inputPath_, "-o", outputPath_}, {kFakePlugin});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find("The fake process refuses."), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("refuse: stopped with code 7"), std::string::npos) << outcome.err;
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+}
+
+TEST_F(ToolHostFrame, ListShowsTheTableWithHelpTextsAndBuiltInPresets)
+{
+    ToolOutcome outcome = RunTool({"list"}, {kFakePlugin});
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    std::vector<std::string> lines = SplitLines(outcome.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Fake Plug-In, version 1.2.3");
+    for (const char* part : {"offset        menu Fake > Offset...", "Adds an amount to the selection.",
+                             "refuse        menu Fake > Refuse...", "Refuses every sound.", "   0  (no name)",
+                             "   1  Gentle", "   2  Strong"})
+        EXPECT_NE(outcome.out.find(part), std::string::npos) << part << "\n" << outcome.out;
+
+    ToolOutcome names = RunTool({"list", "--names"}, {kFakePlugin});
+    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse"}));
+}
+
+}  // namespace
