@@ -1,5 +1,9 @@
 #include "convolve_direct.h"
 
+#include <string.h>
+
+#include <algorithm>
+
 #include "heap_block.h"
 #include "host_kernel.h"
 #include "host_user.h"
@@ -11,36 +15,51 @@
 namespace {
 
 // A report at the first frame, then one every 4001 frames.
-constexpr int32_t kFramesPerReport = 4000;
+constexpr int32_t kFramesBetweenReports = 4001;
 
-// The last tapCount input samples of one channel, newest at `newest`; zero before the start.
+// Frames filtered together. Each output is one chain of additions in a fixed order, so a frame
+// alone waits on the latency of every addition; a batch of independent chains fills the
+// pipeline (and the vector unit) instead, each chain still summed in its own order.
+constexpr int32_t kBatchFrames = 8;
+
+// The input of one channel as the filter needs it: the tapCount - 1 samples before the batch,
+// then the batch itself. Silence before the selection start: the block starts zero-filled.
 struct History {
     double* samples;
-    int32_t newest;
+    int32_t span;  // tapCount - 1: where the batch begins
 };
 
-// Stores x as the newest sample and returns sum over k of taps[k] x[i - k], accumulated from
-// the oldest sample (k = tapCount - 1) to the newest (k = 0).
-double FilterNext(History* history, const double* taps, int32_t tapCount, double x)
+void ReadBatch(EditContext* ctx, const History& history, int32_t frame, int32_t frames, int32_t channel)
 {
-    history->newest = history->newest + 1 >= tapCount ? 0 : history->newest + 1;
-    const int32_t newest = history->newest;
-    double* h = history->samples;
-    h[newest] = x;
-    double y = 0.0;
-    // Slots after the newest hold the oldest samples: slot j is k = newest + tapCount - j back.
-    for (int32_t j = newest + 1; j < tapCount; ++j)
-        y += taps[newest + tapCount - j] * h[j];
-    for (int32_t j = 0; j <= newest; ++j)
-        y += taps[newest - j] * h[j];
-    return y;
+    for (int32_t b = 0; b < frames; ++b)
+        history.samples[history.span + b] = ReadSampleValue(ctx, frame + b, channel);
 }
 
-void FilterFrame(EditContext* ctx, History* history, const double* taps, int32_t tapCount, int32_t frame,
-                 int32_t channel)
+// out[b] = sum over k of taps[k] x[i + b - k], accumulated from the oldest sample
+// (k = tapCount - 1) to the newest (k = 0). The full batch is always summed; lanes past the
+// frames read hold stale or zero input and are not used.
+void FilterBatch(const History& history, const double* taps, int32_t tapCount, double* out)
 {
-    const double x = ReadSampleValue(ctx, frame, channel);
-    WriteSampleValue(ctx, frame, channel, SaturateSample(FilterNext(history, taps, tapCount, x)));
+    double y[kBatchFrames] = {};
+    for (int32_t m = 0; m < tapCount; ++m) {
+        const double tap = taps[tapCount - 1 - m];
+        const double* x = history.samples + m;
+        for (int32_t b = 0; b < kBatchFrames; ++b)
+            y[b] += tap * x[b];
+    }
+    memcpy(out, y, sizeof y);
+}
+
+void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t frames, int32_t channel)
+{
+    for (int32_t b = 0; b < frames; ++b)
+        WriteSampleValue(ctx, frame + b, channel, SaturateSample(y[b]));
+}
+
+// The last span samples move to the front, ready for the next batch.
+void KeepTail(const History& history, int32_t frames)
+{
+    memmove(history.samples, history.samples + frames, sizeof(double) * static_cast<size_t>(history.span));
 }
 
 struct DirectStorage {
@@ -48,15 +67,17 @@ struct DirectStorage {
     double* historyA = nullptr;
     double* historyB = nullptr;
 
-    // A kernel without taps still gets one zero tap and one slot: its output is the empty sum, 0.
+    // Histories hold tapCount - 1 + kBatchFrames samples. A kernel without taps still gets one
+    // zero tap: its output is the empty sum, 0.
     bool Allocate(int32_t tapCount, bool both)
     {
-        const size_t bytes = sizeof(double) * static_cast<size_t>(tapCount > 1 ? tapCount : 1);
-        taps = static_cast<double*>(AllocHeapBlock(bytes));
+        const size_t tapBytes = sizeof(double) * static_cast<size_t>(std::max(tapCount, 1));
+        const size_t historyBytes = sizeof(double) * static_cast<size_t>(std::max(tapCount - 1, 0) + kBatchFrames);
+        taps = static_cast<double*>(AllocHeapBlock(tapBytes));
         if (taps)
-            historyA = static_cast<double*>(AllocHeapBlock(bytes));
+            historyA = static_cast<double*>(AllocHeapBlock(historyBytes));
         if (historyA && both)
-            historyB = static_cast<double*>(AllocHeapBlock(bytes));
+            historyB = static_cast<double*>(AllocHeapBlock(historyBytes));
         return historyA && (historyB || !both);
     }
 
@@ -68,11 +89,35 @@ struct DirectStorage {
     }
 };
 
+// Filters frames [first, end) batch by batch, each frame read before it is written.
+void FilterFrames(EditContext* ctx, ProcessedChannels channels, const History& a, const History& b,
+                  const double* taps, int32_t tapCount, int32_t first, int32_t end)
+{
+    double yA[kBatchFrames];
+    double yB[kBatchFrames];
+    for (int32_t frame = first; frame < end; frame += kBatchFrames) {
+        const int32_t frames = std::min(kBatchFrames, end - frame);
+        ReadBatch(ctx, a, frame, frames, channels.first);
+        if (channels.both)
+            ReadBatch(ctx, b, frame, frames, 1);
+        FilterBatch(a, taps, tapCount, yA);
+        if (channels.both)
+            FilterBatch(b, taps, tapCount, yB);
+        WriteBatch(ctx, yA, frame, frames, channels.first);
+        if (channels.both)
+            WriteBatch(ctx, yB, frame, frames, 1);
+        KeepTail(a, frames);
+        if (channels.both)
+            KeepTail(b, frames);
+    }
+}
+
 }  // namespace
 
 int32_t ConvolveDirect(EditContext* ctx, MixLevels, const float* taps, int32_t tapCount, int32_t start,
                        int32_t length, const char* title)
 {
+    tapCount = std::max(tapCount, 0);
     const ProcessedChannels channels = ChannelsToProcess(ctx);
     DirectStorage storage;
     if (!storage.Allocate(tapCount, channels.both)) {
@@ -81,22 +126,20 @@ int32_t ConvolveDirect(EditContext* ctx, MixLevels, const float* taps, int32_t t
     }
     for (int32_t k = 0; k < tapCount; ++k)
         storage.taps[k] = taps[k];
-    History historyA{storage.historyA, 0};
-    History historyB{storage.historyB, 0};
+    const int32_t span = std::max(tapCount - 1, 0);
+    const History historyA{storage.historyA, span};
+    const History historyB{storage.historyB, span};
 
     ProgressInitEx(0, &gProgressRecord, title, length);
-    int32_t sinceReport = kFramesPerReport;
-    for (int32_t i = start; i < start + length; ++i) {
-        if (++sinceReport > kFramesPerReport) {
-            sinceReport = 0;
-            if (ProgressUpdateEx(&gProgressRecord, 0, i - start, 1) == 0) {
-                ProgressEnd(&gProgressRecord);
-                return 1;
-            }
+    const int64_t end = static_cast<int64_t>(start) + std::max(length, 0);
+    for (int64_t report = start; report < end; report += kFramesBetweenReports) {
+        if (ProgressUpdateEx(&gProgressRecord, 0, static_cast<int32_t>(report - start), 1) == 0) {
+            ProgressEnd(&gProgressRecord);
+            return 1;
         }
-        FilterFrame(ctx, &historyA, storage.taps, tapCount, i, channels.first);
-        if (channels.both)
-            FilterFrame(ctx, &historyB, storage.taps, tapCount, i, 1);
+        const int64_t segmentEnd = std::min(report + kFramesBetweenReports, end);
+        FilterFrames(ctx, channels, historyA, historyB, storage.taps, tapCount, static_cast<int32_t>(report),
+                     static_cast<int32_t>(segmentEnd));
     }
     ProgressEnd(&gProgressRecord);
     return 0;
