@@ -246,13 +246,13 @@ ODL_OWN_DLLS='^(odlkrn32|odlusr32|odlsig32)\.dll$'
 ODL_SYSTEM_DLLS='^(kernel32|user32|gdi32|advapi32|msvcrt|ucrtbase|comctl32|comdlg32|shell32|shlwapi|ole32|oleaut32|winmm|ws2_32|version|bcrypt|ntdll|api-ms-win-[a-z0-9-]+)\.dll$'
 
 check_windows_imports() {
+    local bin=${1:-build/windows/bin}
     local objdump=objdump
     command -v i686-w64-mingw32-objdump >/dev/null && objdump=i686-w64-mingw32-objdump
     local bad=0 file dll
-    local products=(build/windows/bin/ODLFLT32.dll build/windows/bin/ODLKRN32.dll
-                    build/windows/bin/ODLUSR32.dll build/windows/bin/ODLSIG32.dll)
+    local products=("$bin/ODLFLT32.dll" "$bin/ODLKRN32.dll" "$bin/ODLUSR32.dll" "$bin/ODLSIG32.dll")
     local exe
-    for exe in build/windows/bin/*.exe; do [ -e "$exe" ] && products+=("$exe"); done
+    for exe in "$bin"/*.exe; do [ -e "$exe" ] && products+=("$exe"); done
     for file in "${products[@]}"; do
         if [ ! -f "$file" ]; then
             warn "missing Windows product $file"
