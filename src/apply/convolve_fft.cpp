@@ -32,6 +32,8 @@ struct FftStorage {
     // refusal.
     bool Allocate(int32_t n, int32_t tapCount, bool both)
     {
+        if (2 * static_cast<int64_t>(tapCount) - 1 > n)
+            return false;  // a kernel too long for any transform counts as memory refused
         const size_t transformBytes = sizeof(double) * static_cast<size_t>(n);
         const size_t tailBytes = sizeof(double) * static_cast<size_t>(tapCount > 2 ? tapCount - 1 : 1);
         kernelSpectrum = Doubles(transformBytes);
@@ -120,9 +122,10 @@ int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, Pr
 
 int32_t FftLengthForTaps(int32_t tapCount)
 {
+    // Beyond 2^30 no transform of ours exists anyway; the length stops there rather than wrap.
     const int64_t least = 2 * static_cast<int64_t>(tapCount) - 1;
     int32_t n = 2;
-    while (n < least)
+    while (n < least && n < (1 << 30))
         n *= 2;
     return n;
 }

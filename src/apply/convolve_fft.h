@@ -20,5 +20,6 @@ int32_t ConvolveFft(EditContext* ctx, MixLevels levels, const float* taps, int32
 int32_t ODLAPI MultiplySpectra(int32_t first, double* spectrum, int32_t n, void* user);
 
 // The transform length for a kernel of tapCount taps: the smallest power of two not below
-// 2 x tapCount - 1, and at least 2, so that the packed spectrum has both of its real terms.
+// 2 x tapCount - 1, and at least 2, so that the packed spectrum has both of its real terms
+// (at most 2^30; ConvolveFft refuses a kernel longer than that as memory it cannot get).
 int32_t FftLengthForTaps(int32_t tapCount);
