@@ -1,0 +1,25 @@
+#include "fir_outcome.h"
+
+#include <windows.h>
+
+#include "host_kernel.h"
+#include "plugin_module.h"
+
+namespace {
+
+const uint32_t kWarningBox = 0x30;
+
+}  // namespace
+
+void LoadFirRefusalText(int32_t code, char* text)
+{
+    if (LoadStringA(PluginModule(), static_cast<UINT>(code), text, FIR_REFUSAL_TEXT_CAPACITY) <= 0)
+        wsprintfA(text, FIR_UNDESIGNABLE_FORMAT, code);
+}
+
+void ReportFirRefusal(int32_t code)
+{
+    char text[FIR_REFUSAL_TEXT_CAPACITY];
+    LoadFirRefusalText(code, text);
+    OdMsgBox(nullptr, kWarningBox, text);
+}

@@ -1,0 +1,32 @@
+// What the two FIR processes and their previews do with the pipeline's result: which codes are
+// refusals to tell the user about, and how they are told.
+#pragma once
+
+#include <stdint.h>
+
+#include "fir_pipeline.h"
+
+// resultFlags of a Parametric or Graphic run that reached the pipeline's end.
+enum : uint32_t { FIR_RESULT_FLAGS = 7 };
+
+// ProgressPrepare flags: a process run owns no window, a preview's display belongs to its dialog.
+enum : int32_t { FIR_RUN_PROGRESS_FLAGS = 0, FIR_PREVIEW_PROGRESS_FLAGS = 18 };
+
+// A refusal's text is the string whose id is the code, loaded into this many characters, or,
+// when there is no such string, this format with the code.
+enum { FIR_REFUSAL_TEXT_CAPACITY = 129 };
+#define FIR_UNDESIGNABLE_FORMAT "The specified filter cannot be designed (%d)."
+
+// Every result but 0 (filtered), 1 (cancelled while filtering), -1 (out of memory, already
+// reported) and -21 (abandoned before any change) is a refusal to report.
+inline bool IsFirRefusal(int32_t result)
+{
+    return result != 0 && result != 1 && result != -1 && result != FIR_ABANDONED;
+}
+
+// The text of refusal `code` from the plug-in's string table, into `text` of
+// FIR_REFUSAL_TEXT_CAPACITY characters.
+void LoadFirRefusalText(int32_t code, char* text);
+
+// Shows the text of refusal `code` in the host's warning box.
+void ReportFirRefusal(int32_t code);
