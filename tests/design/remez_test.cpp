@@ -94,6 +94,25 @@ TEST_F(RemezTest, EveryUpdateStoresItsPositionInTheRecord)
     EXPECT_EQ(gProgressRecord.lastPosition, 25);
 }
 
+// Four bands of odd desired values whose extremal set keeps changing: the 26th update stops the
+// loop and the coefficients of the 25th iteration are kept, without an error.
+TEST_F(RemezTest, StillChangingAfterTheLimitSucceeds)
+{
+    const std::vector<TargetBand> bands = {
+        {0, 0.071920843830719811, 0, 40.693810164039213},
+        {0.11220508183547787, 0.14212929843551747, 0.6748490893167034, 35.210651511604986},
+        {0.17967358047110002, 0.2309417094428087, 0.88201183375388914, 12.718156524172796},
+        {0.27850742921902027, 0.5, 0.62335056792627574, 37.708025074985088},
+    };
+    ASSERT_EQ(Design(69, bands), DESIGN_OK);
+    std::vector<int32_t> expected;
+    for (int32_t k = 1; k <= 26; ++k)
+        expected.push_back(k);
+    expected.push_back(25);
+    EXPECT_EQ(PhasePositions(0), expected);
+    EXPECT_TRUE(TapsSymmetric());
+}
+
 TEST_F(RemezTest, CancelLeavesNoTaps)
 {
     OdUiScript_CancelProgressAt(2);
