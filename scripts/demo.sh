@@ -26,8 +26,10 @@ fi
 failed=0
 for name in "${names[@]}"; do
     result=$out/$name.wav
-    echo "running $name on the sample ..."
-    if "$tool" run "$name" "$sample" -o "$result"; then
+    # The defaults of a process may do nothing at all (the Graphic EQ's bands all start at 0 dB):
+    # its first built-in preset shows what it does.
+    echo "running $name with its built-in preset 1 on the sample ..."
+    if "$tool" run "$name" "$sample" -o "$result" --preset 1; then
         echo "  -> $result"
     else
         echo "  $name failed" >&2

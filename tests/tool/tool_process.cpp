@@ -30,6 +30,8 @@ int SpawnTool(const std::vector<std::string>& args, const std::vector<std::strin
         dup2(out, 1);
         dup2(err, 2);
         dup2(none, 0);
+        // The plug-in beside the tool, unless the test names another.
+        unsetenv("ODLFLT_PLUGIN");
         for (const std::string& variable : environment)
             putenv(const_cast<char*>(variable.c_str()));
         execv(argv[0], argv.data());

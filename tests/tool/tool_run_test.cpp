@@ -59,8 +59,8 @@ TEST_F(ToolRun, AnUnknownProcessIsNotAvailable)
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
 }
 
-// Every process on a selection of the left channel: the output keeps the input's format, and
-// everything outside the selection comes back bit for bit at 24 bits.
+// Every process, with its first built-in preset, on a selection of the left channel: the output
+// keeps the input's format, and everything outside the selection comes back bit for bit at 24 bits.
 TEST_F(ToolRun, EachProcessChangesOnlyItsSelection)
 {
     std::vector<std::string> names = processNames();
@@ -70,7 +70,7 @@ TEST_F(ToolRun, EachProcessChangesOnlyItsSelection)
     for (const std::string& name : names) {
         ToolOutcome outcome =
             RunTool({"run", name, input_, "-o", output_, "--start", "500", "--end", "1499", "--channel", "left",
-                     "--quiet"});
+                     "--preset", "1", "--quiet"});
         ASSERT_EQ(outcome.exitStatus, 0) << name << ": " << outcome.err;
         EXPECT_EQ(outcome.err, "") << name;
         EXPECT_EQ(ReadWholeFile(input_), inputBytes_) << name;
