@@ -7,6 +7,7 @@ build=$1
 out=$2
 tool=$build/bin/odlflt
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 rm -f "$out"/*.wav "$out"/processes.txt
 
 sample=$out/sample.wav

@@ -64,17 +64,16 @@ install_missing_packages() {
 
 # ---------------------------------------------------------------- building
 
+# Configures every time, so that a changed preset takes effect; CMake keeps what did not change.
 configure_preset() {
     local preset=$1
-    if [ ! -f "build/$preset/build.ninja" ]; then
-        cmake --preset "$preset" >"$ODL_LOG_DIR/$preset.configure.log" 2>&1 || {
-            cat "$ODL_LOG_DIR/$preset.configure.log" >&2
-            return 1
-        }
-    fi
+    cmake --preset "$preset" >"$ODL_LOG_DIR/$preset.configure.log" 2>&1 || {
+        cat "$ODL_LOG_DIR/$preset.configure.log" >&2
+        return 1
+    }
 }
 
-# Configures (once) and builds one preset in the foreground.
+# Configures and builds one preset in the foreground.
 build_preset() {
     local preset=$1
     mkdir -p "$ODL_LOG_DIR"
