@@ -33,8 +33,8 @@ ODLSIG_API OdSigFft* ODLAPI OdSig_PrepareFFT(int32_t reserved1, int32_t n, int32
 // a null handle or an n other than the handle's.
 ODLSIG_API int32_t ODLAPI OdSig_FFT(OdSigFft* fft, double* data, int32_t n, double scale);
 
-// Forward transform in place, one call of `callback` (0, data, n, user), then the inverse in place
-// unless the callback answered 0. Answers as OdSig_FFT.
+// Forward transform in place, one call of `callback` (0, data, n, user) (none when it is null),
+// then the inverse in place unless the callback answered 0. Answers as OdSig_FFT.
 ODLSIG_API int32_t ODLAPI OdSig_FFTProcess(OdSigFft* fft, double* data, int32_t n, double forwardScale,
                                            double inverseScale, OdSigSpectrumCallback callback, void* user);
 
