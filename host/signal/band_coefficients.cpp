@@ -141,7 +141,7 @@ double WidthOctaves(const PeakingDesign& design, double s, double gain)
 }
 
 constexpr double kNarrowestRho = 1e-12;
-constexpr double kWidestRho = 0.5;
+constexpr double kWidestRho = 0.99;
 
 PeakingDesign DesignPeakingBand(double frequency, double gain, double octaves)
 {

@@ -15,10 +15,10 @@
 //   - Corner: |H|^2 = g at the corner frequency; the response there moves monotonically from 1
 //     towards g as W grows, so bisection on log W finds it.
 //
-// As W grows, L grows towards 1 and c1 towards infinity. c1 is kept below 1 / kLevelMargin times
-// |g - 1|: beyond that the kernel's zeroing of |w| < 0.01 would cost more than a few tenths of a
-// sample step when a signal fades out. This bounds the corners the stage can reach from below at
-// about a third of the rate. Corners above that are reached from the other end: the stage is
+// As W grows, L grows towards 1 and c1 towards infinity. |c1| is kept below kLargestWeight: beyond
+// that the kernel's zeroing of |w| < 0.01 would cost more than a few tenths of a sample step when a
+// signal fades out. This bounds the corners the stage can reach from below, at a seventh to a third
+// of the rate depending on gain and shape. Corners above that are reached from the other end: the stage is
 // designed mirrored (z -> -z), as a stage with level 1 at DC and g at half the rate whose corner
 // is half the rate minus the wanted one, and then flipped back (a1 changes sign and the lowpass is
 // normalised at half the rate instead, b = D(-1)). Where both ways reach the corner, the one that
@@ -34,7 +34,8 @@
 
 namespace {
 
-constexpr double kLevelMargin = 0.05;   // 1 - L stays at least this
+constexpr double kLargestWeight = 64.0;  // |c1|, the weight of the filtered part, stays below this
+constexpr double kFlattestLowpass = 0.9875;  // and L below this
 constexpr double kSmallestW = 1e-10;    // analog natural frequencies searched, radians per sample
 constexpr double kLargestW = 1e3;
 
@@ -112,7 +113,8 @@ CornerFit FitCorner(double corner, double q, double dcLevel, double topLevel)
     double lo = log(kSmallestW), hi = log(LargestW(q));
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (StageFor(exp(mid), q, dcLevel, topLevel).levelRatio > 1.0 - kLevelMargin) hi = mid;
+        const LevelStage stage = StageFor(exp(mid), q, dcLevel, topLevel);
+        if (stage.levelRatio > kFlattestLowpass || fabs(stage.c1) > kLargestWeight) hi = mid;
         else lo = mid;
     }
     const double widest = lo;

@@ -12,9 +12,11 @@
 // per stage, spread over several octaves. A larger shape brings the poles together and the
 // transition becomes second-order, up to twice as steep. A constant plus a two-pole filter pays
 // for steepness with a swing beyond the gain beside the transition (a boost dips slightly below
-// unity on the far side, a cut rises slightly above it), which grows with the shape: the cuts'
-// 0.1 (low shelf) and 0.3 (high shelf) keep it to a few hundredths of a dB and a few tenths at the
-// largest cut, the boosts' 0.7 to about an eighth of the boost.
+// unity on the far side, a cut rises slightly above it), which grows with the shape: the cuts' 0.1
+// (low shelf) and 0.3 (high shelf) keep it within 1 % and 6 % of the cut, the boosts' 0.7 within
+// a fifth of the boost (about 3 dB beside a 25 dB boost, 1 dB beside 6 dB). So the boosts are
+// the steep shelves, and the cuts the gentle, clean ones, the high cut a little steeper than the
+// low cut.
 //
 // Corner. The stage's gain in dB is half its gain, |H|^2 = g, at the corner frequency, so the two
 // stages together give half the shelf's gain there.
