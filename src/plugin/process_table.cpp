@@ -1,6 +1,7 @@
 #include "process_table.h"
 
 #include "graphic/graphic_process.h"
+#include "paragraphic/paragraphic_process.h"
 #include "parametric/parametric_process.h"
 #include "resources/resource_ids.h"
 
@@ -11,6 +12,8 @@ namespace {
 // process exists; until then the table is shorter and the descriptor counts only what is here.
 const ProcessEntry kProcessTable[] = {
     {0, ParametricProcess, PROCESS_KIND, "EQ", "Parametric...", 19, IDS_HELP_PARAMETRIC, PARAMETRIC_PROCESS_ID,
+     {0, 0, 0}},
+    {0, ParagraphicProcess, PROCESS_KIND, "EQ", "Paragraphic...", 21, IDS_HELP_PARAGRAPHIC, PARAGRAPHIC_PROCESS_ID,
      {0, 0, 0}},
     {0, GraphicProcess, PROCESS_KIND, "EQ", "Graphic...", 20, IDS_HELP_GRAPHIC, GRAPHIC_PROCESS_ID, {0, 0, 0}},
 };

@@ -1,0 +1,483 @@
+#include "paragraphic/paragraphic_dialog.h"
+
+#include <string.h>
+
+#include <initializer_list>
+
+#include "host_kernel.h"
+#include "host_user.h"
+#include "paragraphic/paragraphic_presets.h"
+#include "paragraphic/paragraphic_stream.h"
+#include "paragraphic/response_view.h"
+#include "plugin_progress.h"
+#include "preset_dialog_request.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr int32_t kBands = 4;
+constexpr int32_t kNoFloor = 0;
+constexpr int32_t kMinusInfinityFloor = -250;  // the bottom of these controls reads minus infinity
+constexpr int32_t kLevelRange = 250;
+constexpr int32_t kNarrowestBand = 3;
+constexpr int32_t kWidestBand = 25;
+constexpr int32_t kLowestFrequency = 20;
+constexpr int32_t kHighestBandFrequency = 15000;
+constexpr int32_t kHighestHighShelfFrequency = 20000;
+constexpr int32_t kSpinnerBuddyFlags = 8;
+constexpr int32_t kAxisFont = 100;
+constexpr int32_t kPreviewProgressFlags = 18;
+// Spinner scroll codes after which the paired edit's typed text is taken over first.
+constexpr WORD kSpinnerEditDone = 8;
+constexpr WORD kSpinnerEditChanged = 9;
+constexpr int32_t kEditTextLimit = 20;  // at most 19 characters are read
+constexpr int32_t kTextCapacity = 64;
+
+enum class Role {
+    None,
+    OutputLevel,     // 700, 715: fader with a level text
+    BandGain,        // 300 + k: fader with a level text; 0 switches the band off
+    BandWidth,       // 500 + k: trackbar with an octave text
+    Frequency,       // 200 + k, 702, 710: edit with a spinner
+    ShelfSwitch,     // 704, 712: check box that enables the shelf's controls
+    ShelfGain,       // 705, 713: trackbar with a level text
+};
+
+struct Control {
+    Role role = Role::None;
+    int32_t band = -1;     // 0 to 3 for a band's controls
+    int32_t partner = 0;   // the text that shows the value, or the spinner of an edit
+    int32_t floor = kNoFloor;
+};
+
+bool InBandRange(int32_t id, int32_t base)
+{
+    return id >= base && id < base + kBands;
+}
+
+Control Describe(int32_t id)
+{
+    if (id == IDC_PARA_WET)
+        return {Role::OutputLevel, -1, IDC_PARA_WET_TEXT, kNoFloor};
+    if (id == IDC_PARA_DRY)
+        return {Role::OutputLevel, -1, IDC_PARA_DRY_TEXT, kMinusInfinityFloor};
+    if (InBandRange(id, IDC_PARA_BAND_GAIN))
+        return {Role::BandGain, id - IDC_PARA_BAND_GAIN, IDC_PARA_BAND_GAIN_TEXT + id - IDC_PARA_BAND_GAIN, kNoFloor};
+    if (InBandRange(id, IDC_PARA_BAND_WIDTH))
+        return {Role::BandWidth, id - IDC_PARA_BAND_WIDTH, IDC_PARA_BAND_WIDTH_TEXT + id - IDC_PARA_BAND_WIDTH};
+    if (InBandRange(id, IDC_PARA_BAND_FREQUENCY))
+        return {Role::Frequency, id - IDC_PARA_BAND_FREQUENCY, IDC_PARA_BAND_SPINNER + id - IDC_PARA_BAND_FREQUENCY};
+    if (id == IDC_PARA_LOW_FREQUENCY)
+        return {Role::Frequency, -1, IDC_PARA_LOW_SPINNER};
+    if (id == IDC_PARA_HIGH_FREQUENCY)
+        return {Role::Frequency, -1, IDC_PARA_HIGH_SPINNER};
+    if (id == IDC_PARA_LOW_ON || id == IDC_PARA_HIGH_ON)
+        return {Role::ShelfSwitch};
+    if (id == IDC_PARA_LOW_GAIN)
+        return {Role::ShelfGain, -1, IDC_PARA_LOW_GAIN_TEXT, kMinusInfinityFloor};
+    if (id == IDC_PARA_HIGH_GAIN)
+        return {Role::ShelfGain, -1, IDC_PARA_HIGH_GAIN_TEXT, kMinusInfinityFloor};
+    return {};
+}
+
+// The settings field that control `id` edits, or null.
+int32_t* FieldOf(ParagraphicSettings* settings, int32_t id)
+{
+    const int32_t k = Describe(id).band;
+    switch (id) {
+    case IDC_PARA_WET: return &settings->wetLevel;
+    case IDC_PARA_DRY: return &settings->dryLevel;
+    case IDC_PARA_LOW_FREQUENCY: return &settings->lowShelfFrequency;
+    case IDC_PARA_LOW_ON: return &settings->lowShelfOn;
+    case IDC_PARA_LOW_GAIN: return &settings->lowShelfGain;
+    case IDC_PARA_HIGH_FREQUENCY: return &settings->highShelfFrequency;
+    case IDC_PARA_HIGH_ON: return &settings->highShelfOn;
+    case IDC_PARA_HIGH_GAIN: return &settings->highShelfGain;
+    default: break;
+    }
+    if (InBandRange(id, IDC_PARA_BAND_GAIN)) return &settings->bandGain[k];
+    if (InBandRange(id, IDC_PARA_BAND_WIDTH)) return &settings->bandWidth[k];
+    if (InBandRange(id, IDC_PARA_BAND_FREQUENCY)) return &settings->bandFrequency[k];
+    return nullptr;
+}
+
+int32_t FieldValue(const ParagraphicSettings* settings, int32_t id)
+{
+    return *FieldOf(const_cast<ParagraphicSettings*>(settings), id);
+}
+
+// The controls that only mean something while a band is on or a shelf is enabled.
+void EnableGroup(HWND dialog, const int32_t (&ids)[4], bool enable)
+{
+    for (int32_t id : ids)
+        EnableWindow(GetDlgItem(dialog, id), enable ? TRUE : FALSE);
+}
+
+void EnableDependents(HWND dialog, int32_t id, int32_t band, int32_t value)
+{
+    if (band >= 0) {
+        const int32_t group[4] = {IDC_PARA_BAND_FREQUENCY + band, IDC_PARA_BAND_SPINNER + band,
+                                  IDC_PARA_BAND_WIDTH + band, IDC_PARA_BAND_WIDTH_TEXT + band};
+        EnableGroup(dialog, group, value != 0);
+    } else if (id == IDC_PARA_LOW_ON) {
+        const int32_t group[4] = {IDC_PARA_LOW_FREQUENCY, IDC_PARA_LOW_SPINNER, IDC_PARA_LOW_GAIN,
+                                  IDC_PARA_LOW_GAIN_TEXT};
+        EnableGroup(dialog, group, value != 0);
+    } else {
+        const int32_t group[4] = {IDC_PARA_HIGH_FREQUENCY, IDC_PARA_HIGH_SPINNER, IDC_PARA_HIGH_GAIN,
+                                  IDC_PARA_HIGH_GAIN_TEXT};
+        EnableGroup(dialog, group, value != 0);
+    }
+}
+
+void SetPosition(HWND dialog, int32_t id, int32_t value)
+{
+    SendDlgItemMessageA(dialog, id, CTLM_SETPOS, 1, value);
+}
+
+void ShowLevel(HWND dialog, const Control& control, int32_t id, int32_t value)
+{
+    char text[kTextCapacity];
+    OdFormatdBPercent(text, value, 2, 1, control.floor);
+    SetDlgItemTextA(dialog, control.partner, text);
+    SetPosition(dialog, id, value);
+}
+
+// "1.0 oct." with the user's decimal separator.
+void ShowWidth(HWND dialog, const Control& control, int32_t id, int32_t value)
+{
+    char format[kTextCapacity];
+    char text[kTextCapacity];
+    InternationalizeFmt(format, "%d#%d oct.", '#', ',');
+    wsprintfA(text, format, value / 10, value % 10);
+    SetDlgItemTextA(dialog, control.partner, text);
+    SetPosition(dialog, id, value);
+}
+
+void ShowFrequency(HWND dialog, const Control& control, int32_t id, int32_t value)
+{
+    char text[kTextCapacity];
+    wsprintfA(text, "%d", value);
+    PrettyNumber(text);
+    SetDlgItemTextA(dialog, id, text);
+    SetPosition(dialog, control.partner, value);
+}
+
+void ShowSwitch(HWND dialog, int32_t id, int32_t value)
+{
+    CheckDlgButton(dialog, id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
+    EnableDependents(dialog, id, -1, value);
+}
+
+// Hands the settings to the response view and has it redrawn.
+void ShowInView(HWND dialog, const ParagraphicSettings* settings)
+{
+    gDisplaySettings = *settings;
+    InvalidateRect(GetDlgItem(dialog, IDC_PARA_VIEW), nullptr, TRUE);
+}
+
+// Every field in its controls, in the order the host's fetch reads them back.
+template <typename Action>
+void ForEachField(Action action)
+{
+    action(IDC_PARA_DRY);
+    action(IDC_PARA_WET);
+    for (int32_t k = 0; k < kBands; ++k) {
+        action(IDC_PARA_BAND_GAIN + k);
+        action(IDC_PARA_BAND_WIDTH + k);
+        action(IDC_PARA_BAND_FREQUENCY + k);
+    }
+    for (int32_t id : {IDC_PARA_LOW_FREQUENCY, IDC_PARA_LOW_ON, IDC_PARA_LOW_GAIN, IDC_PARA_HIGH_FREQUENCY,
+                       IDC_PARA_HIGH_ON, IDC_PARA_HIGH_GAIN})
+        action(id);
+}
+
+void SetRange(HWND dialog, int32_t id, int32_t low, int32_t high)
+{
+    SendDlgItemMessageA(dialog, id, CTLM_SETMIN, 0, low);
+    SendDlgItemMessageA(dialog, id, CTLM_SETMAX, 0, high);
+}
+
+void PairSpinner(HWND dialog, int32_t spinner, int32_t edit, int32_t highest)
+{
+    SetRange(dialog, spinner, kLowestFrequency, highest);
+    SendDlgItemMessageA(dialog, spinner, CTLM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dialog, edit)),
+                        kSpinnerBuddyFlags);
+}
+
+void SetRanges(HWND dialog)
+{
+    SetRange(dialog, IDC_PARA_WET, -kLevelRange, kLevelRange);
+    SetRange(dialog, IDC_PARA_DRY, -kLevelRange, kLevelRange);
+    for (int32_t k = 0; k < kBands; ++k) {
+        SetRange(dialog, IDC_PARA_BAND_GAIN + k, -kLevelRange, kLevelRange);
+        SetRange(dialog, IDC_PARA_BAND_WIDTH + k, kNarrowestBand, kWidestBand);
+        PairSpinner(dialog, IDC_PARA_BAND_SPINNER + k, IDC_PARA_BAND_FREQUENCY + k, kHighestBandFrequency);
+    }
+    PairSpinner(dialog, IDC_PARA_LOW_SPINNER, IDC_PARA_LOW_FREQUENCY, kHighestBandFrequency);
+    SetRange(dialog, IDC_PARA_LOW_GAIN, -kLevelRange, kLevelRange);
+    PairSpinner(dialog, IDC_PARA_HIGH_SPINNER, IDC_PARA_HIGH_FREQUENCY, kHighestHighShelfFrequency);
+    SetRange(dialog, IDC_PARA_HIGH_GAIN, -kLevelRange, kLevelRange);
+}
+
+BOOL InitDialog(HWND dialog)
+{
+    if (gRaisedCosineTable)
+        FillRaisedCosine(gRaisedCosineTable, RAISED_COSINE_COUNT, RESPONSE_HALF_SCALE);
+    gSelectedBand = -1;
+    SetRanges(dialog);
+    HWND view = GetDlgItem(dialog, IDC_PARA_VIEW);
+    gViewPreviousProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ResponseViewProc)));
+    HFONT axisFont = OdGetUIFont(kAxisFont);
+    for (int32_t id = IDC_PARA_LEVEL_AXIS; id <= IDC_PARA_FREQUENCY_AXIS + 10; ++id)
+        SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(axisFont), FALSE);
+    return TRUE;
+}
+
+void RestoreView(HWND dialog)
+{
+    HWND view = GetDlgItem(dialog, IDC_PARA_VIEW);
+    if (view && gViewPreviousProc)
+        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gViewPreviousProc));
+    gViewPreviousProc = nullptr;
+}
+
+PresetDialogRequest* RequestOf(HWND dialog)
+{
+    return reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+// The settings the controls edit: the payload of the host's request.
+ParagraphicSettings* PayloadOf(HWND dialog)
+{
+    PresetDialogRequest* request = RequestOf(dialog);
+    return request ? static_cast<ParagraphicSettings*>(request->payload) : nullptr;
+}
+
+BOOL Answer(HWND dialog, LONG_PTR result)
+{
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+BOOL OnShelfSwitch(HWND dialog, int32_t id)
+{
+    ParagraphicSettings* settings = PayloadOf(dialog);
+    if (!settings)
+        return FALSE;
+    ParagraphicReadControl(dialog, settings, id);
+    ParagraphicShowControl(dialog, settings, id);
+    return TRUE;
+}
+
+BOOL OnTrackbar(HWND dialog, WPARAM wParam, HWND control)
+{
+    const int32_t id = GetDlgCtrlID(control);
+    const Role role = Describe(id).role;
+    ParagraphicSettings* settings = PayloadOf(dialog);
+    if ((role != Role::BandWidth && role != Role::ShelfGain) || !settings)
+        return FALSE;
+    *FieldOf(settings, id) = Trackbar_DefScrollProc(WM_HSCROLL, wParam, control, 1, 10);
+    ParagraphicShowControl(dialog, settings, id);
+    return TRUE;
+}
+
+BOOL OnFader(HWND dialog, ParagraphicSettings* settings, WPARAM wParam, HWND control, int32_t id)
+{
+    const int32_t position = Fader_DefScrollProc(WM_VSCROLL, wParam, control, 1, 10);
+    int32_t* field = FieldOf(settings, id);
+    if (position != *field) {
+        *field = position;
+        ParagraphicShowControl(dialog, settings, id);
+    }
+    return TRUE;
+}
+
+// The edit box a spinner steps, or 0.
+int32_t EditOfSpinner(int32_t spinner)
+{
+    if (InBandRange(spinner, IDC_PARA_BAND_SPINNER))
+        return IDC_PARA_BAND_FREQUENCY + spinner - IDC_PARA_BAND_SPINNER;
+    if (spinner == IDC_PARA_LOW_SPINNER)
+        return IDC_PARA_LOW_FREQUENCY;
+    if (spinner == IDC_PARA_HIGH_SPINNER)
+        return IDC_PARA_HIGH_FREQUENCY;
+    return 0;
+}
+
+BOOL OnSpinner(HWND dialog, ParagraphicSettings* settings, WPARAM wParam, HWND control, int32_t edit)
+{
+    const WORD code = LOWORD(wParam);
+    if (code == kSpinnerEditDone || code == kSpinnerEditChanged) {
+        // The user typed a number and left the box: it becomes the value the spinner steps from.
+        ParagraphicReadControl(dialog, settings, edit);
+        ParagraphicShowControl(dialog, settings, edit);
+    }
+    int32_t* field = FieldOf(settings, edit);
+    const int32_t value = Spinner_DefScrollProc(WM_VSCROLL, wParam, control, 1, 100, *field);
+    if (value != *field) {
+        *field = value;
+        ParagraphicShowControl(dialog, settings, edit);
+    }
+    return TRUE;
+}
+
+BOOL OnVerticalScroll(HWND dialog, WPARAM wParam, HWND control)
+{
+    const int32_t id = GetDlgCtrlID(control);
+    ParagraphicSettings* settings = PayloadOf(dialog);
+    if (!settings)
+        return FALSE;
+    const Role role = Describe(id).role;
+    if (role == Role::OutputLevel || role == Role::BandGain)
+        return OnFader(dialog, settings, wParam, control, id);
+    if (const int32_t edit = EditOfSpinner(id))
+        return OnSpinner(dialog, settings, wParam, control, edit);
+    return FALSE;
+}
+
+BOOL OnFetch(HWND dialog, WPARAM wParam, ParagraphicSettings* payload)
+{
+    const int16_t index = static_cast<int16_t>(LOWORD(wParam));
+    if (index == -1) {
+        ForEachField([&](int32_t id) { ParagraphicReadControl(dialog, payload, id); });
+        const int32_t result = NormaliseParagraphic(dialog, payload);
+        gDisplaySettings = *payload;
+        return Answer(dialog, result);
+    }
+    const ParagraphicPreset* preset = ParagraphicPresetAt(index);
+    if (!preset)
+        return Answer(dialog, 0);
+    PresetDialogRequest* request = RequestOf(dialog);
+    if (preset->name && request) {
+        strncpy(request->presetName, preset->name, PRESET_NAME_CAPACITY - 1);
+        request->presetName[PRESET_NAME_CAPACITY - 1] = '\0';
+    }
+    *payload = preset->settings;
+    return Answer(dialog, 1);
+}
+
+BOOL OnShow(HWND dialog, ParagraphicSettings* payload)
+{
+    const int32_t result = NormaliseParagraphic(dialog, payload);
+    if (result) {
+        ForEachField([&](int32_t id) { ParagraphicShowControl(dialog, payload, id); });
+        // A full refresh marks no band.
+        gSelectedBand = -1;
+    }
+    return Answer(dialog, result);
+}
+
+BOOL OnPreview(HWND dialog, ParagraphicSettings* payload)
+{
+    if (!NormaliseParagraphic(dialog, payload))
+        return Answer(dialog, 0);
+    PresetDialogRequest* request = RequestOf(dialog);
+    EditContext* preview = request ? request->previewContext : nullptr;
+    if (!preview)
+        return Answer(dialog, 0);
+    ProgressPrepare(dialog, &gProgressRecord, 0, 0, kPreviewProgressFlags);
+    const int32_t status = ProcessParagraphicStream(preview, &gProgressRecord, payload, preview->selStart,
+                                                    preview->selEnd - preview->selStart + 1,
+                                                    OdChannelSelectToMask(preview->channelSelect), PARAGRAPHIC_TITLE);
+    ProgressUnprepare(&gProgressRecord);
+    return Answer(dialog, status == 0 ? 1 : 0);
+}
+
+BOOL OnHostMessage(HWND dialog, UINT message, WPARAM wParam, ParagraphicSettings* payload)
+{
+    if (!payload)
+        return Answer(dialog, 0);
+    switch (message) {
+    case PDM_FETCH: return OnFetch(dialog, wParam, payload);
+    case PDM_SHOW: return OnShow(dialog, payload);
+    case PDM_CHECK: return Answer(dialog, NormaliseParagraphic(dialog, payload));
+    default: return OnPreview(dialog, payload);
+    }
+}
+
+}  // namespace
+
+int32_t ParagraphicShowControl(HWND dialog, const ParagraphicSettings* settings, int32_t id)
+{
+    gSelectedBand = -1;
+    // The output levels do not change the curve.
+    if (id != IDC_PARA_WET && id != IDC_PARA_DRY)
+        ShowInView(dialog, settings);
+    const Control control = Describe(id);
+    if (control.role == Role::None)
+        return 0;
+    const int32_t value = FieldValue(settings, id);
+    switch (control.role) {
+    case Role::OutputLevel:
+    case Role::ShelfGain:
+        ShowLevel(dialog, control, id, value);
+        break;
+    case Role::BandGain:
+        ShowLevel(dialog, control, id, value);
+        EnableDependents(dialog, id, control.band, value);
+        break;
+    case Role::BandWidth:
+        ShowWidth(dialog, control, id, value);
+        break;
+    case Role::Frequency:
+        ShowFrequency(dialog, control, id, value);
+        break;
+    case Role::ShelfSwitch:
+        ShowSwitch(dialog, id, value);
+        break;
+    case Role::None:
+        break;
+    }
+    // Showing one of a band's controls marks that band in the view.
+    if (control.band >= 0)
+        gSelectedBand = control.band;
+    return 1;
+}
+
+int32_t ParagraphicReadControl(HWND dialog, ParagraphicSettings* settings, int32_t id)
+{
+    const Role role = Describe(id).role;
+    if (role == Role::None)
+        return 0;
+    int32_t* field = FieldOf(settings, id);
+    if (role == Role::ShelfSwitch) {
+        *field = IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
+    } else if (role == Role::Frequency) {
+        char text[kEditTextLimit] = "";
+        GetDlgItemTextA(dialog, id, text, kEditTextLimit);
+        int32_t value = 0;
+        if (myatoi(text, &value) == 0)
+            *field = value;
+    } else {
+        *field = static_cast<int32_t>(SendDlgItemMessageA(dialog, id, CTLM_GETPOS, 0, 0));
+    }
+    return 1;
+}
+
+INT_PTR CALLBACK ParagraphicDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return InitDialog(dialog);
+    case WM_DESTROY:
+        RestoreView(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_PARA_LOW_ON || LOWORD(wParam) == IDC_PARA_HIGH_ON)
+            return OnShelfSwitch(dialog, LOWORD(wParam));
+        return FALSE;
+    case WM_HSCROLL:
+        return OnTrackbar(dialog, wParam, reinterpret_cast<HWND>(lParam));
+    case WM_VSCROLL:
+        return OnVerticalScroll(dialog, wParam, reinterpret_cast<HWND>(lParam));
+    case PDM_FETCH:
+    case PDM_SHOW:
+    case PDM_CHECK:
+    case PDM_PREVIEW:
+        return OnHostMessage(dialog, message, wParam, reinterpret_cast<ParagraphicSettings*>(lParam));
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,55 @@
+#include "paragraphic/paragraphic_process.h"
+
+#include "heap_block.h"
+#include "host_kernel.h"
+#include "host_user.h"
+#include "paragraphic/paragraphic_dialog.h"
+#include "paragraphic/paragraphic_presets.h"
+#include "paragraphic/paragraphic_stream.h"
+#include "paragraphic/response_view.h"
+#include "plugin_progress.h"
+#include "preset_dialog.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr int32_t kProgressFlagsOwnWindow = 0;
+
+uint32_t PresetRequestFlags(const EditContext* context)
+{
+    return PRESET_REQUEST_FLAGS | ((context->callFlags & 1u) ? PRESET_REQUEST_MARKED_FLAG : 0u);
+}
+
+// The dialog with its bump table, which lives exactly as long as the dialog. Negative: cancelled.
+int32_t RunDialog(EditContext* context, ParagraphicSettings* settings)
+{
+    gRaisedCosineTable = static_cast<int32_t*>(AllocHeapBlock(RAISED_COSINE_COUNT * sizeof(int32_t)));
+    if (!gRaisedCosineTable)
+        return PARAGRAPHIC_FAILED;
+    const int32_t result = ShowPresetDialog(context, IDD_PARAGRAPHIC, PARAGRAPHIC_TITLE, ParagraphicDialogProc,
+                                            PARAGRAPHIC_PROCESS_ID, PARAGRAPHIC_PAYLOAD_FORMAT, settings,
+                                            sizeof(ParagraphicSettings), PresetRequestFlags(context));
+    FreeHeapBlock(gRaisedCosineTable);
+    gRaisedCosineTable = nullptr;
+    return result;
+}
+
+}  // namespace
+
+int32_t ODLAPI ParagraphicProcess(EditContext* context)
+{
+    ParagraphicSettings settings = ParagraphicDefaults();
+    if (RunDialog(context, &settings) < 0)
+        return PARAGRAPHIC_FAILED;
+    NormaliseParagraphic(nullptr, &settings);
+
+    ProgressPrepare(nullptr, &gProgressRecord, 0, 0, kProgressFlagsOwnWindow);
+    const int32_t result = ProcessParagraphicStream(context, &gProgressRecord, &settings, context->selStart,
+                                                    context->selEnd - context->selStart + 1,
+                                                    OdChannelSelectToMask(context->channelSelect), PARAGRAPHIC_TITLE);
+    ProgressUnprepare(&gProgressRecord);
+    // Every run that went as far as the stream tells the host so, cancelled or failed as well.
+    if (result != PARAGRAPHIC_NOTHING_CHANGED)
+        context->resultFlags = PARAGRAPHIC_RESULT_FLAGS;
+    return result;
+}

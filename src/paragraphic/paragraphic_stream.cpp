@@ -1,0 +1,117 @@
+#include "paragraphic/paragraphic_stream.h"
+
+#include <math.h>
+
+#include "host_kernel.h"
+#include "host_user.h"
+#include "paragraphic/biquad_design.h"
+#include "paragraphic/biquad_kernel.h"
+#include "paragraphic/paragraphic_settings.h"
+#include "undo.h"
+
+namespace {
+
+// The host's words for the stream this run opens: 16-bit frames, read and written in place
+// through one buffer; metric 2 is the largest block one read may ask for.
+constexpr int32_t kStreamBits = 16;
+constexpr int32_t kStreamReadWrite = 2;
+constexpr int32_t kStreamOneBuffer = 1;
+constexpr int32_t kMetricBlockFrames = 2;
+constexpr int32_t kSeekFromStart = 0;
+constexpr int32_t kUndoOperation = 2;
+// The level that switches the dry path off.
+constexpr int32_t kDryOff = -250;
+// Filter state exists for the two channels a host sound can have.
+constexpr int32_t kChannelsWithFilters = 2;
+
+struct ChannelFilters {
+    ChannelFilter channel[kChannelsWithFilters];
+};
+
+OutputMix MixOf(const ParagraphicSettings* settings)
+{
+    OutputMix mix;
+    mix.wet = LevelToFactor(settings->wetLevel);
+    mix.dry = settings->dryLevel == kDryOff ? 0.0 : LevelToFactor(settings->dryLevel);
+    return mix;
+}
+
+// Runs each selected channel of one block of interleaved frames through its own filter.
+void FilterBlock(int16_t* frames, int32_t frameCount, int32_t channelCount, uint32_t channelMask,
+                 const OutputMix& mix, ChannelFilters& filters)
+{
+    for (int32_t c = 0; c < channelCount && c < kChannelsWithFilters; ++c) {
+        if (channelMask & (1u << c)) {
+            ChannelFilter& filter = filters.channel[c];
+            FilterFrames(frames + c, channelCount, &mix, filter.bands, &filter.lowShelf, &filter.highShelf,
+                         frameCount);
+        }
+    }
+}
+
+// The block loop over an open stream: read, filter, seek back, write over, until the selection
+// is done or a cancel, a failed or short transfer stops it.
+int32_t StreamSelection(OdAudioStream* stream, int16_t* buffer, int32_t blockFrames, EditContext* context,
+                        ProgressRecord* progress, int32_t first, int32_t count, uint32_t channelMask,
+                        const OutputMix& mix, ChannelFilters& filters)
+{
+    int32_t unused = 0;
+    OdAudioStream_Seek(stream, first, kSeekFromStart, &unused);
+    const int64_t end = static_cast<int64_t>(first) + count;
+    int32_t position = first;
+    while (position < end) {
+        if (!ProgressUpdateEx(progress, 0, position - first, 1))
+            return PARAGRAPHIC_CANCELLED;
+        const int32_t wanted = end - position < blockFrames ? static_cast<int32_t>(end - position) : blockFrames;
+        int32_t read = 0;
+        if (const int32_t code = OdAudioStream_Read(stream, buffer, wanted, &read))
+            return code;
+        if (read < wanted)
+            return PARAGRAPHIC_SHORT_READ;
+        FilterBlock(buffer, read, static_cast<int32_t>(context->channelCount), channelMask, mix, filters);
+        OdAudioStream_Seek(stream, position, kSeekFromStart, &unused);
+        int32_t written = 0;
+        if (const int32_t code = OdAudioStream_Write(stream, buffer, read, &written))
+            return code;
+        if (written < read)
+            return PARAGRAPHIC_FAILED;
+        position += written;
+    }
+    return 0;
+}
+
+}  // namespace
+
+double LevelToFactor(int32_t tenthsDb)
+{
+    return pow(10.0, tenthsDb * 0.005);
+}
+
+int32_t ProcessParagraphicStream(EditContext* context, ProgressRecord* progress, const ParagraphicSettings* settings,
+                                 int32_t first, int32_t count, uint32_t channelMask, const char* title)
+{
+    // An empty selection (or a reversed one, which no host hands over) changes nothing.
+    if (count <= 0)
+        return 0;
+    if (!PrepareUndo(progress, title, context, first, count, kUndoOperation))
+        return PARAGRAPHIC_NOTHING_CHANGED;
+
+    // Both channels start from the same freshly designed coefficients, memories at zero.
+    ChannelFilters filters;
+    DesignParagraphicFilter(context, settings, &filters.channel[0]);
+    filters.channel[1] = filters.channel[0];
+    const OutputMix mix = MixOf(settings);
+
+    OdAudioStream* stream = nullptr;
+    void* buffer = nullptr;
+    if (const int32_t code = OdAudioStream_OpenBuffers(&stream, context, kStreamBits, 0, 0, kStreamReadWrite,
+                                                       &buffer, kStreamOneBuffer, 0))
+        return code;
+    const int32_t blockFrames = OdAudioStream_GetMetric(stream, kMetricBlockFrames);
+    ProgressInitEx(0, progress, title, count);
+    const int32_t result = StreamSelection(stream, static_cast<int16_t*>(buffer), blockFrames, context, progress,
+                                           first, count, channelMask, mix, filters);
+    ProgressEnd(progress);
+    OdAudioStream_Close(stream);
+    return result;
+}
