@@ -98,6 +98,14 @@ private:
     fftw_plan inverse_ = nullptr;
 };
 
+// FFTW keeps its planner's memory in globals of its own. When a host unloads the plug-in, and
+// with it this library and FFTW, that memory would be lost; give it back first. No plan
+// outlives the library: every handle is released by the routine that prepared it.
+__attribute__((destructor)) void ReleaseFftwPlanner()
+{
+    fftw_cleanup();
+}
+
 }  // namespace
 
 std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t n)
