@@ -2,132 +2,110 @@
 // formulas name, in their order. What is free is how the loop is organised, and that is where the
 // speed comes from: the filter is specialised for its shape (how many bands, which shelf forms),
 // so each section's memory and coefficients stay in locals for the whole block and the frame loop
-// has no tests of its own; the zeroing of tiny memories and the output clamp are selects, not
-// branches.
+// has no tests of its own; the sections run skewed over the frames (SkewedRun), so that their
+// work overlaps; the zeroing of tiny memories and the output clamp are selects, not branches.
 #include "biquad_kernel.h"
 
-#include <math.h>
+#include <utility>
 
-#include <algorithm>
+#include "kernel_pairs.h"
+#include "kernel_sections.h"
 
 namespace {
 
-// Memories strictly between -0.01 and 0.01 are stored as 0: a decaying filter comes to rest
-// instead of running on in ever smaller (and, at the end, denormal) numbers.
-inline double Quieted(double value)
-{
-    return fabs(value) < 0.01 ? 0.0 : value;
-}
+using namespace paragraphic_kernel;
 
-inline int16_t ToSample(double value)
-{
-    // Clamping before truncation gives the same as truncating and then clamping for every
-    // finite value; in this order a NaN comes out as -32768 instead of undefined.
-    const double clamped = std::min(32767.0, std::max(-32768.0, value));
-    return static_cast<int16_t>(static_cast<int32_t>(clamped));
-}
+// The sections run skewed: in step t, section k works on frame t - k. Each frame still passes
+// through the sections in order with the very same operations, but the sections of one step are
+// independent of each other, so their work overlaps (and pairs of them share SSE2 registers,
+// kernel_pairs.h) instead of each waiting for the section before. The first and last
+// kStages - 1 steps, where some sections have no frame yet or any more, run one section at a
+// time on the scalar chain.
+template <int Bands, LowForm Low, bool High>
+class SkewedRun {
+    using Chain = SectionChain<Bands, Low, High>;
+    using Paired = PairedChain<Bands, Low, High>;
 
-struct BandState {
-    double y1, y2, a1, a2, b0, g;
+public:
+    static constexpr int kStages = Chain::kStages;
+
+    SkewedRun(Chain& chain, int16_t* samples, int32_t stride, const OutputMix& mix, int32_t frames)
+        : chain_(chain), samples_(samples), stride_(stride), wet_(mix.wet), dry_(mix.dry), frames_(frames)
+    {
+    }
+
+    void Run()
+    {
+        const int32_t steps = frames_ + kStages - 1;
+        int32_t t = 0;
+        for (; t < kStages - 1 && t < steps; ++t) GuardedStep(t);
+        if (t < frames_) {
+            Paired paired(chain_, pending_);
+            for (; t < frames_; ++t) {
+                const double v = paired.Step(*SampleAt(t));
+                Finish(t - (kStages - 1), v);
+            }
+            paired.Unpair(&chain_, pending_);
+        }
+        for (; t < steps; ++t) GuardedStep(t);
+    }
+
+private:
+    int16_t* SampleAt(int32_t frame) const { return samples_ + static_cast<intptr_t>(frame) * stride_; }
+
+    // The frame's sample is still its input x until this writes the output over it.
+    void Finish(int32_t frame, double v)
+    {
+        int16_t* sample = SampleAt(frame);
+        *sample = ToSample(wet_ * v + dry_ * *sample);
+    }
+
+    // Only the sections whose frame exists run; the last section first, so that each one takes
+    // the value the section before it left in the previous step.
+    void GuardedStep(int32_t t)
+    {
+        if (t < frames_) pending_[0] = *SampleAt(t);
+        GuardedSections(t, std::make_index_sequence<kStages>());
+        const int32_t done = t - (kStages - 1);
+        if (done >= 0 && done < frames_) Finish(done, pending_[kStages]);
+    }
+
+    template <size_t... I>
+    void GuardedSections(int32_t t, std::index_sequence<I...>)
+    {
+        (RunIfFrameExists<kStages - 1 - static_cast<int>(I)>(t), ...);
+    }
+
+    template <int K>
+    void RunIfFrameExists(int32_t t)
+    {
+        const int32_t frame = t - K;
+        if (frame >= 0 && frame < frames_) pending_[K + 1] = chain_.template Step<K>(pending_[K]);
+    }
+
+    Chain& chain_;
+    int16_t* samples_;
+    int32_t stride_;
+    double wet_, dry_;
+    int32_t frames_;
+    double pending_[kStages + 1] = {};  // pending_[k]: the value waiting to enter section k
 };
-
-struct StageState {
-    double w1, w2, a1, a2, b, d, e;
-};
-
-inline BandState LoadBand(const BandCoefficients& c)
-{
-    return {c.y1, c.y2, c.a1, c.a2, c.b0, c.g};
-}
-
-inline void StoreBand(const BandState& s, BandCoefficients* c)
-{
-    c->y1 = s.y1;
-    c->y2 = s.y2;
-}
-
-inline StageState LoadStage(const ShelfCoefficients& c, bool high)
-{
-    return {c.w1, c.w2, c.a1, c.a2, high ? c.bHigh : c.bLow, c.d, c.e};
-}
-
-inline void StoreStage(const StageState& s, ShelfCoefficients* c)
-{
-    c->w1 = s.w1;
-    c->w2 = s.w2;
-}
-
-inline double RunBand(double v, BandState& s)
-{
-    const double y = s.b0 * v + s.a1 * s.y1 - s.a2 * s.y2;
-    const double out = v + s.g * (y - s.y1);
-    s.y2 = s.y1;
-    s.y1 = Quieted(y);
-    return out;
-}
-
-enum class LowForm { Off, Boost, Cut };
-
-template <LowForm Form>
-inline double RunLowStage(double v, StageState& s)
-{
-    const double w = Quieted(s.b * v + s.a1 * s.w1 - s.a2 * s.w2);
-    const double out = Form == LowForm::Boost ? s.d * v + s.e * w : s.d * v + s.e * (v - w);
-    s.w2 = s.w1;
-    s.w1 = w;
-    return out;
-}
-
-inline double RunHighStage(double v, StageState& s)
-{
-    const double w = Quieted(s.b * v + s.a1 * s.w1 - s.a2 * s.w2);
-    const double out = s.d * v + s.e * (w - 2.0 * s.w1 + s.w2);
-    s.w2 = s.w1;
-    s.w1 = w;
-    return out;
-}
 
 template <int Bands, LowForm Low, bool High>
 void RunFrames(int16_t* samples, int32_t stride, const OutputMix& mix, BandSection* bands, ShelfSection* lowShelf,
                ShelfSection* highShelf, int32_t frames)
 {
-    BandState band[Bands > 0 ? Bands : 1];
-    for (int k = 0; k < Bands; ++k) band[k] = LoadBand(bands[k].coefficients);
-    StageState low[2], high[2];
-    if (Low != LowForm::Off) {
-        low[0] = LoadStage(lowShelf->first, false);
-        low[1] = LoadStage(lowShelf->second, false);
-    }
-    if (High) {
-        high[0] = LoadStage(highShelf->first, true);
-        high[1] = LoadStage(highShelf->second, true);
-    }
-    const double wet = mix.wet, dry = mix.dry;
-
-    int16_t* sample = samples;
-    for (int32_t n = 0; n < frames; ++n, sample += stride) {
-        const double x = *sample;
-        double v = x;
-        for (int k = 0; k < Bands; ++k) v = RunBand(v, band[k]);
-        if (Low != LowForm::Off) {
-            v = RunLowStage<Low>(v, low[0]);
-            v = RunLowStage<Low>(v, low[1]);
+    using Chain = SectionChain<Bands, Low, High>;
+    if constexpr (Chain::kStages == 0) {
+        for (int32_t n = 0; n < frames; ++n) {
+            int16_t* sample = samples + static_cast<intptr_t>(n) * stride;
+            const double x = *sample;
+            *sample = ToSample(mix.wet * x + mix.dry * x);
         }
-        if (High) {
-            v = RunHighStage(v, high[0]);
-            v = RunHighStage(v, high[1]);
-        }
-        *sample = ToSample(wet * v + dry * x);
-    }
-
-    for (int k = 0; k < Bands; ++k) StoreBand(band[k], &bands[k].coefficients);
-    if (Low != LowForm::Off) {
-        StoreStage(low[0], &lowShelf->first);
-        StoreStage(low[1], &lowShelf->second);
-    }
-    if (High) {
-        StoreStage(high[0], &highShelf->first);
-        StoreStage(high[1], &highShelf->second);
+    } else {
+        Chain chain(bands, lowShelf, highShelf);
+        SkewedRun<Bands, Low, High>(chain, samples, stride, mix, frames).Run();
+        chain.Store(bands, lowShelf, highShelf);
     }
 }
 

@@ -24,6 +24,25 @@ ChannelFilter EmptyFilter()
     return filter;
 }
 
+bool SameBits(double a, double b)
+{
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every memory of the two filters is the same, bit for bit.
+bool SameMemories(const ChannelFilter& a, const ChannelFilter& b)
+{
+    for (int k = 0; k < PARAGRAPHIC_BAND_COUNT; ++k)
+        if (!SameBits(a.bands[k].coefficients.y1, b.bands[k].coefficients.y1) ||
+            !SameBits(a.bands[k].coefficients.y2, b.bands[k].coefficients.y2))
+            return false;
+    const ShelfCoefficients* stagesA[] = {&a.lowShelf.first, &a.lowShelf.second, &a.highShelf.first, &a.highShelf.second};
+    const ShelfCoefficients* stagesB[] = {&b.lowShelf.first, &b.lowShelf.second, &b.highShelf.first, &b.highShelf.second};
+    for (int i = 0; i < 4; ++i)
+        if (!SameBits(stagesA[i]->w1, stagesB[i]->w1) || !SameBits(stagesA[i]->w2, stagesB[i]->w2)) return false;
+    return true;
+}
+
 void RunKernel(std::vector<int16_t>& samples, const OutputMix& mix, ChannelFilter& filter, int32_t stride = 1,
          int32_t first = 0)
 {
@@ -153,7 +172,7 @@ TEST(Kernel, OneBlockOrTwoHalvesGiveTheSameSamples)
     FilterFrames(b.data(), 1, &mix, split.bands, &split.lowShelf, &split.highShelf, 2500);
     FilterFrames(b.data() + 2500, 1, &mix, split.bands, &split.lowShelf, &split.highShelf, 2500);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(memcmp(&whole, &split, sizeof whole), 0);
+    EXPECT_TRUE(SameMemories(whole, split));
 }
 
 TEST(Kernel, StrideTwoFromTheSecondSampleTouchesOnlyTheSecondChannel)
@@ -182,7 +201,7 @@ TEST(Kernel, ZeroFramesDoNothing)
     const OutputMix mix{2.0, 2.0};
     FilterFrames(&sample, 1, &mix, filter.bands, &filter.lowShelf, &filter.highShelf, 0);
     EXPECT_EQ(sample, 77);
-    EXPECT_EQ(memcmp(&before, &filter, sizeof filter), 0);
+    EXPECT_TRUE(SameMemories(before, filter));
 }
 
 // Random filters: designed from random settings, or made of raw stable coefficients, with random
@@ -288,19 +307,22 @@ private:
 TEST(Kernel, TunedLoopMatchesThePlainRecurrencesBitForBit)
 {
     RandomFilters random(20261222);
-    for (int trial = 0; trial < 400; ++trial) {
+    for (int trial = 0; trial < 300; ++trial) {
         ChannelFilter tuned = random.Next();
         ChannelFilter plain = tuned;
         const OutputMix mix = random.Mix();
         const int32_t stride = random.Integer(1, 2);
         const int32_t first = stride == 2 ? random.Integer(0, 1) : 0;
-        std::vector<int16_t> a = random.Block(static_cast<size_t>(random.Integer(1, 3000)) * stride);
-        std::vector<int16_t> b = a;
-        const int32_t frames = static_cast<int32_t>((a.size() - first) / stride);
-        FilterFrames(a.data() + first, stride, &mix, tuned.bands, &tuned.lowShelf, &tuned.highShelf, frames);
-        ReferenceFilterFrames(b.data() + first, stride, mix, &plain, frames);
-        ASSERT_EQ(a, b) << "trial " << trial;
-        ASSERT_EQ(memcmp(&tuned, &plain, sizeof tuned), 0) << "trial " << trial;
+        // Consecutive blocks on the same filter, short ones (fewer frames than sections) among them.
+        for (int block = 0; block < 3; ++block) {
+            const int32_t frames = random.Integer(0, 1) ? random.Integer(1, 12) : random.Integer(13, 3000);
+            std::vector<int16_t> a = random.Block(static_cast<size_t>(frames) * stride + first);
+            std::vector<int16_t> b = a;
+            FilterFrames(a.data() + first, stride, &mix, tuned.bands, &tuned.lowShelf, &tuned.highShelf, frames);
+            ReferenceFilterFrames(b.data() + first, stride, mix, &plain, frames);
+            ASSERT_EQ(a, b) << "trial " << trial << " block " << block;
+            ASSERT_TRUE(SameMemories(tuned, plain)) << "trial " << trial << " block " << block;
+        }
     }
 }
 

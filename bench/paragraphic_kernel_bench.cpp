@@ -1,0 +1,86 @@
+// The Paragraphic kernel on one channel of a stereo block with all four bands and both shelves
+// in use, beside the plain frame-by-frame reference of the same recurrences (same results, bit
+// for bit), so that the tuning shows as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <string.h>
+
+#include <random>
+#include <vector>
+
+#include "biquad_design.h"
+#include "biquad_kernel.h"
+#include "paragraphic_presets.h"
+#include "reference_kernel.h"
+
+namespace {
+
+constexpr int32_t kFrames = 1 << 16;
+
+ChannelFilter FullFilter()
+{
+    ParagraphicSettings s = ParagraphicDefaults();
+    const int32_t gains[] = {60, -40, 35, -60}, frequencies[] = {100, 1000, 3000, 8000}, widths[] = {10, 7, 15, 10};
+    for (int k = 0; k < PARAGRAPHIC_BAND_COUNT; ++k) {
+        s.bandGain[k] = gains[k];
+        s.bandFrequency[k] = frequencies[k];
+        s.bandWidth[k] = widths[k];
+    }
+    s.lowShelfOn = 1;
+    s.lowShelfFrequency = 200;
+    s.lowShelfGain = 60;
+    s.highShelfOn = 1;
+    s.highShelfFrequency = 8000;
+    s.highShelfGain = -60;
+    EditContext context;
+    memset(&context, 0, sizeof context);
+    context.sampleRate = 44100;
+    ChannelFilter filter;
+    DesignParagraphicFilter(&context, &s, &filter);
+    return filter;
+}
+
+std::vector<int16_t> StereoNoise()
+{
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> sample(-12000, 12000);
+    std::vector<int16_t> block(2 * kFrames);
+    for (int16_t& s : block) s = static_cast<int16_t>(sample(random));
+    return block;
+}
+
+template <typename Kernel>
+void RunChannel(benchmark::State& state, Kernel kernel)
+{
+    ChannelFilter filter = FullFilter();
+    const std::vector<int16_t> input = StereoNoise();
+    std::vector<int16_t> block = input;
+    const OutputMix mix{1.0, 0.0};
+    for (auto _ : state) {
+        memcpy(block.data(), input.data(), block.size() * sizeof(int16_t));
+        kernel(block.data(), mix, filter);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+
+void FilterFramesAllSections(benchmark::State& state)
+{
+    RunChannel(state, [](int16_t* samples, const OutputMix& mix, ChannelFilter& f) {
+        FilterFrames(samples, 2, &mix, f.bands, &f.lowShelf, &f.highShelf, kFrames);
+    });
+}
+
+void PlainRecurrencesAllSections(benchmark::State& state)
+{
+    RunChannel(state, [](int16_t* samples, const OutputMix& mix, ChannelFilter& f) {
+        ReferenceFilterFrames(samples, 2, mix, &f, kFrames);
+    });
+}
+
+BENCHMARK(FilterFramesAllSections)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainRecurrencesAllSections)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
