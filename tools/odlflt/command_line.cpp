@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "analysis_options.h"
+
 namespace {
 
 // Takes the value of an option given as "--name VALUE" or "--name=VALUE".
@@ -64,6 +66,10 @@ bool ParseCommandWord(const std::string& word, ToolCommand& command, std::string
         command = ToolCommand::Run;
     else if (word == "view")
         command = ToolCommand::View;
+    else if (word == "taps")
+        command = ToolCommand::Taps;
+    else if (word == "response")
+        command = ToolCommand::Response;
     else if (word == "help" || word == "--help" || word == "-h")
         command = ToolCommand::Help;
     else {
@@ -101,7 +107,8 @@ bool ParseOption(OptionReader& reader, ToolOptions& options)
     // view takes the output and the settings choice of run, and nothing else.
     bool viewTakes = options.command == ToolCommand::View &&
                      (name == "-o" || name == "--output" || name == "--preset" || name == "--settings");
-    if (!isRun && !viewTakes) {
+    bool analysisTakes = IsAnalysisOption(options.command, name);
+    if (!isRun && !viewTakes && !analysisTakes) {
         reader.error = "unknown option " + name + " for this command";
         return false;
     }
@@ -112,6 +119,8 @@ bool ParseOption(OptionReader& reader, ToolOptions& options)
             reader.error = name + " needs a file name";
         return !options.output.empty();
     }
+    if (analysisTakes && (name == "--rate" || name == "--channels"))
+        return reader.value(name, inlineValue, hasInline, text) && ParseAnalysisValue(name, text, options, reader.error);
     if (name == "--start" || name == "--end") {
         auto& frame = name == "--start" ? options.start : options.end;
         return reader.value(name, inlineValue, hasInline, text) && ParseFrame(name, text, frame, reader.error);
@@ -181,7 +190,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
     }
 
-    size_t allowed = options.command == ToolCommand::Run ? 2 : options.command == ToolCommand::View ? 1 : 0;
+    size_t allowed = options.command == ToolCommand::Run ? 2
+                     : (options.command == ToolCommand::View || IsAnalysisCommand(options.command)) ? 1
+                     : 0;
     if (positional.size() > allowed) {
         parsed.error = "unexpected argument '" + positional[allowed] + "'";
         return parsed;
@@ -200,6 +211,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         if (!CheckViewOptions(options, parsed.error))
             return parsed;
     }
+    if (IsAnalysisCommand(options.command)) {
+        if (positional.size() > 0)
+            options.process = positional[0];
+        if (!CheckAnalysisOptions(options, parsed.error))
+            return parsed;
+    }
     parsed.ok = true;
     return parsed;
 }
@@ -209,6 +226,8 @@ std::string UsageText()
     return "usage: odlflt list [--names]\n"
            "       odlflt run PROCESS IN -o OUT [options]\n"
            "       odlflt view paragraphic [--preset N|NAME | --settings TEXT] -o FILE.png\n"
+           "       odlflt taps parametric|graphic [--preset N|NAME | --settings TEXT] --rate HZ [--channels 1|2]\n"
+           "       odlflt response PROCESS [--preset N|NAME | --settings TEXT] --rate HZ -o FILE.svg|FILE.csv\n"
            "\n"
            "  list      the plug-in's processes, their menu entries and help texts\n"
            "            (--names: only the process names, one a line)\n"
@@ -216,6 +235,10 @@ std::string UsageText()
            "            IN's format; IN itself is never changed\n"
            "  view      paints the Paragraphic dialog's response sketch for the settings and\n"
            "            saves it as a PNG, enlarged four times\n"
+           "  taps      the FIR kernel the process designs for the settings at that rate, one\n"
+           "            float tap a line (--channels: the sound it is for, default 1)\n"
+           "  response  runs PROCESS on an impulse as a run would and writes its magnitude in dB\n"
+           "            over a logarithmic frequency axis: a plot (.svg) or the numbers (.csv)\n"
            "\n"
            "options of run:\n"
            "  --preset N|NAME     a built-in preset, by number or name\n"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum class ToolCommand { Help, List, Run, View };
+enum class ToolCommand { Help, List, Run, View, Taps, Response };
 
 enum class ChannelChoice { Both, Left, Right };
 
@@ -23,6 +23,8 @@ struct ToolOptions {
     bool quiet = false;
     std::optional<std::string> preset;    // a built-in preset: its number or its name
     std::optional<std::string> settings;  // the payload in its text format
+    std::optional<uint32_t> rate;         // taps, response: the sample rate the filter is for
+    int32_t channels = 1;                 // taps: the channel count of the sound it is for
 };
 
 struct ParsedCommandLine {

@@ -21,6 +21,10 @@ int main(int argc, char** argv)
         return RunProcessCommand(parsed.options);
     case ToolCommand::View:
         return RunViewCommand(parsed.options);
+    case ToolCommand::Taps:
+        return RunTapsCommand(parsed.options);
+    case ToolCommand::Response:
+        return RunResponseCommand(parsed.options);
     case ToolCommand::Help:
         break;
     }

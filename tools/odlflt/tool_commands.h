@@ -12,3 +12,5 @@ enum ToolExitStatus {
 int RunListCommand(const ToolOptions& options);
 int RunProcessCommand(const ToolOptions& options);
 int RunViewCommand(const ToolOptions& options);
+int RunTapsCommand(const ToolOptions& options);
+int RunResponseCommand(const ToolOptions& options);
