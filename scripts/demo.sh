@@ -8,7 +8,7 @@ out=$2
 tool=$build/bin/odlflt
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -f "$out"/*.wav "$out"/processes.txt
+rm -f "$out"/*.wav "$out"/*.svg "$out"/*.png "$out"/processes.txt
 
 sample=$out/sample.wav
 "$build/bin/make_sample_sound" "$sample" 3
@@ -32,11 +32,18 @@ for name in "${names[@]}"; do
     echo "running $name with its built-in preset 1 on the sample ..."
     if "$tool" run "$name" "$sample" -o "$result" --preset 1; then
         echo "  -> $result"
+        # Beside the result: the response of the same settings, and the Paragraphic page's sketch.
+        plot=$out/$name-response.svg
+        "$tool" response "$name" --preset 1 --rate 44100 -o "$plot" && echo "  -> $plot" || failed=1
+        if [ "$name" = paragraphic ]; then
+            sketch=$out/$name-sketch.png
+            "$tool" view "$name" --preset 1 -o "$sketch" && echo "  -> $sketch" || failed=1
+        fi
     else
         echo "  $name failed" >&2
         failed=1
     fi
 done
 echo
-echo "The sample, the listing and one result per process are in $out/."
+echo "The sample, the listing and, per process, its result and response plot are in $out/."
 exit $failed
