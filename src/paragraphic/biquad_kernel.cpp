@@ -3,7 +3,8 @@
 // speed comes from: the filter is specialised for its shape (how many bands, which shelf forms),
 // so each section's memory and coefficients stay in locals for the whole block and the frame loop
 // has no tests of its own; the sections run skewed over the frames (SkewedRun), so that their
-// work overlaps; the zeroing of tiny memories and the output clamp are selects, not branches.
+// work overlaps, two sections to an SSE2 register; and the zeroing of tiny memories is a select,
+// not a branch.
 #include "biquad_kernel.h"
 
 #include <utility>

@@ -56,9 +56,12 @@ ODL_WIN32_OFFSET(ShelfCoefficients, e, 56);
 ODL_WIN32_SIZE(ShelfCoefficients, 64);
 
 // Each fills the record (memory values at zero) for one section and answers 1. A frequency that
-// the rate cannot hold (at or above half of it, or not positive) gives a section that passes its
-// input on unchanged. The shelf functions design one of the two identical stages of a shelf and
-// receive the gain of the whole shelf.
+// the rate cannot hold (at or above half of it, below a millionth of it, or not a number) gives a
+// section that passes its input on unchanged, as do a gain of 0 and a shape that is not
+// positive; gains are limited to +-60 dB. A band whose upper half-gain point would lie beyond half
+// the rate is narrowed until it fits. The shelf functions design one of the two identical stages
+// of a shelf and receive the gain of the whole shelf; the gain's sign decides boost or cut, the
+// function the kernel formula the record is for.
 ODLSIG_API int32_t ODLAPI OdSig_FindBandPassCoeffs(BandCoefficients* out, const SectionDesignParams* params);
 ODLSIG_API int32_t ODLAPI OdSig_FindLowShelfBoostCoeffs(ShelfCoefficients* out, const SectionDesignParams* params);
 ODLSIG_API int32_t ODLAPI OdSig_FindLowShelfCutCoeffs(ShelfCoefficients* out, const SectionDesignParams* params);
