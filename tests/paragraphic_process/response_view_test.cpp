@@ -196,13 +196,11 @@ Painting PaintIntoBitmap(HWND view)
 
 struct PaintPlan {
     std::function<void(HWND page)> act;  // the user's part before the paint
-    bool compareWindow = true;            // natively: the window's own paint must match
+    bool compareWindow = true;            // the window's own paint must match
     bool refuseBackBuffer = false;        // natively: the window's paint gets no bitmap
 };
 
-#if !defined(_WIN32)
 void CompareWithWindowPaint(HWND view, const Painting& reference, bool refuseBackBuffer);
-#endif
 
 struct PaintCapture {
     const PaintPlan* plan;
@@ -216,10 +214,8 @@ void ODLAPI PaintOnShownPage(HWND page, void* context)
         capture->plan->act(page);
     HWND view = GetDlgItem(page, 800);
     capture->painting = PaintIntoBitmap(view);
-#if !defined(_WIN32)
     if (capture->plan->compareWindow)
         CompareWithWindowPaint(view, capture->painting, capture->plan->refuseBackBuffer);
-#endif
 }
 
 class ResponsePaint : public ParagraphicFixture {
@@ -261,29 +257,57 @@ protected:
     const COLORREF marker_ = OdGetUIColor(141);
 };
 
-#if !defined(_WIN32)
-// The window's own WM_PAINT, through its back buffer or straight onto the window, leaves the
-// same pixels as the paint into a bitmap, and every GDI object it made is gone again.
+// What the view shows on its window after its own WM_PAINT.
+Painting WindowPixels(HWND view)
+{
+    Painting shown;
+#if defined(_WIN32)
+    RECT client;
+    GetClientRect(view, &client);
+    shown.width = client.right;
+    shown.height = client.bottom;
+    HDC dc = GetDC(view);
+    for (int32_t y = 0; y < shown.height; ++y)
+        for (int32_t x = 0; x < shown.width; ++x)
+            shown.pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(view, dc);
+#else
+    HeadlessPixels pixels{};
+    EXPECT_TRUE(HeadlessGetPixels(view, &pixels));
+    shown.width = pixels.width;
+    shown.height = pixels.height;
+    for (int32_t y = 0; y < pixels.height; ++y)
+        for (int32_t x = 0; x < pixels.width; ++x)
+            shown.pixels.push_back(HeadlessPixelColor(pixels.pixels[y * pixels.stride + x]));
+#endif
+    return shown;
+}
+
+// The window's own WM_PAINT, through its back buffer or (natively, when its bitmap is refused)
+// straight onto the window, leaves the same pixels as the paint into a bitmap, and every GDI
+// object it made is gone again.
 void CompareWithWindowPaint(HWND view, const Painting& reference, bool refuseBackBuffer)
 {
+#if !defined(_WIN32)
     const uint64_t liveBefore = HeadlessGdiLiveObjects();
     const uint64_t requestsBefore = HeadlessGdiRequests();
     if (refuseBackBuffer)
         HeadlessGdiFailRequest(2);  // the memory context is granted, its bitmap refused
+#endif
     InvalidateRect(view, nullptr, TRUE);
     UpdateWindow(view);
+#if !defined(_WIN32)
     HeadlessGdiFailRequest(0);
     EXPECT_EQ(HeadlessGdiRequests() - requestsBefore, 2u);
     EXPECT_EQ(HeadlessGdiLiveObjects(), liveBefore);
-    HeadlessPixels shown{};
-    ASSERT_TRUE(HeadlessGetPixels(view, &shown));
+#endif
+    const Painting shown = WindowPixels(view);
     ASSERT_EQ(shown.width, reference.width);
     ASSERT_EQ(shown.height, reference.height);
     for (int32_t y = 0; y < shown.height; ++y)
         for (int32_t x = 0; x < shown.width; ++x)
-            ASSERT_EQ(HeadlessPixelColor(shown.pixels[y * shown.stride + x]), reference.at(x, y)) << x << ", " << y;
+            ASSERT_EQ(shown.at(x, y), reference.at(x, y)) << x << ", " << y;
 }
-#endif
 
 constexpr char kDefaults[] = "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 0 300 0 0 5000 0";
 
