@@ -21,6 +21,26 @@ inline uint8_t* CachedSampleBytes(const EditContext* ctx, int32_t p)
     return ctx->cacheData + offset;
 }
 
+// The frame-to-frame distance of one channel's samples, in bytes.
+inline int32_t SampleFrameStride(const EditContext* ctx)
+{
+    return ctx->channelCount == 1 ? 2 : 4;
+}
+
+// The cached bytes of `frames` consecutive frames of `channel` from `frame`, when the cache serves
+// every one of them, else null. Byte positions grow with the frame, so the rule holds for the
+// whole run exactly when it holds for its first and last sample: a run that passes needs no
+// further test per sample, and one that fails goes sample by sample as before.
+inline uint8_t* CachedFrameRun(const EditContext* ctx, int32_t frame, int32_t frames, int32_t channel)
+{
+    if (frames <= 0)
+        return nullptr;
+    uint8_t* first = CachedSampleBytes(ctx, SampleBytePosition(ctx, frame, channel));
+    if (!first || !CachedSampleBytes(ctx, SampleBytePosition(ctx, frame + frames - 1, channel)))
+        return nullptr;
+    return first;
+}
+
 inline int32_t ReadSampleValue(EditContext* ctx, int32_t frame, int32_t channel)
 {
     if (const uint8_t* bytes = CachedSampleBytes(ctx, SampleBytePosition(ctx, frame, channel))) {
