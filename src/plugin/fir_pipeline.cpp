@@ -11,7 +11,6 @@ namespace {
 
 FirKernel* gKernelSlot = nullptr;
 
-const double kPipelinePassRippleDb = 0.5;
 // The filtered signal at full level with a trace of the dry one (only the FFT path mixes).
 const MixLevels kPipelineLevels = {0, -90};
 const int32_t kUndoOperation = 2;
@@ -25,7 +24,7 @@ FirKernel* FirKernelSlot()
 
 int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title)
 {
-    spec->passRippleDb = kPipelinePassRippleDb;
+    spec->passRippleDb = FIR_PASS_RIPPLE_DB;
     const int32_t designed = DesignFilter(spec, format, &gKernelSlot);
     if (designed == DESIGN_CANCELLED)
         return FIR_ABANDONED;

@@ -8,6 +8,9 @@
 // Kernels of up to this many taps are applied by direct convolution, longer ones through the FFT.
 enum { DIRECT_CONVOLUTION_MAX_TAPS = 127 };
 
+// The pass-band ripple the pipeline asks of every design, whatever the request held.
+constexpr double FIR_PASS_RIPPLE_DB = 0.5;
+
 // The pipeline's status besides 0, 1, -1 and the design's error codes: the user cancelled the
 // design or the undo step abandoned the process, before any sample changed.
 enum { FIR_ABANDONED = -21 };

@@ -9,6 +9,7 @@
 #include "graphic/graphic_presets.h"
 #include "graphic/graphic_request.h"
 #include "dialog_settings.h"
+#include "fir_pipeline.h"
 #include "host_user.h"
 #include "odl_ui_script.h"
 #include "parametric/fir_outcome.h"
@@ -20,9 +21,6 @@
 #include "tool_commands.h"
 
 namespace {
-
-// RunFirProcess asks every design for this pass-band ripple.
-constexpr double kPipelinePassRippleDb = 0.5;
 
 int Fail(const std::string& message)
 {
@@ -95,7 +93,7 @@ int RunTapsCommand(const ToolOptions& options)
     SignalFormat format{};
     if (!BuildRequest(process->name, payload, rate, options.channels, spec, format))
         return Fail(process->name + ": the dialog's settings are not of the size this tool knows");
-    spec.passRippleDb = kPipelinePassRippleDb;
+    spec.passRippleDb = FIR_PASS_RIPPLE_DB;  // as RunFirProcess asks
 
     FirKernel* kernel = nullptr;
     ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);
