@@ -4,24 +4,20 @@
 
 namespace {
 
-PluginDescriptor MakeDescriptor()
-{
-    PluginDescriptor d{};
-    d.structSize = PLUGIN_DESCRIPTOR_SIZE;
-    d.tag[0] = 'O';
-    d.tag[1] = 'F';
-    d.tag[2] = 'L';
-    d.tag[3] = 'T';
-    d.version = PLUGIN_VERSION;
-    d.version2 = PLUGIN_VERSION;
-    d.iconBitmap = PLUGIN_ICON_BITMAP;
-    d.nameString = PLUGIN_NAME_STRING;
-    d.processCount = ProcessTableRowCount();
-    d.processes = ProcessTableRows();
-    return d;
-}
-
-const PluginDescriptor kDescriptor = MakeDescriptor();
+// Read-only and constant-initialised: the host may read it at any time after query 100.
+const PluginDescriptor kDescriptor = {
+    PLUGIN_DESCRIPTOR_SIZE,
+    0,
+    {'O', 'F', 'L', 'T'},
+    PLUGIN_VERSION,
+    PLUGIN_VERSION,
+    {0, 0},
+    PLUGIN_ICON_BITMAP,
+    0,
+    PLUGIN_NAME_STRING,
+    PROCESS_TABLE_ROWS,
+    kProcessTable,
+};
 
 HMENU gHeldMenu = nullptr;
 

@@ -3,6 +3,7 @@
 
 #include "plugin_descriptor.h"
 
-// First row of the table, and how many rows it has. Rows arrive with their processes.
-const ProcessEntry* ProcessTableRows();
-uint32_t ProcessTableRowCount();
+enum : uint32_t { PROCESS_TABLE_ROWS = 3 };
+
+// Parametric, Paragraphic, Graphic: constant for the library's lifetime.
+extern const ProcessEntry kProcessTable[PROCESS_TABLE_ROWS];

@@ -68,10 +68,8 @@ TEST_F(PluginExport, DescriptorReadsBackAsTheHostExpects)
     EXPECT_EQ(d->iconBitmap, 10u);
     EXPECT_EQ(d->reserved2, 0u);
     EXPECT_EQ(d->nameString, 5500u);
-    EXPECT_LE(d->processCount, 3u);
-    if (d->processCount > 0) {
-        EXPECT_NE(d->processes, nullptr);
-    }
+    EXPECT_EQ(d->processCount, 3u);
+    EXPECT_NE(d->processes, nullptr);
 #if ODL_ABI_WIN32
     // The same record, word by word at the host's offsets.
     const uint32_t expected[11] = {48, 0, WordAt(d, 8), 0x04050031, 0x04050031, 0, 0, 10, 0, 5500, d->processCount};
@@ -81,19 +79,14 @@ TEST_F(PluginExport, DescriptorReadsBackAsTheHostExpects)
 #endif
 }
 
-TEST_F(PluginExport, EveryListedRowMatchesItsProcessInTableOrder)
+TEST_F(PluginExport, ProcessTableRowsReadBackInTableOrder)
 {
     const PluginDescriptor* d = plugin.descriptor();
     ASSERT_NE(d, nullptr);
-    size_t nextExpected = 0;
-    for (uint32_t i = 0; i < d->processCount; ++i) {
+    ASSERT_EQ(d->processCount, 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
         const ProcessEntry& row = d->processes[i];
-        size_t k = nextExpected;
-        while (k < 3 && kExpectedRows[k].processId != row.processId)
-            ++k;
-        ASSERT_LT(k, 3u) << "row " << i << " has an unknown or out-of-order process id " << row.processId;
-        nextExpected = k + 1;
-        const ExpectedRow& want = kExpectedRows[k];
+        const ExpectedRow& want = kExpectedRows[i];
         EXPECT_EQ(row.reserved0, 0u);
         EXPECT_NE(row.process, nullptr);
         EXPECT_EQ(row.kind, 100u);
@@ -105,17 +98,26 @@ TEST_F(PluginExport, EveryListedRowMatchesItsProcessInTableOrder)
         for (uint32_t word : row.reserved1)
             EXPECT_EQ(word, 0u);
 #if ODL_ABI_WIN32
-        const uint32_t words[11] = {0,        WordAt(&row, 4), 100, WordAt(&row, 12), WordAt(&row, 16),
-                                    want.iconIndex, want.helpString, want.processId, 0, 0, 0};
+        // Rows are 44 bytes apart, each word at its offset.
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(d->processes) + 44 * i;
+        const uint32_t words[11] = {0,
+                                    static_cast<uint32_t>(reinterpret_cast<uintptr_t>(row.process)),
+                                    100,
+                                    static_cast<uint32_t>(reinterpret_cast<uintptr_t>(row.menuGroup)),
+                                    static_cast<uint32_t>(reinterpret_cast<uintptr_t>(row.menuItem)),
+                                    want.iconIndex,
+                                    want.helpString,
+                                    want.processId,
+                                    0,
+                                    0,
+                                    0};
         for (size_t w = 0; w < 11; ++w)
-            EXPECT_EQ(WordAt(&row, 4 * w), words[w]) << "row " << i << " offset " << 4 * w;
-        EXPECT_EQ(WordAt(&row, 4), reinterpret_cast<uintptr_t>(row.process));
+            EXPECT_EQ(WordAt(bytes, 4 * w), words[w]) << "row " << i << " offset " << 4 * w;
 #endif
     }
-    if (d->processCount > 1) {
-        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&d->processes[1]) - reinterpret_cast<const uint8_t*>(d->processes),
-                  static_cast<ptrdiff_t>(sizeof(ProcessEntry)));
-    }
+    // The three functions are distinct processes.
+    EXPECT_NE(d->processes[0].process, d->processes[1].process);
+    EXPECT_NE(d->processes[1].process, d->processes[2].process);
 }
 
 }  // namespace
