@@ -1,11 +1,11 @@
 // Direct convolution of a selection in place, against the plainly summed filter.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "apply_fixture.h"
+#include "convolver_cases.h"
 #include "convolve_direct.h"
 #include "plain_convolution.h"
 #if !defined(_WIN32)
@@ -16,30 +16,8 @@ namespace {
 
 const MixLevels kPipelineLevels{0, -90};
 
-std::vector<float> RandomTaps(int32_t count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> tap(-1.0f, 1.0f);
-    std::vector<float> taps(static_cast<size_t>(count));
-    for (float& t : taps)
-        t = tap(generator) * 2.0f / static_cast<float>(count);
-    taps[0] += 0.9f;  // enough gain that full-scale input saturates
-    return taps;
-}
-
-struct Layout {
-    const char* name;
-    int32_t channels;
-    uint32_t channelSelect;
-};
-
-const Layout kLayouts[] = {
-    {"mono", 1, 0}, {"stereo first", 2, 0}, {"stereo second", 2, 1}, {"stereo both", 2, 2}};
-
-bool Processes(const Layout& layout, int32_t channel)
-{
-    return layout.channelSelect == 2 || static_cast<int32_t>(layout.channelSelect) == channel;
-}
+// The tap that carries the extra gain.
+constexpr int32_t kBoostedTap = 0;
 
 class ConvolveDirectTest : public ApplyTest {
 protected:
@@ -66,7 +44,7 @@ TEST_F(ConvolveDirectTest, FiltersEverySelectionLayoutAndCacheWindowAsThePlainSu
 {
     const CacheWindow windows[] = {CacheWindow::Whole, CacheWindow::Partial, CacheWindow::Absent};
     for (int32_t tapCount : {1, 2, 37, 127}) {
-        const std::vector<float> taps = RandomTaps(tapCount, tapCount);
+        const std::vector<float> taps = RandomTaps(tapCount, tapCount, kBoostedTap);
         for (int32_t length : {tapCount / 2 + 1, tapCount, 3 * tapCount + 5}) {
             for (const Layout& layout : kLayouts) {
                 for (CacheWindow window : windows) {
@@ -115,7 +93,7 @@ TEST_F(ConvolveDirectTest, KnownKernelsGiveTheirClosedFormOutput)
 
 TEST_F(ConvolveDirectTest, IgnoresTheMixLevels)
 {
-    const std::vector<float> taps = RandomTaps(20, 3);
+    const std::vector<float> taps = RandomTaps(20, 3, kBoostedTap);
     EditContext* ctx = MakeRandomSound(2, 300);
     ASSERT_EQ(ConvolveDirect(ctx, MixLevels{-20, 0}, taps.data(), 20, 0, 300, "Filtering"), 0);
     ExpectFiltered(kLayouts[3], taps);
@@ -123,7 +101,7 @@ TEST_F(ConvolveDirectTest, IgnoresTheMixLevels)
 
 TEST_F(ConvolveDirectTest, ReportsAtTheFirstFrameAndEvery4001Frames)
 {
-    const std::vector<float> taps = RandomTaps(5, 4);
+    const std::vector<float> taps = RandomTaps(5, 4, kBoostedTap);
     EditContext* ctx = MakeRandomSound(1, 10000);
     OdHostSound_SetSelection(sound_, 100, 9099);
     ASSERT_EQ(ConvolveDirect(ctx, kPipelineLevels, taps.data(), 5, 100, 9000, "Parametric EQ"), 0);
@@ -141,7 +119,7 @@ TEST_F(ConvolveDirectTest, ReportsAtTheFirstFrameAndEvery4001Frames)
 // A cancel at the report of frame i keeps frames before i filtered and i onwards untouched.
 TEST_F(ConvolveDirectTest, CancelAtEachReportStopsBeforeItsFrame)
 {
-    const std::vector<float> taps = RandomTaps(9, 5);
+    const std::vector<float> taps = RandomTaps(9, 5, kBoostedTap);
     const int32_t cancelledFrame[] = {0, 4001, 8002};
     for (int32_t report = 1; report <= 3; ++report) {
         SCOPED_TRACE("cancel at report " + std::to_string(report));
@@ -175,7 +153,7 @@ TEST_F(ConvolveDirectTest, CancelAtEachReportStopsBeforeItsFrame)
 // no sample changed, nothing left allocated.
 TEST_F(ConvolveDirectTest, EachRefusedAllocationGivesMinusOneAndLeaksNothing)
 {
-    const std::vector<float> taps = RandomTaps(16, 6);
+    const std::vector<float> taps = RandomTaps(16, 6, kBoostedTap);
     for (const Layout& layout : {kLayouts[0], kLayouts[3]}) {
         SCOPED_TRACE(layout.name);
         EditContext* ctx = MakeRandomSound(layout.channels, 500);

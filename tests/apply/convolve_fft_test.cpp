@@ -4,11 +4,11 @@
 
 #include <math.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "apply_fixture.h"
+#include "convolver_cases.h"
 #include "convolve_fft.h"
 #include "fft_script.h"
 #include "plain_convolution.h"
@@ -21,30 +21,8 @@ namespace {
 const MixLevels kPipelineLevels{0, -90};
 const double kDryWeight = pow(10.0, -90.0 / 20.0);
 
-std::vector<float> RandomTaps(int32_t count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> tap(-1.0f, 1.0f);
-    std::vector<float> taps(static_cast<size_t>(count));
-    for (float& t : taps)
-        t = tap(generator) * 2.0f / static_cast<float>(count);
-    taps[3] += 0.9f;  // enough gain that full-scale input saturates
-    return taps;
-}
-
-struct Layout {
-    const char* name;
-    int32_t channels;
-    uint32_t channelSelect;
-};
-
-const Layout kLayouts[] = {
-    {"mono", 1, 0}, {"stereo first", 2, 0}, {"stereo second", 2, 1}, {"stereo both", 2, 2}};
-
-bool Processes(const Layout& layout, int32_t channel)
-{
-    return layout.channelSelect == 2 || static_cast<int32_t>(layout.channelSelect) == channel;
-}
+// The tap that carries the extra gain.
+constexpr int32_t kBoostedTap = 3;
 
 class ConvolveFftTest : public ApplyTest {
 protected:
@@ -124,7 +102,7 @@ TEST_F(ConvolveFftTest, FiltersEverySelectionLayoutAndCacheWindowAsThePlainSum)
 {
     const CacheWindow windows[] = {CacheWindow::Whole, CacheWindow::Partial, CacheWindow::Absent};
     for (int32_t tapCount : {128, 500}) {
-        const std::vector<float> taps = RandomTaps(tapCount, tapCount);
+        const std::vector<float> taps = RandomTaps(tapCount, tapCount, kBoostedTap);
         for (int32_t length : {tapCount / 2 + 3, tapCount, 3 * tapCount, 3 * tapCount + 17}) {
             for (const Layout& layout : kLayouts) {
                 for (CacheWindow window : windows) {
@@ -143,7 +121,7 @@ TEST_F(ConvolveFftTest, FiltersEverySelectionLayoutAndCacheWindowAsThePlainSum)
 
 TEST_F(ConvolveFftTest, LongKernelAcrossSeveralBlocks)
 {
-    const std::vector<float> taps = RandomTaps(2000, 11);
+    const std::vector<float> taps = RandomTaps(2000, 11, kBoostedTap);
     EditContext* ctx = SelectedSound(kLayouts[3], 6000, 500, 5100, 12);
     ASSERT_EQ(ConvolveFft(ctx, kPipelineLevels, taps.data(), 2000, 500, 5100, "Graphic EQ"), 0);
     EXPECT_EQ(CountWrong(kLayouts[3], taps), 0);
@@ -155,7 +133,7 @@ TEST_F(ConvolveFftTest, BothTransformsGiveTheSameSamples)
         GTEST_SKIP() << "only our own transform is built in";
     for (int32_t tapCount : {500, 2000}) {
         SCOPED_TRACE(std::to_string(tapCount) + " taps");
-        const std::vector<float> taps = RandomTaps(tapCount, 13);
+        const std::vector<float> taps = RandomTaps(tapCount, 13, kBoostedTap);
         std::vector<std::vector<int16_t>> results;
         for (int32_t backend : {OD_SIG_FFT_OWN, OD_SIG_FFT_FFTW}) {
             ASSERT_EQ(OdSigScript_SetFftBackend(backend), 0);
@@ -186,7 +164,7 @@ TEST_F(ConvolveFftTest, UnitKernelAddsTheDryTraceAtMinus90Db)
 // call of a finished run follows.
 TEST_F(ConvolveFftTest, ShortSelectionIsOneBlock)
 {
-    const std::vector<float> taps = RandomTaps(500, 15);
+    const std::vector<float> taps = RandomTaps(500, 15, kBoostedTap);
     EditContext* ctx = SelectedSound(kLayouts[0], 120, 10, 100, 16);
     OdHostSound_CacheOff(sound_);
     ASSERT_EQ(ConvolveFft(ctx, kPipelineLevels, taps.data(), 500, 10, 100, "Filtering"), 0);
@@ -205,7 +183,7 @@ TEST_F(ConvolveFftTest, ShortSelectionIsOneBlock)
 
 TEST_F(ConvolveFftTest, MultipleOfTheKernelWritesExactlyTheSelection)
 {
-    const std::vector<float> taps = RandomTaps(128, 17);
+    const std::vector<float> taps = RandomTaps(128, 17, kBoostedTap);
     EditContext* ctx = SelectedSound(kLayouts[3], 3 * 128 + 40, 20, 3 * 128, 18);
     OdHostSound_CacheOff(sound_);
     ASSERT_EQ(ConvolveFft(ctx, kPipelineLevels, taps.data(), 128, 20, 3 * 128, "Filtering"), 0);
@@ -216,7 +194,7 @@ TEST_F(ConvolveFftTest, MultipleOfTheKernelWritesExactlyTheSelection)
 
 TEST_F(ConvolveFftTest, ReportsAfterTheFirstBlockThenOnceAtLeast4000FramesMoreAreRead)
 {
-    const std::vector<float> taps = RandomTaps(128, 19);
+    const std::vector<float> taps = RandomTaps(128, 19, kBoostedTap);
     EditContext* ctx = SelectedSound(kLayouts[1], 10000, 0, 10000, 20);
     ASSERT_EQ(ConvolveFft(ctx, kPipelineLevels, taps.data(), 128, 0, 10000, "Graphic EQ"), 0);
     OdUiProgressPhase phase{};
@@ -230,7 +208,7 @@ TEST_F(ConvolveFftTest, ReportsAfterTheFirstBlockThenOnceAtLeast4000FramesMoreAr
 // A cancel at a report leaves the block just read and all later ones unwritten.
 TEST_F(ConvolveFftTest, CancelAtEachReportKeepsOnlyTheBlocksBeforeIt)
 {
-    const std::vector<float> taps = RandomTaps(128, 21);
+    const std::vector<float> taps = RandomTaps(128, 21, kBoostedTap);
     const int32_t firstUnwritten[] = {0, 4224 - 128, 8320 - 128};
     for (int32_t report = 1; report <= 3; ++report) {
         SCOPED_TRACE("cancel at report " + std::to_string(report));
@@ -262,7 +240,7 @@ TEST_F(ConvolveFftTest, CancelAtEachReportKeepsOnlyTheBlocksBeforeIt)
 // ended, no sample changed, no block or FFT handle left behind.
 TEST_F(ConvolveFftTest, EachRefusedAllocationGivesMinusOneAndLeaksNothing)
 {
-    const std::vector<float> taps = RandomTaps(128, 23);
+    const std::vector<float> taps = RandomTaps(128, 23, kBoostedTap);
     for (const Layout& layout : {kLayouts[0], kLayouts[3]}) {
         SCOPED_TRACE(layout.name);
         EditContext* ctx = SelectedSound(layout, 700, 0, 700, 24);
