@@ -64,7 +64,7 @@ TEST_P(SoundFileFormats, ProcessSeesWhatTheShortReadGives)
     EXPECT_EQ(sound.channels(), input.channels);
     EXPECT_EQ(sound.frames(), 300);
     EXPECT_EQ(sound.sampleRate(), 44100);
-    ASSERT_EQ(sound.samples().size(), input.samples.size());
+    ASSERT_EQ(sound.sampleCount(), input.samples.size());
     // Integer data: the top 16 bits of each sample.
     for (size_t i = 0; i < input.samples.size(); ++i)
         ASSERT_EQ(sound.samples()[i], static_cast<int16_t>(input.samples[i] >> 16)) << "sample " << i;
@@ -117,7 +117,8 @@ TEST(SoundFile, FloatDataKeepsItsUntouchedValuesAndSaturatesBeyondFullScale)
     SoundFile sound;
     std::string error;
     ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
-    EXPECT_EQ(sound.samples(), (std::vector<int16_t>{4045, -16384, 32767, -32768}));
+    EXPECT_EQ(std::vector<int16_t>(sound.samples(), sound.samples() + sound.sampleCount()),
+              (std::vector<int16_t>{4045, -16384, 32767, -32768}));
     ASSERT_TRUE(sound.write(folder.path("out.wav"), error)) << error;
 
     SF_INFO outInfo{};

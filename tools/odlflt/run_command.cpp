@@ -2,9 +2,9 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <memory>
 
-#include "odl_host_sound.h"
+#include "host_sound_handle.h"
+#include "odl_host_script.h"
 #include "odl_ui_script.h"
 #include "plugin_loader.h"
 #include "preset_choice.h"
@@ -13,11 +13,6 @@
 #include "tool_commands.h"
 
 namespace {
-
-struct HostSoundDeleter {
-    void operator()(OdHostSound* sound) const { OdHostSound_Destroy(sound); }
-};
-using HostSound = std::unique_ptr<OdHostSound, HostSoundDeleter>;
 
 int Fail(const std::string& message)
 {
@@ -54,22 +49,18 @@ std::string DescribeFailure(const ToolOptions& options, int32_t code)
     }
 }
 
-HostSound MakeHostSound(const SoundFile& file, const ToolSelection& selection)
+void SelectInHostSound(OdHostSound* sound, const ToolSelection& selection)
 {
-    HostSound sound(OdHostSound_Create(file.channels(), static_cast<uint32_t>(file.sampleRate()), file.frames(),
-                                       file.samples().data()));
-    if (sound) {
-        OdHostSound_SetSelection(sound.get(), selection.selStart, selection.selEnd);
-        OdHostSound_SetChannelSelect(sound.get(), selection.channelSelect);
-    }
-    return sound;
+    OdHostSound_SetSelection(sound, selection.selStart, selection.selEnd);
+    OdHostSound_SetChannelSelect(sound, selection.channelSelect);
 }
 
-void TakeSamplesBack(OdHostSound* sound, SoundFile& file)
+// The tool never changes its input, and a run that does not finish writes nothing: the input
+// file is the undo. So the host answers the process's undo question with "go on without undo
+// data", which saves a copy of the whole selection. The plug-in asks as it always does.
+void GoOnWithoutUndo()
 {
-    const int16_t* data = OdHostSound_Data(sound);
-    std::vector<int16_t>& samples = file.samples();
-    samples.assign(data, data + samples.size());
+    OdScript_SetCheckUndoAnswer(1);
 }
 
 // Ctrl-C while the result is written waits until the output is whole and in place.
@@ -127,19 +118,17 @@ int RunProcessCommand(const ToolOptions& options)
     if (!process)
         return Fail(error);
 
-    HostSound sound = MakeHostSound(file, selection);
-    if (!sound)
-        return Fail(options.input + ": the host cannot hold this sound (too long for 32-bit byte positions)");
+    SelectInHostSound(file.sound(), selection);
+    GoOnWithoutUndo();
     OdUi_SetProgressBarMode(options.quiet ? OD_PROGRESS_BAR_NEVER : OD_PROGRESS_BAR_AUTO);
     if (options.settings && !CheckSettingsText(*process, *options.settings, error))
         return Fail(error);
     if (!ScriptPresetChoice(options, *process, file.channels(), static_cast<uint32_t>(file.sampleRate()), error))
         return Fail(error);
-    int32_t result = process->entry->process(OdHostSound_Context(sound.get()));
+    int32_t result = process->entry->process(OdHostSound_Context(file.sound()));
     if (result != 0)
         return Fail(process->name + ": " + DescribeFailure(options, result) + "; " + options.output + " not written");
 
-    TakeSamplesBack(sound.get(), file);
     if (!WriteWithoutInterruption(file, options.output, error))
         return Fail(error);
     return kExitSuccess;

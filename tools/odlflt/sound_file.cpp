@@ -60,18 +60,73 @@ bool KeepsRealSamples(int format)
     }
 }
 
-// Reads every frame, however many the header promised.
-template <typename T, typename ReadFrames>
-void ReadAllFrames(SNDFILE* file, int channels, std::vector<T>& out, ReadFrames readFrames)
+// Data whose every value libsndfile's 16-bit reading gives exactly and its 16-bit writing takes
+// back unchanged: the host's samples are all there is to keep.
+bool IsExactlySixteenBit(int format)
 {
-    out.clear();
-    std::vector<T> chunk(static_cast<size_t>(kChunkFrames) * channels);
-    for (;;) {
-        sf_count_t got = readFrames(file, chunk.data(), kChunkFrames);
-        if (got <= 0)
-            break;
-        out.insert(out.end(), chunk.begin(), chunk.begin() + got * channels);
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return true;
+    default:
+        return false;
     }
+}
+
+// The most frames of `channels` channels a host sound holds: its byte positions are 32-bit.
+int64_t HostFrameLimit(int channels)
+{
+    return std::numeric_limits<int32_t>::max() / (2 * static_cast<int64_t>(channels));
+}
+
+// The 16-bit value the process sees of a floating-point sample: libsndfile's own 16-bit read of
+// such data does not scale to full range, so the value is scaled here, saturating beyond full scale.
+int16_t ShortOfReal(double value)
+{
+    return static_cast<int16_t>(std::clamp(std::nearbyint(value * kShortScale), -32768.0, 32767.0));
+}
+
+// Reads every frame there is into `out`, however many the header promised (at most `limit`): in
+// one read of the header's length and then in chunks while more come, until more than `limit`
+// frames came.
+template <typename T, typename ReadFrames>
+void ReadAllFrames(SNDFILE* file, int channels, int64_t headerFrames, int64_t limit, std::vector<T>& out,
+                   ReadFrames readFrames)
+{
+    const sf_count_t promised = std::clamp<int64_t>(headerFrames, 0, limit);
+    out.assign(static_cast<size_t>(promised) * channels, T{});
+    sf_count_t have = promised > 0 ? std::max<sf_count_t>(0, readFrames(file, out.data(), promised)) : 0;
+    if (have == promised) {
+        std::vector<T> chunk(static_cast<size_t>(kChunkFrames) * channels);
+        while (have <= limit) {
+            sf_count_t got = readFrames(file, chunk.data(), kChunkFrames);
+            if (got <= 0)
+                break;
+            out.insert(out.end(), chunk.begin(), chunk.begin() + got * channels);
+            have += got;
+        }
+    }
+    out.resize(static_cast<size_t>(have) * channels);
+}
+
+// True when the file gives no frame beyond those read.
+bool AtEnd(SNDFILE* file)
+{
+    short frame[2];
+    return sf_readf_short(file, frame, 1) <= 0;
+}
+
+// A changed sample is told by its 16-bit value. For integer data that value, as libsndfile reads
+// it, is the top half of the 32-bit value; should some subtype read otherwise, the 16-bit values as
+// read are kept beside the file's own.
+bool ShortsAreTopHalves(const int16_t* shorts, const std::vector<int32_t>& ints)
+{
+    for (size_t i = 0; i < ints.size(); ++i) {
+        if (shorts[i] != static_cast<int16_t>(ints[i] >> 16))
+            return false;
+    }
+    return true;
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -130,24 +185,21 @@ bool SoundFile::read(const std::string& path, std::string& error)
         error = path + ": " + std::to_string(info.channels) + " channels; only mono and stereo sounds can be processed";
         return false;
     }
+    path_ = path;
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
     format_ = info.format;
-    exactAsReal_ = KeepsRealSamples(format_);
     readTexts(file.get());
 
-    if (exactAsReal_)
-        readRealSamples(file.get());
-    else if (!readIntegerSamples(file.get(), path, error))
-        return false;
-    size_t frames = samples_.size() / channels_;
-    if (frames > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-        error = path + ": too long: more than 2^31 frames";
-        return false;
-    }
-    frames_ = static_cast<int32_t>(frames);
-    samplesAsRead_ = samples_;
-    return true;
+    // A length that is not known up front (a pipe) is found by reading.
+    const int64_t headerFrames = info.seekable ? info.frames : 0;
+    if (headerFrames > HostFrameLimit(channels_))
+        return tooLong(error);
+    if (KeepsRealSamples(format_))
+        return readRealSamples(file.get(), headerFrames, error);
+    if (IsExactlySixteenBit(format_))
+        return readSixteenBitSamples(file.get(), headerFrames, error);
+    return readIntegerSamples(file.get(), headerFrames, path, error);
 }
 
 void SoundFile::readTexts(SNDFILE* file)
@@ -159,54 +211,142 @@ void SoundFile::readTexts(SNDFILE* file)
     }
 }
 
-// Integer data: the exact values, and libsndfile's own 16-bit reading of them from a second
-// opening of the file.
-bool SoundFile::readIntegerSamples(SNDFILE* file, const std::string& path, std::string& error)
+int16_t* SoundFile::samples() const
 {
-    ReadAllFrames(file, channels_, exactInts_, sf_readf_int);
+    return sound_ ? OdHostSound_Data(sound_.get()) : nullptr;
+}
+
+bool SoundFile::tooLong(std::string& error) const
+{
+    error = path_ + ": too long: the host holds at most " + std::to_string(HostFrameLimit(channels_)) +
+            " frames of " + std::to_string(channels_) + " channels (32-bit byte positions)";
+    return false;
+}
+
+// The host's sound of `frames` frames: `samples` or silence.
+bool SoundFile::makeSound(int64_t frames, const int16_t* samples, std::string& error)
+{
+    sound_.reset();
+    frames_ = 0;
+    if (frames > HostFrameLimit(channels_))
+        return tooLong(error);
+    sound_.reset(OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames), samples));
+    if (!sound_) {
+        error = path_ + ": the host cannot make a sound of it (a sample rate of 0, or not enough memory)";
+        return false;
+    }
+    frames_ = static_cast<int32_t>(frames);
+    return true;
+}
+
+// 16-bit and 8-bit data: read straight into the host's sound at the header's length. A file that
+// holds another length than its header promised is read on and its sound made again.
+bool SoundFile::readSixteenBitSamples(SNDFILE* file, int64_t headerFrames, std::string& error)
+{
+    precision_ = Precision::Sixteen;
+    const int64_t limit = HostFrameLimit(channels_);
+    if (!makeSound(headerFrames, nullptr, error))
+        return false;
+    const sf_count_t got = frames_ > 0 ? std::max<sf_count_t>(0, sf_readf_short(file, samples(), frames_)) : 0;
+    std::vector<int16_t> rest;
+    ReadAllFrames(file, channels_, 0, limit - got, rest, sf_readf_short);
+    if (got == frames_ && rest.empty())
+        return true;
+    std::vector<int16_t> all(samples(), samples() + got * channels_);
+    all.insert(all.end(), rest.begin(), rest.end());
+    sound_.reset();
+    return makeSound(static_cast<int64_t>(all.size() / channels_), all.data(), error);
+}
+
+// Wider integer data: the exact values, and libsndfile's own 16-bit reading of them from a second
+// opening of the file, straight into the host's sound.
+bool SoundFile::readIntegerSamples(SNDFILE* file, int64_t headerFrames, const std::string& path, std::string& error)
+{
+    precision_ = Precision::Integer;
+    ReadAllFrames(file, channels_, headerFrames, HostFrameLimit(channels_), exactInts_, sf_readf_int);
+    if (!makeSound(static_cast<int64_t>(exactInts_.size() / channels_), nullptr, error))
+        return false;
     SF_INFO info{};
     OpenSoundFile again(path, SFM_READ, info);
     if (!again.get()) {
         error = path + ": cannot be opened a second time (" + sf_strerror(nullptr) + ")";
         return false;
     }
-    ReadAllFrames(again.get(), channels_, samples_, sf_readf_short);
-    if (samples_.size() != exactInts_.size()) {
+    const sf_count_t got = frames_ > 0 ? sf_readf_short(again.get(), samples(), frames_) : 0;
+    if (got != frames_ || !AtEnd(again.get())) {
         error = path + ": gave different lengths on two readings";
         return false;
     }
+    samplesAsRead_.clear();
+    if (!ShortsAreTopHalves(samples(), exactInts_))
+        samplesAsRead_.assign(samples(), samples() + sampleCount());
     return true;
 }
 
-// Floating-point data: libsndfile's 16-bit read of it does not scale to full range, so the
-// values are scaled here, saturating beyond full scale.
-void SoundFile::readRealSamples(SNDFILE* file)
+// Floating-point data and lossy codecs: the exact values as doubles, and their scaled 16-bit
+// values in the host's sound.
+bool SoundFile::readRealSamples(SNDFILE* file, int64_t headerFrames, std::string& error)
 {
-    ReadAllFrames(file, channels_, exactReals_, sf_readf_double);
-    samples_.resize(exactReals_.size());
-    for (size_t i = 0; i < exactReals_.size(); ++i) {
-        double scaled = std::nearbyint(exactReals_[i] * kShortScale);
-        samples_[i] = static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
-    }
+    precision_ = Precision::Real;
+    ReadAllFrames(file, channels_, headerFrames, HostFrameLimit(channels_), exactReals_, sf_readf_double);
+    if (!makeSound(static_cast<int64_t>(exactReals_.size() / channels_), nullptr, error))
+        return false;
+    std::transform(exactReals_.begin(), exactReals_.end(), samples(), ShortOfReal);
+    return true;
 }
 
+int16_t SoundFile::sampleAsRead(size_t index) const
+{
+    if (precision_ == Precision::Real)
+        return ShortOfReal(exactReals_[index]);
+    if (!samplesAsRead_.empty())
+        return samplesAsRead_[index];
+    return static_cast<int16_t>(exactInts_[index] >> 16);
+}
+
+bool SoundFile::writeIntegerBlock(SNDFILE* file, size_t begin, size_t end, std::vector<int>& block) const
+{
+    const int16_t* data = samples();
+    block.resize(end - begin);
+    for (size_t i = begin; i < end; ++i)
+        block[i - begin] = data[i] == sampleAsRead(i) ? exactInts_[i] : data[i] * 65536;
+    const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
+    return sf_writef_int(file, block.data(), frames) == frames;
+}
+
+bool SoundFile::writeRealBlock(SNDFILE* file, size_t begin, size_t end, std::vector<double>& block) const
+{
+    const int16_t* data = samples();
+    block.resize(end - begin);
+    for (size_t i = begin; i < end; ++i)
+        block[i - begin] = data[i] == sampleAsRead(i) ? exactReals_[i] : data[i] / kShortScale;
+    const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
+    return sf_writef_double(file, block.data(), frames) == frames;
+}
+
+// In blocks of kChunkFrames: 16-bit data straight from the host's sound, wider data through one
+// block of the file's own values.
 bool SoundFile::writeSamples(SNDFILE* file) const
 {
-    const size_t count = samples_.size();
+    const size_t count = sampleCount();
+    const size_t blockSamples = static_cast<size_t>(kChunkFrames) * channels_;
+    std::vector<int> ints;
+    std::vector<double> reals;
     bool ok = true;
-    for (size_t begin = 0; ok && begin < count; begin += kChunkFrames * channels_) {
-        size_t end = std::min(count, begin + static_cast<size_t>(kChunkFrames) * channels_);
-        sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
-        if (exactAsReal_) {
-            std::vector<double> chunk(end - begin);
-            for (size_t i = begin; i < end; ++i)
-                chunk[i - begin] = samples_[i] == samplesAsRead_[i] ? exactReals_[i] : samples_[i] / kShortScale;
-            ok = sf_writef_double(file, chunk.data(), frames) == frames;
-        } else {
-            std::vector<int> chunk(end - begin);
-            for (size_t i = begin; i < end; ++i)
-                chunk[i - begin] = samples_[i] == samplesAsRead_[i] ? exactInts_[i] : samples_[i] * 65536;
-            ok = sf_writef_int(file, chunk.data(), frames) == frames;
+    for (size_t begin = 0; ok && begin < count; begin += blockSamples) {
+        const size_t end = std::min(count, begin + blockSamples);
+        switch (precision_) {
+        case Precision::Sixteen: {
+            const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
+            ok = sf_writef_short(file, samples() + begin, frames) == frames;
+            break;
+        }
+        case Precision::Integer:
+            ok = writeIntegerBlock(file, begin, end, ints);
+            break;
+        case Precision::Real:
+            ok = writeRealBlock(file, begin, end, reals);
+            break;
         }
     }
     return ok;
