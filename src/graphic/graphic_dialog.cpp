@@ -8,6 +8,7 @@
 #include "host_kernel.h"
 #include "host_user.h"
 #include "parametric/fir_outcome.h"
+#include "parametric/fir_page.h"
 #include "preset_dialog_request.h"
 #include "resources/resource_ids.h"
 
@@ -19,20 +20,9 @@ const char* const kAccuracyNames[] = {"Low (fast, good for high bands)", "Medium
 const int kTextCapacity = 40;
 const int32_t kFaderSmallStep = 1, kFaderLargeStep = 10;
 
-PresetDialogRequest* RequestOf(HWND dialog)
-{
-    return reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
 GraphicSettings* PayloadOf(HWND dialog)
 {
-    return static_cast<GraphicSettings*>(RequestOf(dialog)->payload);
-}
-
-INT_PTR Answer(HWND dialog, LONG_PTR answer)
-{
-    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, answer);
-    return TRUE;
+    return static_cast<GraphicSettings*>(PresetRequestOf(dialog)->payload);
 }
 
 bool IsFader(int id)
@@ -47,7 +37,7 @@ INT_PTR InitDialog(HWND dialog)
         SendDlgItemMessageA(dialog, IDC_GRAPHIC_FADER + k, CTLM_SETMAX, 0, 200);
     }
     // From the top band down: a band is dropped only when every band above it is.
-    const uint32_t rate = RequestOf(dialog)->context->sampleRate;
+    const uint32_t rate = PresetRequestOf(dialog)->context->sampleRate;
     for (int k = GRAPHIC_BAND_COUNT - 1; k >= 0 && !GraphicBandAvailable(k, rate); --k)
         DisableBand(dialog, k);
     for (const char* name : kAccuracyNames)
@@ -84,40 +74,16 @@ void ShowAll(HWND dialog)
         GraphicShowControl(dialog, PayloadOf(dialog), IDC_GRAPHIC_FADER + k);
 }
 
-INT_PTR Fetch(HWND dialog, WPARAM wParam)
+int32_t FetchPreset(HWND dialog, int16_t index)
 {
-    const int16_t index = static_cast<int16_t>(LOWORD(wParam));
-    if (index != -1)
-        return Answer(dialog,
-                      FetchGraphicPreset(index, PayloadOf(dialog), RequestOf(dialog)->presetName, PRESET_NAME_CAPACITY));
-    ReadAll(dialog);
-    return Answer(dialog, Normalise(dialog));
+    return FetchGraphicPreset(index, PayloadOf(dialog), PresetRequestOf(dialog)->presetName, PRESET_NAME_CAPACITY);
 }
 
-INT_PTR Show(HWND dialog)
+// A flat curve is no fault here: the preview simply leaves the sound as it was.
+int32_t RunPreview(EditContext* preview, HWND dialog)
 {
-    const int32_t normalised = Normalise(dialog);
-    if (normalised)
-        ShowAll(dialog);
-    return Answer(dialog, normalised);
-}
-
-// The settings on the host's preview context, with the dialog owning the progress display. A
-// flat curve is no fault here: the preview simply leaves the sound as it was.
-INT_PTR Preview(HWND dialog)
-{
-    if (!Normalise(dialog))
-        return Answer(dialog, 0);
-    EditContext* preview = RequestOf(dialog)->previewContext;
-    if (!preview)
-        return Answer(dialog, 0);
-    int32_t result = RunGraphicFilter(preview, *PayloadOf(dialog), dialog, FIR_PREVIEW_PROGRESS_FLAGS);
-    if (result == DESIGN_ALL_BANDS_ZERO)
-        result = 0;
-    if (IsFirRefusal(result))
-        ReportFirRefusal(result);
-    GetSampleValue16(preview, 0, 0, 1);
-    return Answer(dialog, result == 0);
+    const int32_t result = RunGraphicFilter(preview, *PayloadOf(dialog), dialog, FIR_PREVIEW_PROGRESS_FLAGS);
+    return result == DESIGN_ALL_BANDS_ZERO ? 0 : result;
 }
 
 void ResetBands(HWND dialog)
@@ -159,6 +125,9 @@ INT_PTR VerticalScroll(HWND dialog, WPARAM wParam, LPARAM lParam)
     }
     return FALSE;
 }
+
+const FirPage kGraphicPage = {InitDialog, Command,   VerticalScroll, FetchPreset,
+                               ReadAll,    ShowAll,   Normalise,      RunPreview};
 
 }  // namespace
 
@@ -202,24 +171,5 @@ void DisableBand(HWND dialog, int k)
 
 INT_PTR CALLBACK GraphicDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!RequestOf(dialog))
-        return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        return InitDialog(dialog);
-    case WM_COMMAND:
-        return Command(dialog, wParam);
-    case WM_VSCROLL:
-        return VerticalScroll(dialog, wParam, lParam);
-    case PDM_FETCH:
-        return Fetch(dialog, wParam);
-    case PDM_SHOW:
-        return Show(dialog);
-    case PDM_CHECK:
-        return Answer(dialog, Normalise(dialog));
-    case PDM_PREVIEW:
-        return Preview(dialog);
-    default:
-        return FALSE;
-    }
+    return FirPageMessage(kGraphicPage, dialog, message, wParam, lParam);
 }

@@ -243,22 +243,11 @@ void RestoreView(HWND dialog)
     gViewPreviousProc = nullptr;
 }
 
-PresetDialogRequest* RequestOf(HWND dialog)
-{
-    return reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
 // The settings the controls edit: the payload of the host's request.
 ParagraphicSettings* PayloadOf(HWND dialog)
 {
-    PresetDialogRequest* request = RequestOf(dialog);
+    PresetDialogRequest* request = PresetRequestOf(dialog);
     return request ? static_cast<ParagraphicSettings*>(request->payload) : nullptr;
-}
-
-BOOL Answer(HWND dialog, LONG_PTR result)
-{
-    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
-    return TRUE;
 }
 
 BOOL OnShelfSwitch(HWND dialog, int32_t id)
@@ -344,18 +333,18 @@ BOOL OnFetch(HWND dialog, WPARAM wParam, ParagraphicSettings* payload)
         ForEachField([&](int32_t id) { ParagraphicReadControl(dialog, payload, id); });
         const int32_t result = NormaliseParagraphic(dialog, payload);
         gDisplaySettings = *payload;
-        return Answer(dialog, result);
+        return AnswerHost(dialog, result);
     }
     const ParagraphicPreset* preset = ParagraphicPresetAt(index);
     if (!preset)
-        return Answer(dialog, 0);
-    PresetDialogRequest* request = RequestOf(dialog);
+        return AnswerHost(dialog, 0);
+    PresetDialogRequest* request = PresetRequestOf(dialog);
     if (preset->name && request) {
         strncpy(request->presetName, preset->name, PRESET_NAME_CAPACITY - 1);
         request->presetName[PRESET_NAME_CAPACITY - 1] = '\0';
     }
     *payload = preset->settings;
-    return Answer(dialog, 1);
+    return AnswerHost(dialog, 1);
 }
 
 BOOL OnShow(HWND dialog, ParagraphicSettings* payload)
@@ -366,33 +355,33 @@ BOOL OnShow(HWND dialog, ParagraphicSettings* payload)
         // A full refresh marks no band.
         gSelectedBand = -1;
     }
-    return Answer(dialog, result);
+    return AnswerHost(dialog, result);
 }
 
 BOOL OnPreview(HWND dialog, ParagraphicSettings* payload)
 {
     if (!NormaliseParagraphic(dialog, payload))
-        return Answer(dialog, 0);
-    PresetDialogRequest* request = RequestOf(dialog);
+        return AnswerHost(dialog, 0);
+    PresetDialogRequest* request = PresetRequestOf(dialog);
     EditContext* preview = request ? request->previewContext : nullptr;
     if (!preview)
-        return Answer(dialog, 0);
+        return AnswerHost(dialog, 0);
     ProgressPrepare(dialog, &gProgressRecord, 0, 0, kPreviewProgressFlags);
     const int32_t status = ProcessParagraphicStream(preview, &gProgressRecord, payload, preview->selStart,
                                                     preview->selEnd - preview->selStart + 1,
                                                     OdChannelSelectToMask(preview->channelSelect), PARAGRAPHIC_TITLE);
     ProgressUnprepare(&gProgressRecord);
-    return Answer(dialog, status == 0 ? 1 : 0);
+    return AnswerHost(dialog, status == 0 ? 1 : 0);
 }
 
 BOOL OnHostMessage(HWND dialog, UINT message, WPARAM wParam, ParagraphicSettings* payload)
 {
     if (!payload)
-        return Answer(dialog, 0);
+        return AnswerHost(dialog, 0);
     switch (message) {
     case PDM_FETCH: return OnFetch(dialog, wParam, payload);
     case PDM_SHOW: return OnShow(dialog, payload);
-    case PDM_CHECK: return Answer(dialog, NormaliseParagraphic(dialog, payload));
+    case PDM_CHECK: return AnswerHost(dialog, NormaliseParagraphic(dialog, payload));
     default: return OnPreview(dialog, payload);
     }
 }

@@ -1,6 +1,7 @@
 #include "parametric_dialog.h"
 
 #include "fir_outcome.h"
+#include "fir_page.h"
 #include "host_kernel.h"
 #include "host_user.h"
 #include "parametric_edge_rules.h"
@@ -37,25 +38,14 @@ const WORD kSpinnerEditChanged = 9;
 const int32_t kFaderSmallStep = 1, kFaderLargeStep = 10;
 const int32_t kSpinnerSmallStep = 1, kSpinnerLargeStep = 100;
 
-PresetDialogRequest* RequestOf(HWND dialog)
-{
-    return reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
 ParametricSettings* PayloadOf(HWND dialog)
 {
-    return static_cast<ParametricSettings*>(RequestOf(dialog)->payload);
+    return static_cast<ParametricSettings*>(PresetRequestOf(dialog)->payload);
 }
 
 uint32_t SampleRateOf(HWND dialog)
 {
-    return RequestOf(dialog)->context->sampleRate;
-}
-
-INT_PTR Answer(HWND dialog, LONG_PTR answer)
-{
-    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, answer);
-    return TRUE;
+    return PresetRequestOf(dialog)->context->sampleRate;
 }
 
 LRESULT SendItem(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
@@ -124,41 +114,27 @@ int32_t Normalise(HWND dialog)
     return NormaliseParametric(SampleRateOf(dialog), PayloadOf(dialog));
 }
 
-INT_PTR Fetch(HWND dialog, WPARAM wParam)
+int32_t FetchPreset(HWND dialog, int16_t index)
 {
-    PresetDialogRequest* request = RequestOf(dialog);
-    ParametricSettings* payload = PayloadOf(dialog);
-    const int16_t index = static_cast<int16_t>(LOWORD(wParam));
-    if (index != -1)
-        return Answer(dialog, FetchParametricPreset(index, payload, request->presetName, PRESET_NAME_CAPACITY));
+    return FetchParametricPreset(index, PayloadOf(dialog), PresetRequestOf(dialog)->presetName,
+                                 PRESET_NAME_CAPACITY);
+}
+
+void ReadAll(HWND dialog)
+{
     for (int id : kFieldControls)
-        ParametricReadControl(dialog, payload, id);
-    return Answer(dialog, Normalise(dialog));
+        ParametricReadControl(dialog, PayloadOf(dialog), id);
 }
 
-INT_PTR Show(HWND dialog)
+void ShowAll(HWND dialog)
 {
-    const int32_t normalised = Normalise(dialog);
-    if (normalised) {
-        for (int id : kFieldControls)
-            ParametricShowControl(dialog, PayloadOf(dialog), id);
-    }
-    return Answer(dialog, normalised);
+    for (int id : kFieldControls)
+        ParametricShowControl(dialog, PayloadOf(dialog), id);
 }
 
-// The settings on the host's preview context, with the dialog owning the progress display.
-INT_PTR Preview(HWND dialog)
+int32_t RunPreview(EditContext* preview, HWND dialog)
 {
-    if (!Normalise(dialog))
-        return Answer(dialog, 0);
-    EditContext* preview = RequestOf(dialog)->previewContext;
-    if (!preview)
-        return Answer(dialog, 0);
-    const int32_t result = RunParametricFilter(preview, *PayloadOf(dialog), dialog, FIR_PREVIEW_PROGRESS_FLAGS);
-    if (IsFirRefusal(result))
-        ReportFirRefusal(result);
-    GetSampleValue16(preview, 0, 0, 1);
-    return Answer(dialog, result == 0);
+    return RunParametricFilter(preview, *PayloadOf(dialog), dialog, FIR_PREVIEW_PROGRESS_FLAGS);
 }
 
 INT_PTR Command(HWND dialog, WPARAM wParam)
@@ -216,6 +192,9 @@ INT_PTR VerticalScroll(HWND dialog, WPARAM wParam, LPARAM lParam)
         ScrollFader(dialog, control, id, wParam);
     return FALSE;
 }
+
+const FirPage kParametricPage = {InitDialog, Command,   VerticalScroll, FetchPreset,
+                                  ReadAll,    ShowAll,   Normalise,      RunPreview};
 
 }  // namespace
 
@@ -292,24 +271,5 @@ void EnableFreqRow(HWND dialog, int k, BOOL enable)
 
 INT_PTR CALLBACK ParametricDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!RequestOf(dialog))
-        return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        return InitDialog(dialog);
-    case WM_COMMAND:
-        return Command(dialog, wParam);
-    case WM_VSCROLL:
-        return VerticalScroll(dialog, wParam, lParam);
-    case PDM_FETCH:
-        return Fetch(dialog, wParam);
-    case PDM_SHOW:
-        return Show(dialog);
-    case PDM_CHECK:
-        return Answer(dialog, Normalise(dialog));
-    case PDM_PREVIEW:
-        return Preview(dialog);
-    default:
-        return FALSE;
-    }
+    return FirPageMessage(kParametricPage, dialog, message, wParam, lParam);
 }

@@ -51,3 +51,16 @@ ODL_WIN32_OFFSET(PresetDialogRequest, title, 60);
 ODL_WIN32_OFFSET(PresetDialogRequest, processId, 68);
 ODL_WIN32_OFFSET(PresetDialogRequest, presetName, 72);
 ODL_WIN32_SIZE(PresetDialogRequest, 400);
+
+// The request of the page `dialog`: the host keeps it in the page's DWLP_USER word.
+inline PresetDialogRequest* PresetRequestOf(HWND dialog)
+{
+    return reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+// Answers a host message where the host reads the answer; the procedure returns what this does.
+inline INT_PTR AnswerHost(HWND dialog, LONG_PTR answer)
+{
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, answer);
+    return TRUE;
+}
