@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fir_outcome.h"
 #include "host_fixture.h"
 #include "loaded_plugin.h"
 #include "plugin_descriptor.h"
@@ -148,6 +149,41 @@ protected:
         }
         ADD_FAILURE() << "the run never ended";
         return outcomes;
+    }
+
+    // Runs `process` once per answer the host may give to the undo questions, each on a sound
+    // from `prepare`: abandoned with nothing changed, or filtered without undo data; never an
+    // undo text or a message. `noUndoEntries`: also no undo entry after any of them.
+    void ExpectUndoAnswersDecideCodeFlagsAndSamples(EditContext* (*prepare)(FirProcessFixture&),
+                                                    ProcessFunction process, bool noUndoEntries)
+    {
+        struct Case {
+            int32_t checkAnswer, failCopy, handleAnswer;
+            int32_t result;
+            bool filtered;
+        } cases[] = {
+            {2, 0, 0, FIR_ABANDONED, false},
+            {1, 0, 0, 0, true},
+            {0, ODL_UNDO_NO_MEMORY, 2, FIR_ABANDONED, false},
+            {0, ODL_UNDO_NO_MEMORY, 0, 0, true},
+        };
+        for (const Case& c : cases) {
+            EditContext* ctx = prepare(*this);
+            const std::vector<int16_t> before = Samples();
+            OdScript_SetCheckUndoAnswer(c.checkAnswer);
+            OdScript_FailUndoCopy(c.failCopy);
+            OdScript_SetHandleUndoErrorAnswer(c.handleAnswer);
+            const std::string what =
+                "check " + std::to_string(c.checkAnswer) + ", handle " + std::to_string(c.handleAnswer);
+            EXPECT_EQ(process(ctx), c.result) << what;
+            EXPECT_EQ(ctx->resultFlags, c.filtered ? FIR_RESULT_FLAGS : 0u) << what;
+            EXPECT_EQ(Samples() != before, c.filtered) << what;
+            if (noUndoEntries) {
+                EXPECT_EQ(OdScript_UndoEntryCount(), 0) << what;
+            }
+            EXPECT_EQ(OdScript_UndoTextCount(), 0) << what;
+            EXPECT_TRUE(Messages().empty()) << what;
+        }
     }
 
 #if !defined(_WIN32)

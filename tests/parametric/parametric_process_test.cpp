@@ -143,30 +143,8 @@ TEST_F(ParametricProcessTest, CancellingAtEachProgressUpdate)
 
 TEST_F(ParametricProcessTest, UndoAnswersDecideCodeFlagsAndSamples)
 {
-    struct Case {
-        int32_t checkAnswer, failCopy, handleAnswer;
-        int32_t result;
-        bool filtered;
-    } cases[] = {
-        {2, 0, 0, FIR_ABANDONED, false},
-        {1, 0, 0, 0, true},
-        {0, ODL_UNDO_NO_MEMORY, 2, FIR_ABANDONED, false},
-        {0, ODL_UNDO_NO_MEMORY, 0, 0, true},
-    };
-    for (const Case& c : cases) {
-        EditContext* ctx = Sound();
-        const std::vector<int16_t> before = Samples();
-        OdScript_SetCheckUndoAnswer(c.checkAnswer);
-        OdScript_FailUndoCopy(c.failCopy);
-        OdScript_SetHandleUndoErrorAnswer(c.handleAnswer);
-        const std::string what = "check " + std::to_string(c.checkAnswer) + ", handle " + std::to_string(c.handleAnswer);
-        EXPECT_EQ(ParametricProcess(ctx), c.result) << what;
-        EXPECT_EQ(ctx->resultFlags, c.filtered ? FIR_RESULT_FLAGS : 0u) << what;
-        EXPECT_EQ(Samples() != before, c.filtered) << what;
-        EXPECT_EQ(OdScript_UndoEntryCount(), 0) << what;
-        EXPECT_EQ(OdScript_UndoTextCount(), 0) << what;
-        EXPECT_TRUE(Messages().empty()) << what;
-    }
+    ExpectUndoAnswersDecideCodeFlagsAndSamples(
+        [](FirProcessFixture& f) { return static_cast<ParametricProcessTest&>(f).Sound(); }, ParametricProcess, true);
 }
 
 #if !defined(_WIN32)
