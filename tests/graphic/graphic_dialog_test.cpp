@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "fir_process_fixture.h"
+#include "fir_page_fixture.h"
 #include "graphic_dialog.h"
 #include "graphic_presets.h"
 #include "page_driver.h"
@@ -19,28 +19,13 @@ int Fader(int k) { return IDC_GRAPHIC_FADER + k; }
 int Value(int k) { return IDC_GRAPHIC_VALUE + k; }
 int Centre(int k) { return IDC_GRAPHIC_CENTER + k; }
 
-class GraphicPageTest : public FirProcessFixture {
+class GraphicPageTest : public FirPageFixture<GraphicSettings> {
 protected:
+    // The page over `settings` for a stereo sound of `rate`, already shown once as the host does.
     PageDriver& Open(uint32_t rate, const GraphicSettings& settings, bool show = true)
     {
-        payload = settings;
-        EditContext* ctx = Remake(2, 16, rate);
-        driver = std::make_unique<PageDriver>(ctx, IDD_GRAPHIC, GraphicDialogProc, &payload,
-                                              static_cast<uint32_t>(sizeof payload));
-        EXPECT_NE(driver->page(), nullptr);
-        if (show) {
-            EXPECT_EQ(driver->send(PDM_SHOW), 1);
-        }
-        return *driver;
+        return OpenPage(2, rate, IDD_GRAPHIC, GraphicDialogProc, settings, show);
     }
-    void TearDown() override
-    {
-        driver.reset();
-        FirProcessFixture::TearDown();
-    }
-
-    GraphicSettings payload{};
-    std::unique_ptr<PageDriver> driver;
 };
 
 TEST_F(GraphicPageTest, TheRateGreysOutTheTopBands)

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "fir_process_fixture.h"
+#include "fir_page_fixture.h"
 #include "page_driver.h"
 #include "parametric_dialog.h"
 #include "parametric_presets.h"
@@ -22,25 +22,12 @@ int Edit(int k) { return IDC_PARAM_FREQ_EDIT + k - 1; }
 int Spinner(int k) { return IDC_PARAM_FREQ_SPINNER + k - 1; }
 int Label(int k) { return IDC_PARAM_FREQ_LABEL + k - 1; }
 
-class ParametricPageTest : public FirProcessFixture {
+class ParametricPageTest : public FirPageFixture<ParametricSettings> {
 protected:
     // The page over `settings` for a mono sound of `rate`, already shown once as the host does.
     PageDriver& Open(uint32_t rate, const ParametricSettings& settings, bool show = true)
     {
-        payload = settings;
-        EditContext* ctx = Remake(1, 16, rate);
-        driver = std::make_unique<PageDriver>(ctx, IDD_PARAMETRIC, ParametricDialogProc, &payload,
-                                              static_cast<uint32_t>(sizeof payload));
-        EXPECT_NE(driver->page(), nullptr);
-        if (show) {
-            EXPECT_EQ(driver->send(PDM_SHOW), 1);
-        }
-        return *driver;
-    }
-    void TearDown() override
-    {
-        driver.reset();
-        FirProcessFixture::TearDown();
+        return OpenPage(1, rate, IDD_PARAMETRIC, ParametricDialogProc, settings, show);
     }
 
     static ParametricSettings Settings(uint32_t style, uint32_t f1, uint32_t f2, uint32_t f3, uint32_t f4)
@@ -61,9 +48,6 @@ protected:
                             reinterpret_cast<LPARAM>(text));
         return text;
     }
-
-    ParametricSettings payload{};
-    std::unique_ptr<PageDriver> driver;
 };
 
 TEST_F(ParametricPageTest, InitSetsRangesBuddiesAndListsButNoValues)
