@@ -6,7 +6,6 @@
 #include "host_kernel.h"
 #include "host_user.h"
 #include "parametric/fir_outcome.h"
-#include "plugin_progress.h"
 #include "preset_dialog.h"
 #include "resources/resource_ids.h"
 
@@ -16,10 +15,7 @@ int32_t RunGraphicFilter(EditContext* context, const GraphicSettings& settings, 
     SignalFormat format{};
     BuildGraphicRequest(settings, context->sampleRate, context->channelCount, context->channelSelect, &spec,
                         &format);
-    ProgressPrepare(owner, &gProgressRecord, 0, 0, progressFlags);
-    const int32_t result = RunFirProcess(context, format, &spec, GRAPHIC_TITLE);
-    ProgressUnprepare(&gProgressRecord);
-    return result;
+    return RunFirWithProgress(context, format, &spec, GRAPHIC_TITLE, owner, progressFlags);
 }
 
 int32_t ODLAPI GraphicProcess(EditContext* context)

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include "host_kernel.h"
+#include "host_user.h"
 #include "plugin_module.h"
+#include "plugin_progress.h"
 
 namespace {
 
@@ -22,4 +24,13 @@ void ReportFirRefusal(int32_t code)
     char text[FIR_REFUSAL_TEXT_CAPACITY];
     LoadFirRefusalText(code, text);
     OdMsgBox(nullptr, kWarningBox, text);
+}
+
+int32_t RunFirWithProgress(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title,
+                           HWND owner, int32_t progressFlags)
+{
+    ProgressPrepare(owner, &gProgressRecord, 0, 0, progressFlags);
+    const int32_t result = RunFirProcess(context, format, spec, title);
+    ProgressUnprepare(&gProgressRecord);
+    return result;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <windows.h>
 
 #include "fir_pipeline.h"
 
@@ -30,3 +31,8 @@ void LoadFirRefusalText(int32_t code, char* text);
 
 // Shows the text of refusal `code` in the host's warning box.
 void ReportFirRefusal(int32_t code);
+
+// RunFirProcess inside the bracket it needs: the progress display prepared with `progressFlags`
+// for `owner` (none for a process run, the page for a preview), and released after.
+int32_t RunFirWithProgress(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title,
+                           HWND owner, int32_t progressFlags);

@@ -6,7 +6,6 @@
 #include "parametric_dialog.h"
 #include "parametric_presets.h"
 #include "parametric_request.h"
-#include "plugin_progress.h"
 #include "preset_dialog.h"
 #include "resources/resource_ids.h"
 
@@ -17,10 +16,7 @@ int32_t RunParametricFilter(EditContext* context, const ParametricSettings& sett
     SignalFormat format{};
     BuildParametricRequest(settings, context->sampleRate, context->channelCount, context->channelSelect, &spec,
                            &format);
-    ProgressPrepare(owner, &gProgressRecord, 0, 0, progressFlags);
-    const int32_t result = RunFirProcess(context, format, &spec, PARAMETRIC_TITLE);
-    ProgressUnprepare(&gProgressRecord);
-    return result;
+    return RunFirWithProgress(context, format, &spec, PARAMETRIC_TITLE, owner, progressFlags);
 }
 
 int32_t ODLAPI ParametricProcess(EditContext* context)
