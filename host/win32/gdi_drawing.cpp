@@ -66,40 +66,46 @@ RECT Clip(RECT rect, const Surface& surface)
     return rect;
 }
 
+// The background and text colours are kept and answered alike: without the top byte, and
+// CLR_INVALID for a handle that is no device context.
+COLORREF ReplaceColor(HDC handle, COLORREF DeviceContext::*color, COLORREF value)
+{
+    DeviceContext* dc = FindDc(handle);
+    if (!dc)
+        return CLR_INVALID;
+    COLORREF previous = dc->*color;
+    dc->*color = value & 0x00FFFFFF;
+    return previous;
+}
+
+COLORREF ColorOf(HDC handle, COLORREF DeviceContext::*color)
+{
+    DeviceContext* dc = FindDc(handle);
+    return dc ? dc->*color : CLR_INVALID;
+}
+
 }  // namespace
 
 extern "C" {
 
 COLORREF WINAPI SetBkColor(HDC handle, COLORREF color)
 {
-    DeviceContext* dc = FindDc(handle);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF previous = dc->backgroundColor;
-    dc->backgroundColor = color & 0x00FFFFFF;
-    return previous;
+    return ReplaceColor(handle, &DeviceContext::backgroundColor, color);
 }
 
 COLORREF WINAPI GetBkColor(HDC handle)
 {
-    DeviceContext* dc = FindDc(handle);
-    return dc ? dc->backgroundColor : CLR_INVALID;
+    return ColorOf(handle, &DeviceContext::backgroundColor);
 }
 
 COLORREF WINAPI SetTextColor(HDC handle, COLORREF color)
 {
-    DeviceContext* dc = FindDc(handle);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF previous = dc->textColor;
-    dc->textColor = color & 0x00FFFFFF;
-    return previous;
+    return ReplaceColor(handle, &DeviceContext::textColor, color);
 }
 
 COLORREF WINAPI GetTextColor(HDC handle)
 {
-    DeviceContext* dc = FindDc(handle);
-    return dc ? dc->textColor : CLR_INVALID;
+    return ColorOf(handle, &DeviceContext::textColor);
 }
 
 int WINAPI SetBkMode(HDC handle, int mode)
