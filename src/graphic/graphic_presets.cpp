@@ -1,6 +1,6 @@
 #include "graphic_presets.h"
 
-#include <string.h>
+#include "plugin/preset_rows.h"
 
 // Names are kept exactly as shipped, "125 dB" in row 1 included.
 const GraphicPreset kGraphicPresets[GRAPHIC_PRESET_COUNT] = {
@@ -22,13 +22,5 @@ const GraphicSettings& GraphicDefaults()
 
 bool FetchGraphicPreset(int32_t index, GraphicSettings* payload, char* name, size_t capacity)
 {
-    if (index < 0 || index >= GRAPHIC_PRESET_COUNT)
-        return false;
-    const GraphicPreset& preset = kGraphicPresets[index];
-    if (preset.name && capacity > 0) {
-        strncpy(name, preset.name, capacity - 1);
-        name[capacity - 1] = '\0';
-    }
-    *payload = preset.settings;
-    return true;
+    return FetchPresetRow(kGraphicPresets, index, payload, name, capacity);
 }

@@ -1,7 +1,5 @@
 #include "paragraphic/paragraphic_dialog.h"
 
-#include <string.h>
-
 #include <initializer_list>
 
 #include "host_kernel.h"
@@ -11,6 +9,7 @@
 #include "paragraphic/response_view.h"
 #include "plugin_progress.h"
 #include "preset_dialog_request.h"
+#include "preset_rows.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -339,10 +338,8 @@ BOOL OnFetch(HWND dialog, WPARAM wParam, ParagraphicSettings* payload)
     if (!preset)
         return AnswerHost(dialog, 0);
     PresetDialogRequest* request = PresetRequestOf(dialog);
-    if (preset->name && request) {
-        strncpy(request->presetName, preset->name, PRESET_NAME_CAPACITY - 1);
-        request->presetName[PRESET_NAME_CAPACITY - 1] = '\0';
-    }
+    if (preset->name && request)
+        CopyPresetName(preset->name, request->presetName, PRESET_NAME_CAPACITY);
     *payload = preset->settings;
     return AnswerHost(dialog, 1);
 }

@@ -1,6 +1,6 @@
 #include "parametric_presets.h"
 
-#include <string.h>
+#include "plugin/preset_rows.h"
 
 // Row 2's name says 40 dB, but it rejects by 30 dB: names and values are kept exactly as shipped.
 const ParametricPreset kParametricPresets[PARAMETRIC_PRESET_COUNT] = {
@@ -20,13 +20,5 @@ const ParametricSettings& ParametricDefaults()
 
 bool FetchParametricPreset(int32_t index, ParametricSettings* payload, char* name, size_t capacity)
 {
-    if (index < 0 || index >= PARAMETRIC_PRESET_COUNT)
-        return false;
-    const ParametricPreset& preset = kParametricPresets[index];
-    if (preset.name && capacity > 0) {
-        strncpy(name, preset.name, capacity - 1);
-        name[capacity - 1] = '\0';
-    }
-    *payload = preset.settings;
-    return true;
+    return FetchPresetRow(kParametricPresets, index, payload, name, capacity);
 }
