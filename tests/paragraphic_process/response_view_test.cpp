@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "memory_canvas.h"
 #include "paragraphic/paragraphic_process.h"
 #include "paragraphic/response_view.h"
 #include "paragraphic_fixture.h"
@@ -365,10 +366,8 @@ TEST_F(ResponsePaint, ACutBelowMinus25dBLeavesItsColumnsEmpty)
 TEST_F(ResponsePaint, AMarkerOfABandWithoutGainIsOnePixelOnTheMiddleLine)
 {
     RECT area{1, 0, 201, 60};
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 202, 60);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
+    MemoryCanvas canvas(202, 60);
+    HDC dc = canvas.dc();
     PatBlt(dc, 0, 0, 202, 60, WHITENESS);
     SetBkColor(dc, RGB(0, 0, 255));
     DrawBandMarker(dc, &area, 500, 0);
@@ -382,10 +381,6 @@ TEST_F(ResponsePaint, AMarkerOfABandWithoutGainIsOnePixelOnTheMiddleLine)
     EXPECT_EQ(GetPixel(dc, 200, 31), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, 200, 59), RGB(0, 0, 255));
     EXPECT_EQ(blue, 1 + 29);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
 }
 
 #if ODL_HEAP_SCRIPT

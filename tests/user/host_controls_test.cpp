@@ -2,6 +2,7 @@
 // the notifications a user's action sends to the dialog.
 #include <gtest/gtest.h>
 
+#include "memory_canvas.h"
 #include "message_recorder.h"
 #include "odl_ui_script.h"
 #include "user_test_ids.h"
@@ -135,26 +136,11 @@ namespace {
 // What a control paints, read back through a memory context.
 class ControlPaintTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 64, 128);
-        ReleaseDC(nullptr, screen);
-        previous = SelectObject(dc, bitmap);
-    }
-    void TearDown() override
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
     void Print(HWND control) { SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT); }
 
     MessageRecorder parent;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
+    MemoryCanvas canvas{64, 128};
+    HDC dc = canvas.dc();
 };
 
 TEST_F(ControlPaintTest, StaticPaintsItsBitmapAtTheTopLeft)

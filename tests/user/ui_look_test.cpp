@@ -1,6 +1,7 @@
 // Interface colours and fonts, and the background fill.
 #include <gtest/gtest.h>
 
+#include "memory_canvas.h"
 #include "odl_ui_script.h"
 
 namespace {
@@ -28,25 +29,13 @@ class PatBltBkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 8, 8);
-        ReleaseDC(nullptr, screen);
-        previous = SelectObject(dc, bitmap);
         RECT all = {0, 0, 8, 8};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    void TearDown() override
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
     bool Painted(int x, int y) { return GetPixel(dc, x, y) == RGB(0, 0, 255); }
 
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
+    MemoryCanvas canvas{8, 8};
+    HDC dc = canvas.dc();
 };
 
 TEST_F(PatBltBkTest, FillsWithTheBackgroundColourAndExtendsUpwardsForNegativeHeights)
