@@ -9,6 +9,7 @@
 
 #include "design_codes.h"
 #include "design_filter.h"
+#include "design_requests.h"
 #include "odl_ui_script.h"
 
 namespace {
@@ -19,48 +20,22 @@ struct BenchCase {
     float rate;
 };
 
-FilterDesignSpec Parametric(int32_t style, float f1, float f2)
-{
-    FilterDesignSpec spec = {};
-    spec.channelSelect = 2;
-    spec.mainType = DESIGN_PARAMETRIC;
-    spec.style = style;
-    spec.f1 = f1;
-    spec.f2 = f2;
-    spec.rejectDb = -60.0;
-    spec.passRippleDb = 0.5;
-    spec.accuracy = 1;
-    return spec;
-}
-
 // 100 to 150 Hz at 22050 Hz, -60 dB: the length estimate is 973 taps.
 FilterDesignSpec LowPass512()
 {
-    return Parametric(STYLE_LOW_PASS, 100.0f, 150.0f);
+    return ParametricRequest(STYLE_LOW_PASS, 100.0f, 150.0f);
 }
 
 FilterDesignSpec HighPass511()
 {
-    return Parametric(STYLE_HIGH_PASS, 100.0f, 150.0f);
+    return ParametricRequest(STYLE_HIGH_PASS, 100.0f, 150.0f);
 }
 
 // The Graphic EQ's "boost bass around 125 Hz by 6 dB" at high accuracy: 2000 taps.
 FilterDesignSpec Curve2000()
 {
     const double gains[EQ_BANDS_PER_SET] = {0, 1.5, 6, 1.5, 0, 0, 0, 0, 0, 0};
-    FilterDesignSpec spec = {};
-    spec.channelSelect = 2;
-    spec.mainType = DESIGN_EQ_CURVE;
-    spec.gridTable = 2;
-    spec.accuracy = 2;
-    for (int32_t set = 0; set < EQ_BAND_SETS; ++set) {
-        for (int32_t b = 0; b < EQ_BANDS_PER_SET; ++b) {
-            spec.bands[set][b].frequency = 31.25f * static_cast<float>(1 << b);
-            spec.bands[set][b].gainDb = gains[b];
-            spec.bands[set][b].enabled = 1;
-        }
-    }
-    return spec;
+    return CurveRequest(gains, 2);
 }
 
 const BenchCase kCases[] = {
