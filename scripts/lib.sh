@@ -29,12 +29,13 @@ package_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'
 }
 
-# Runs a command as root: directly, or through sudo (never prompting when nobody can answer).
+# Runs a command as root, its standard input empty: directly, or through sudo, which asks for a
+# password on the terminal when ./run has one and never prompts when nobody can answer.
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
-        "$@"
+        "$@" </dev/null
     elif command -v sudo >/dev/null; then
-        if [ -t 0 ]; then sudo "$@"; else sudo -n "$@"; fi
+        if [ -t 0 ]; then sudo "$@" </dev/null; else sudo -n "$@" </dev/null; fi
     else
         warn "need root or sudo to install: $*"
         return 1
@@ -58,8 +59,8 @@ install_missing_packages() {
     fi
     local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -q
                -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold)
-    as_root "${apt[@]}" update </dev/null
-    as_root "${apt[@]}" install "${missing[@]}" </dev/null
+    as_root "${apt[@]}" update
+    as_root "${apt[@]}" install "${missing[@]}"
 }
 
 # ---------------------------------------------------------------- building
