@@ -9,6 +9,7 @@
 #include "convolve_direct.h"
 #include "convolve_fft.h"
 #include "fft_script.h"
+#include "host_scripts.h"
 #include "host_signal_fft.h"
 #include "host_user.h"
 #include "odl_host_script.h"
@@ -48,10 +49,7 @@ class QuietHost {
 public:
     QuietHost()
     {
-        OdScript_Reset();
-        OdScript_SetMessageEcho(0);
-        OdUiScript_Reset();
-        OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
+        ResetHostScripts();
         ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);
     }
     ~QuietHost()

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "host_scripts.h"
 #include "host_user.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
@@ -20,10 +21,7 @@ class ApplyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OdScript_Reset();
-        OdScript_SetMessageEcho(0);
-        OdUiScript_Reset();
-        OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
+        ResetHostScripts();
         ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);
     }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host_scripts.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
@@ -11,10 +12,7 @@ class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OdScript_Reset();
-        OdScript_SetMessageEcho(0);
-        OdUiScript_Reset();
-        OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
+        ResetHostScripts();
     }
     void TearDown() override
     {
