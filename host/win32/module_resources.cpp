@@ -64,22 +64,31 @@ const HeadlessResourceTable* ResourceTableOf(HINSTANCE module)
     return table;
 }
 
-const HeadlessDialogResource* FindDialogResource(HINSTANCE module, LPCSTR name)
+namespace {
+
+// Resource `name` in the table of the module that `resources` and `count` pick; null, with
+// ERROR_RESOURCE_NAME_NOT_FOUND, when it is not there or the module has no table.
+template <typename Resource>
+const Resource* FindInModule(HINSTANCE module, LPCSTR name, const Resource* HeadlessResourceTable::*resources,
+                             uint32_t HeadlessResourceTable::*count)
 {
     const HeadlessResourceTable* table = ResourceTableOf(module);
-    const HeadlessDialogResource* found = table ? FindById(table->dialogs, table->dialogCount, name) : nullptr;
+    const Resource* found = table ? FindById(table->*resources, table->*count, name) : nullptr;
     if (!found)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return found;
 }
 
+}  // namespace
+
+const HeadlessDialogResource* FindDialogResource(HINSTANCE module, LPCSTR name)
+{
+    return FindInModule(module, name, &HeadlessResourceTable::dialogs, &HeadlessResourceTable::dialogCount);
+}
+
 const HeadlessBitmapResource* FindBitmapResource(HINSTANCE module, LPCSTR name)
 {
-    const HeadlessResourceTable* table = ResourceTableOf(module);
-    const HeadlessBitmapResource* found = table ? FindById(table->bitmaps, table->bitmapCount, name) : nullptr;
-    if (!found)
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return found;
+    return FindInModule(module, name, &HeadlessResourceTable::bitmaps, &HeadlessResourceTable::bitmapCount);
 }
 
 }  // namespace headless
