@@ -5,6 +5,8 @@
 //                dialog: defaults 100, built-in presets 1 "Gentle" (10) and 2 "Strong" (1000),
 //                payload text "%d".
 //   "Refuse..."  shows a message and answers 7 without touching a sample.
+//   "Undo..."    sets every selected sample to 100 times the host's answer to its undo question
+//                (CheckUndoOK), without a dialog.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -133,17 +135,33 @@ int32_t ODLAPI RefuseProcess(EditContext* ctx)
     return 7;
 }
 
+int32_t ODLAPI UndoAnswerProcess(EditContext* ctx)
+{
+    const int32_t channels = ctx->channelCount == 1 ? 1 : 2;
+    const int32_t frames = ctx->selEnd - ctx->selStart + 1;
+    const int32_t answer = CheckUndoOK(ctx, frames * channels);
+    for (int32_t frame = ctx->selStart; frame <= ctx->selEnd; ++frame) {
+        for (int32_t channel = 0; channel < channels; ++channel) {
+            if (IsSelected(ctx, channel))
+                SetSampleValue16(ctx, frame, channel, 100 * answer);
+        }
+    }
+    return 0;
+}
+
 const ProcessEntry kProcesses[] = {
     {0, OffsetProcess, 100, "Fake", "Offset...", 0, FAKE_OFFSET_HELP, FAKE_OFFSET_PROCESS_ID, {0, 0, 0}},
     {0, RefuseProcess, 100, "Fake", "Refuse...", 0, FAKE_REFUSE_HELP, 2, {0, 0, 0}},
+    {0, UndoAnswerProcess, 100, "Fake", "Undo...", 0, FAKE_UNDO_HELP, 3, {0, 0, 0}},
 };
 
 const PluginDescriptor kDescriptor = {48, 0, {'F', 'A', 'K', 'E'}, 0x01020003, 0x01020003, {0, 0}, 0, 0,
-                                      FAKE_NAME, 2, kProcesses};
+                                      FAKE_NAME, 3, kProcesses};
 
 const HeadlessStringResource kStrings[] = {
     {FAKE_OFFSET_HELP, "Adds an amount to the selection."},
     {FAKE_REFUSE_HELP, "Refuses every sound."},
+    {FAKE_UNDO_HELP, "Shows the host's undo answer in the selection."},
     {FAKE_NAME, "Fake Plug-In"},
 };
 
@@ -158,7 +176,7 @@ const HeadlessDialogResource kDialogs[] = {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const HeadlessResourceTable OdHeadlessResourceTable = {
-    ODL_HEADLESS_RESOURCE_VERSION, 3, kStrings, 1, kDialogs, 0, nullptr};
+    ODL_HEADLESS_RESOURCE_VERSION, 4, kStrings, 1, kDialogs, 0, nullptr};
 
 extern "C" __attribute__((visibility("default"))) intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg,
                                                                                intptr_t third, intptr_t fourth)

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "scratch_folder.h"
 #include "sound_file.h"
@@ -85,7 +90,8 @@ TEST_P(SoundFileFormats, ChangedSamplesAreWrittenAtSixteenBitsAndTheRestStayExac
     ASSERT_EQ(output.samples.size(), input.samples.size());
     for (size_t i = 0; i < input.samples.size(); ++i) {
         bool isChanged = std::find(changed.begin(), changed.end(), i) != changed.end();
-        int32_t expected = isChanged ? sound.samples()[i] * 65536 : input.samples[i];
+        int32_t expected = isChanged ? static_cast<int32_t>((sound.samples()[i] * 65536) & SignificantBits(input.format))
+                                     : input.samples[i];
         ASSERT_EQ(output.samples[i], expected) << "sample " << i;
     }
 }
@@ -98,8 +104,122 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"Flac16Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
                     FormatCase{"Flac24Mono", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1},
                     FormatCase{"Flac24Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2},
-                    FormatCase{"Aiff16Mono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1}),
+                    FormatCase{"Aiff16Mono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1},
+                    FormatCase{"Wav32Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
+                    FormatCase{"Wav8UnsignedStereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2},
+                    FormatCase{"Aiff8SignedMono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1},
+                    FormatCase{"Flac8Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 2}),
     PrintFormat);
+
+struct CodecCase {
+    const char* name;
+    const char* extension;
+    int format;
+    int channels;
+    int sampleRate;
+};
+
+std::string PrintCodec(const testing::TestParamInfo<CodecCase>& info)
+{
+    return info.param.name;
+}
+
+class SixteenBitReading : public testing::TestWithParam<CodecCase> {};
+
+// The process sees libsndfile's own 16-bit reading of every integer subtype, though the file is
+// read once, at full precision.
+TEST_P(SixteenBitReading, IsLibsndfilesOwn)
+{
+    ScratchFolder folder;
+    const std::string path = folder.path(std::string("in.") + GetParam().extension);
+    SoundFixture fixture = MakeFixture(GetParam().format, GetParam().channels, 3000);
+    fixture.sampleRate = GetParam().sampleRate;
+    ASSERT_TRUE(WriteFixture(path, fixture));
+
+    SoundFile sound;
+    std::string error;
+    ASSERT_TRUE(sound.read(path, error)) << error;
+    const std::vector<int16_t> expected = ReadShorts(path);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(std::vector<int16_t>(sound.samples(), sound.samples() + sound.sampleCount()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, SixteenBitReading,
+    testing::Values(CodecCase{"Pcm16", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100},
+                    CodecCase{"Pcm8", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 44100},
+                    CodecCase{"Pcm24", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2, 44100},
+                    CodecCase{"Pcm32", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2, 44100},
+                    CodecCase{"Flac24", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2, 44100},
+                    CodecCase{"MuLaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, 8000},
+                    CodecCase{"ALaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ALAW, 1, 8000},
+                    CodecCase{"ImaAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, 44100},
+                    CodecCase{"MsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 44100},
+                    CodecCase{"Gsm610", "wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000},
+                    CodecCase{"G721", "au", SF_FORMAT_AU | SF_FORMAT_G721_32, 1, 8000},
+                    CodecCase{"NmsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_NMS_ADPCM_16, 1, 8000},
+                    CodecCase{"Alac20", "caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_20, 2, 44100},
+                    CodecCase{"Alac32", "caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_32, 2, 44100},
+                    CodecCase{"Dpcm16", "xi", SF_FORMAT_XI | SF_FORMAT_DPCM_16, 1, 44100}),
+    PrintCodec);
+
+struct LengthCase {
+    const char* name;
+    int subtype;
+};
+
+std::string PrintLength(const testing::TestParamInfo<LengthCase>& info)
+{
+    return info.param.name;
+}
+
+class LengthOfTheData : public testing::TestWithParam<LengthCase> {
+protected:
+    // The sound read and written again: frame count and samples as libsndfile itself reads them.
+    void expectReadAndWrittenWhole(const std::string& path, const std::string& extension, const SoundFixture& expected)
+    {
+        SoundFile sound;
+        std::string error;
+        ASSERT_TRUE(sound.read(path, error)) << error;
+        EXPECT_EQ(sound.frames(), static_cast<int32_t>(expected.samples.size() / 2));
+        const std::string output = folder_.path("out." + extension);
+        ASSERT_TRUE(sound.write(output, error)) << error;
+        EXPECT_EQ(ReadFixture(output).samples, expected.samples);
+    }
+
+    ScratchFolder folder_;
+};
+
+// A FLAC file cut short: its header promises frames that are not there.
+TEST_P(LengthOfTheData, IsWhatTheFileHoldsNotWhatItsHeaderPromised)
+{
+    const std::string path = folder_.path("cut.flac");
+    ASSERT_TRUE(WriteFixture(path, MakeFixture(SF_FORMAT_FLAC | GetParam().subtype, 2, 20000)));
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(ReadWholeFile(path).size()) - 20000), 0);
+    SoundFixture held = ReadFixture(path);
+    ASSERT_GT(held.samples.size(), 0u);
+    ASSERT_LT(held.samples.size(), 40000u);
+    expectReadAndWrittenWhole(path, "flac", held);
+}
+
+// A pipe tells no length at all.
+TEST_P(LengthOfTheData, IsFoundByReadingAPipe)
+{
+    const std::string file = folder_.path("in.wav");
+    ASSERT_TRUE(WriteFixture(file, MakeFixture(SF_FORMAT_WAV | GetParam().subtype, 2, 70000)));
+    const std::string pipe = folder_.path("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // A reader that gives up early fails the test, rather than killing it with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] { WriteWholeFile(pipe, ReadWholeFile(file)); });
+    expectReadAndWrittenWhole(pipe, "wav", ReadFixture(file));
+    writer.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Precisions, LengthOfTheData,
+                         testing::Values(LengthCase{"SixteenBit", SF_FORMAT_PCM_16},
+                                         LengthCase{"TwentyFourBit", SF_FORMAT_PCM_24}),
+                         PrintLength);
 
 TEST(SoundFile, FloatDataKeepsItsUntouchedValuesAndSaturatesBeyondFullScale)
 {

@@ -2,12 +2,12 @@
 
 #include <sndfile.h>
 
-namespace {
-
-// Bits that carry data in a left-justified int sample of this subtype.
-uint32_t SignificantMask(int format)
+uint32_t SignificantBits(int format)
 {
     switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return 0xFF000000u;
     case SF_FORMAT_PCM_24:
         return 0xFFFFFF00u;
     case SF_FORMAT_PCM_32:
@@ -17,15 +17,13 @@ uint32_t SignificantMask(int format)
     }
 }
 
-}  // namespace
-
 SoundFixture MakeFixture(int format, int channels, int32_t frames)
 {
     SoundFixture fixture;
     fixture.format = format;
     fixture.channels = channels;
     uint32_t state = 12345;
-    uint32_t mask = SignificantMask(format);
+    uint32_t mask = SignificantBits(format);
     for (int32_t i = 0; i < frames * channels; ++i) {
         state = state * 1664525u + 1013904223u;
         fixture.samples.push_back(static_cast<int32_t>(state & mask));
@@ -67,4 +65,18 @@ SoundFixture ReadFixture(const std::string& path)
     fixture.samples.resize(static_cast<size_t>(got) * info.channels);
     sf_close(file);
     return fixture;
+}
+
+std::vector<int16_t> ReadShorts(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    std::vector<int16_t> samples;
+    std::vector<int16_t> chunk(4096 * static_cast<size_t>(info.channels));
+    for (sf_count_t got; (got = sf_readf_short(file, chunk.data(), 4096)) > 0;)
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
+    sf_close(file);
+    return samples;
 }

@@ -132,6 +132,23 @@ TEST_F(ToolHostFrame, AProcessRefusalShowsThePlugInsMessageAndWritesNothing)
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
 }
 
+// The input file is the tool's undo: the host tells a process to go on without undo data.
+TEST_F(ToolHostFrame, TheHostAnswersTheUndoQuestionWithGoOnWithoutUndo)
+{
+    ToolOutcome outcome = RunTool({"run", "undo", inputPath_, "-o", outputPath_, "--start", "10", "--end", "19"},
+                                  {kFakePlugin});
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    SoundFixture output = ReadFixture(outputPath_);
+    ASSERT_EQ(output.samples.size(), input_.samples.size());
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        bool selected = frame >= 10 && frame <= 19;
+        for (int32_t channel = 0; channel < 2; ++channel) {
+            const size_t i = 2 * frame + channel;
+            ASSERT_EQ(output.samples[i], selected ? 100 * 65536 : input_.samples[i]) << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(ToolHostFrame, ListShowsTheTableWithHelpTextsAndBuiltInPresets)
 {
     ToolOutcome outcome = RunTool({"list"}, {kFakePlugin});
@@ -145,7 +162,7 @@ TEST_F(ToolHostFrame, ListShowsTheTableWithHelpTextsAndBuiltInPresets)
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part << "\n" << outcome.out;
 
     ToolOutcome names = RunTool({"list", "--names"}, {kFakePlugin});
-    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse"}));
+    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse", "undo"}));
 }
 
 }  // namespace

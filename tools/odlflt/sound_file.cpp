@@ -87,6 +87,12 @@ int16_t ShortOfReal(double value)
     return static_cast<int16_t>(std::clamp(std::nearbyint(value * kShortScale), -32768.0, 32767.0));
 }
 
+// The 16-bit value the process sees of an integer sample, left-justified in 32 bits.
+int16_t TopHalf(int32_t value)
+{
+    return static_cast<int16_t>(value >> 16);
+}
+
 // Reads every frame there is into `out`, however many the header promised (at most `limit`): in
 // one read of the header's length and then in chunks while more come, until more than `limit`
 // frames came.
@@ -108,25 +114,6 @@ void ReadAllFrames(SNDFILE* file, int channels, int64_t headerFrames, int64_t li
         }
     }
     out.resize(static_cast<size_t>(have) * channels);
-}
-
-// True when the file gives no frame beyond those read.
-bool AtEnd(SNDFILE* file)
-{
-    short frame[2];
-    return sf_readf_short(file, frame, 1) <= 0;
-}
-
-// A changed sample is told by its 16-bit value. For integer data that value, as libsndfile reads
-// it, is the top half of the 32-bit value; should some subtype read otherwise, the 16-bit values as
-// read are kept beside the file's own.
-bool ShortsAreTopHalves(const int16_t* shorts, const std::vector<int32_t>& ints)
-{
-    for (size_t i = 0; i < ints.size(); ++i) {
-        if (shorts[i] != static_cast<int16_t>(ints[i] >> 16))
-            return false;
-    }
-    return true;
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -199,7 +186,7 @@ bool SoundFile::read(const std::string& path, std::string& error)
         return readRealSamples(file.get(), headerFrames, error);
     if (IsExactlySixteenBit(format_))
         return readSixteenBitSamples(file.get(), headerFrames, error);
-    return readIntegerSamples(file.get(), headerFrames, path, error);
+    return readIntegerSamples(file.get(), headerFrames, error);
 }
 
 void SoundFile::readTexts(SNDFILE* file)
@@ -252,34 +239,21 @@ bool SoundFile::readSixteenBitSamples(SNDFILE* file, int64_t headerFrames, std::
     ReadAllFrames(file, channels_, 0, limit - got, rest, sf_readf_short);
     if (got == frames_ && rest.empty())
         return true;
-    std::vector<int16_t> all(samples(), samples() + got * channels_);
-    all.insert(all.end(), rest.begin(), rest.end());
-    sound_.reset();
-    return makeSound(static_cast<int64_t>(all.size() / channels_), all.data(), error);
+    // A header that counted wrong, or a pipe, which tells no length.
+    rest.insert(rest.begin(), samples(), samples() + got * channels_);
+    return makeSound(static_cast<int64_t>(rest.size() / channels_), rest.data(), error);
 }
 
-// Wider integer data: the exact values, and libsndfile's own 16-bit reading of them from a second
-// opening of the file, straight into the host's sound.
-bool SoundFile::readIntegerSamples(SNDFILE* file, int64_t headerFrames, const std::string& path, std::string& error)
+// Wider integer data: the exact values, left-justified in 32 bits, and their top halves in the
+// host's sound. The top half is what libsndfile's own 16-bit reading gives of every integer subtype
+// it has (its 16-bit and 32-bit readings shift one decoded value), so one reading serves both.
+bool SoundFile::readIntegerSamples(SNDFILE* file, int64_t headerFrames, std::string& error)
 {
     precision_ = Precision::Integer;
     ReadAllFrames(file, channels_, headerFrames, HostFrameLimit(channels_), exactInts_, sf_readf_int);
     if (!makeSound(static_cast<int64_t>(exactInts_.size() / channels_), nullptr, error))
         return false;
-    SF_INFO info{};
-    OpenSoundFile again(path, SFM_READ, info);
-    if (!again.get()) {
-        error = path + ": cannot be opened a second time (" + sf_strerror(nullptr) + ")";
-        return false;
-    }
-    const sf_count_t got = frames_ > 0 ? sf_readf_short(again.get(), samples(), frames_) : 0;
-    if (got != frames_ || !AtEnd(again.get())) {
-        error = path + ": gave different lengths on two readings";
-        return false;
-    }
-    samplesAsRead_.clear();
-    if (!ShortsAreTopHalves(samples(), exactInts_))
-        samplesAsRead_.assign(samples(), samples() + sampleCount());
+    std::transform(exactInts_.begin(), exactInts_.end(), samples(), TopHalf);
     return true;
 }
 
@@ -295,13 +269,10 @@ bool SoundFile::readRealSamples(SNDFILE* file, int64_t headerFrames, std::string
     return true;
 }
 
+// The 16-bit value of a sample as it was read, before any process: a changed sample is told by it.
 int16_t SoundFile::sampleAsRead(size_t index) const
 {
-    if (precision_ == Precision::Real)
-        return ShortOfReal(exactReals_[index]);
-    if (!samplesAsRead_.empty())
-        return samplesAsRead_[index];
-    return static_cast<int16_t>(exactInts_[index] >> 16);
+    return precision_ == Precision::Real ? ShortOfReal(exactReals_[index]) : TopHalf(exactInts_[index]);
 }
 
 bool SoundFile::writeIntegerBlock(SNDFILE* file, size_t begin, size_t end, std::vector<int>& block) const

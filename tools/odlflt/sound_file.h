@@ -47,8 +47,7 @@ private:
 
     void readTexts(sf_private_tag* file);
     bool readSixteenBitSamples(sf_private_tag* file, int64_t headerFrames, std::string& error);
-    bool readIntegerSamples(sf_private_tag* file, int64_t headerFrames, const std::string& path,
-                            std::string& error);
+    bool readIntegerSamples(sf_private_tag* file, int64_t headerFrames, std::string& error);
     bool readRealSamples(sf_private_tag* file, int64_t headerFrames, std::string& error);
     bool makeSound(int64_t frames, const int16_t* samples, std::string& error);
     bool tooLong(std::string& error) const;
@@ -64,9 +63,8 @@ private:
     int format_ = 0;
     Precision precision_ = Precision::Sixteen;
     HostSound sound_;
-    std::vector<int32_t> exactInts_;     // Integer: the file's values, left-justified
-    std::vector<double> exactReals_;     // Real: the file's values
-    std::vector<int16_t> samplesAsRead_; // Integer, only when libsndfile's 16-bit reading is not the top half
+    std::vector<int32_t> exactInts_;   // Integer: the file's values, left-justified
+    std::vector<double> exactReals_;   // Real: the file's values
     std::vector<std::pair<int, std::string>> texts_;  // title, artist and the like
 };
 
