@@ -1,6 +1,9 @@
 // In-memory sounds and the EditContext records the host builds for them.
 #include <stdlib.h>
 #include <string.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <limits>
 #include <new>
@@ -78,6 +81,31 @@ void MarkField(bool* processBytes, const EditContext& ctx, const Field& field)
 }  // namespace
 
 namespace odl_kernel {
+
+// Buffers of 4 MB and more start on a 2 MB boundary and are asked to be backed by transparent huge
+// pages: a ten-minute stereo sound then costs about 50 page faults to fill and to free instead of
+// 26 000, which was a fifth of a whole odlflt run that filters nothing.
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+constexpr size_t kHugeStorageFrom = 2 * kHugePageBytes;
+
+void* AllocateSampleStorage(size_t bytes)
+{
+#if defined(__linux__)
+    if (bytes >= kHugeStorageFrom) {
+        const size_t whole = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+        void* storage = aligned_alloc(kHugePageBytes, whole);
+        if (storage != nullptr)
+            madvise(storage, whole, MADV_HUGEPAGE);  // advice only: small pages serve as well
+        return storage;
+    }
+#endif
+    return malloc(bytes == 0 ? 1 : bytes);
+}
+
+void FreeSampleStorage(void* storage)
+{
+    free(storage);
+}
 
 OdHostSound* FindSound(const EditContext* context)
 {
