@@ -84,7 +84,7 @@ namespace odl_kernel {
 
 // Buffers of 4 MB and more start on a 2 MB boundary and are asked to be backed by transparent huge
 // pages: a ten-minute stereo sound then costs about 50 page faults to fill and to free instead of
-// 26 000, which was a fifth of a whole odlflt run that filters nothing.
+// 26 000, which was half of an odlflt run that filters nothing.
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 constexpr size_t kHugeStorageFrom = 2 * kHugePageBytes;
 
