@@ -66,8 +66,12 @@ public:
         const double* half = reinterpret_cast<const double*>(bins_);
         data[0] = factor * half[0];
         data[1] = factor * half[n_];  // real part of bin n/2
-        for (int32_t j = 2; j < n_; ++j)
-            data[j] = factor * half[j];
+        // A factor of one, as the block convolution passes, changes no value: a plain copy.
+        if (factor == 1.0)
+            memcpy(data + 2, half + 2, sizeof(double) * (n_ - 2));
+        else
+            for (int32_t j = 2; j < n_; ++j)
+                data[j] = factor * half[j];
     }
 
     void Inverse(double* data, double factor) override
@@ -75,8 +79,11 @@ public:
         double* half = reinterpret_cast<double*>(bins_);
         half[0] = factor * data[0];
         half[1] = 0.0;
-        for (int32_t j = 2; j < n_; ++j)
-            half[j] = factor * data[j];
+        if (factor == 1.0)
+            memcpy(half + 2, data + 2, sizeof(double) * (n_ - 2));
+        else
+            for (int32_t j = 2; j < n_; ++j)
+                half[j] = factor * data[j];
         half[n_] = factor * data[1];
         half[n_ + 1] = 0.0;
         // c2r overwrites its input, which is our own bin buffer.

@@ -2,6 +2,11 @@
 
 #include <string.h>
 
+#if defined(__SSE2__) && defined(__SSE2_MATH__)
+#include <emmintrin.h>
+#define ODL_SPECTRA_SSE2 1
+#endif
+
 #include "kernel_quantize.h"
 #include "heap_block.h"
 #include "host_kernel.h"
@@ -135,7 +140,22 @@ int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
     const double* kernel = static_cast<const double*>(user);
     spectrum[0] *= kernel[0];
     spectrum[1] *= kernel[1];
-    for (int32_t j = 2; j + 1 < n; j += 2) {
+    int32_t j = 2;
+#if defined(ODL_SPECTRA_SSE2)
+    // One bin per step: (re*kr, re*ki) + (-(im*ki), im*kr), the very products and sums of the
+    // scalar loop in its order, since x - y is x + (-y) exactly. Only where scalar doubles are SSE2
+    // too, so that the x87 build keeps the scalar loop's own rounding.
+    const __m128d negateLow = _mm_set_pd(0.0, -0.0);
+    for (; j + 1 < n; j += 2) {
+        const __m128d re = _mm_set1_pd(spectrum[j]);
+        const __m128d im = _mm_set1_pd(spectrum[j + 1]);
+        const __m128d k = _mm_loadu_pd(kernel + j);
+        const __m128d kSwapped = _mm_shuffle_pd(k, k, 1);
+        const __m128d cross = _mm_xor_pd(_mm_mul_pd(im, kSwapped), negateLow);
+        _mm_storeu_pd(spectrum + j, _mm_add_pd(_mm_mul_pd(re, k), cross));
+    }
+#endif
+    for (; j + 1 < n; j += 2) {
         const double re = spectrum[j];
         const double im = spectrum[j + 1];
         spectrum[j] = re * kernel[j] - im * kernel[j + 1];

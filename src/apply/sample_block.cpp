@@ -7,8 +7,9 @@
 
 namespace {
 
-// Blocks pass through in runs of this many frames: the arithmetic of a run is one loop the
-// compiler vectorises, and its samples then go one by one through the access rule.
+// Blocks pass through in runs of this many frames: a run the cache serves whole is converted or
+// mixed straight between the cache and the blocks in one loop; any other goes sample by sample
+// through the access rule.
 constexpr int32_t kRunFrames = 256;
 
 // Frames a block call may handle: at most `count`, and none past `end`.
@@ -20,61 +21,25 @@ int32_t FramesAvailable(int32_t cursor, int32_t end, int32_t count)
     return left < count ? static_cast<int32_t>(left) : count;
 }
 
-// Copies one channel's cached samples of a run.
-void CopyCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, int32_t* samples)
+// Converts one channel's cached samples of a run straight into its input and dry blocks.
+void ConvertCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, double* in, double* dry)
 {
     for (int32_t i = 0; i < frames; ++i, bytes += stride) {
         int16_t value;
         memcpy(&value, bytes, sizeof value);
-        samples[i] = value;
+        const double sample = value;
+        in[i] = sample;
+        dry[i] = sample;
     }
 }
 
-void StoreCachedRun(uint8_t* bytes, int32_t stride, int32_t frames, const int32_t* samples)
+// Mixes, rounds, saturates and stores one channel's run into the cache in one pass.
+void MixCachedRun(const double* wet, const double* dry, int32_t frames, double dryWeight, double wetWeight,
+                  uint8_t* bytes, int32_t stride)
 {
     for (int32_t i = 0; i < frames; ++i, bytes += stride) {
-        const int16_t value = static_cast<int16_t>(samples[i]);
+        const int16_t value = static_cast<int16_t>(SaturateSample(dryWeight * dry[i] + wetWeight * wet[i]));
         memcpy(bytes, &value, sizeof value);
-    }
-}
-
-// The samples of a run of frames, of `channel` into `a` and, when `b` is given, of channel 1 into
-// `b`, by the access rule: straight from the cache when it serves the whole run, otherwise sample
-// by sample in frame order, as the host would see a frame-by-frame loop.
-void ReadRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, int32_t* a, int32_t* b)
-{
-    const uint8_t* bytesA = CachedFrameRun(ctx, frame, frames, channel);
-    const uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
-    if (bytesA && (!b || bytesB)) {
-        const int32_t stride = SampleFrameStride(ctx);
-        CopyCachedRun(bytesA, stride, frames, a);
-        if (b)
-            CopyCachedRun(bytesB, stride, frames, b);
-        return;
-    }
-    for (int32_t i = 0; i < frames; ++i) {
-        a[i] = ReadSampleValue(ctx, frame + i, channel);
-        if (b)
-            b[i] = ReadSampleValue(ctx, frame + i, 1);
-    }
-}
-
-void WriteRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, const int32_t* a, const int32_t* b)
-{
-    uint8_t* bytesA = CachedFrameRun(ctx, frame, frames, channel);
-    uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
-    if (bytesA && (!b || bytesB)) {
-        const int32_t stride = SampleFrameStride(ctx);
-        StoreCachedRun(bytesA, stride, frames, a);
-        if (b)
-            StoreCachedRun(bytesB, stride, frames, b);
-        ctx->cacheDirty = 1;
-        return;
-    }
-    for (int32_t i = 0; i < frames; ++i) {
-        WriteSampleValue(ctx, frame + i, channel, a[i]);
-        if (b)
-            WriteSampleValue(ctx, frame + i, 1, b[i]);
     }
 }
 
@@ -93,6 +58,61 @@ void MixRun(const double* wet, const double* dry, int32_t frames, double dryWeig
         samples[i] = SaturateSample(dryWeight * dry[i] + wetWeight * wet[i]);
 }
 
+// The samples of a run of frames, of `channel` into `inA`/`dryA` and, when `inB` is given, of
+// channel 1 into `inB`/`dryB`, by the access rule: straight from the cache when it serves the
+// whole run, otherwise sample by sample in frame order, as the host would see a frame-by-frame
+// loop.
+void ReadRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, double* inA, double* dryA,
+             double* inB, double* dryB)
+{
+    const uint8_t* bytesA = CachedFrameRun(ctx, frame, frames, channel);
+    const uint8_t* bytesB = inB ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
+    if (bytesA && (!inB || bytesB)) {
+        const int32_t stride = SampleFrameStride(ctx);
+        ConvertCachedRun(bytesA, stride, frames, inA, dryA);
+        if (inB)
+            ConvertCachedRun(bytesB, stride, frames, inB, dryB);
+        return;
+    }
+    int32_t a[kRunFrames];
+    int32_t b[kRunFrames];
+    for (int32_t i = 0; i < frames; ++i) {
+        a[i] = ReadSampleValue(ctx, frame + i, channel);
+        if (inB)
+            b[i] = ReadSampleValue(ctx, frame + i, 1);
+    }
+    StoreRun(a, frames, inA, dryA);
+    if (inB)
+        StoreRun(b, frames, inB, dryB);
+}
+
+// Mixes a run and writes it by the access rule: into the cache in one pass when it serves the
+// whole run, otherwise sample by sample in frame order.
+void WriteRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, const double* wetA,
+              const double* dryA, const double* wetB, const double* dryB, double dryWeight, double wetWeight)
+{
+    uint8_t* bytesA = CachedFrameRun(ctx, frame, frames, channel);
+    uint8_t* bytesB = wetB ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
+    if (bytesA && (!wetB || bytesB)) {
+        const int32_t stride = SampleFrameStride(ctx);
+        MixCachedRun(wetA, dryA, frames, dryWeight, wetWeight, bytesA, stride);
+        if (wetB)
+            MixCachedRun(wetB, dryB, frames, dryWeight, wetWeight, bytesB, stride);
+        ctx->cacheDirty = 1;
+        return;
+    }
+    int32_t a[kRunFrames];
+    int32_t b[kRunFrames];
+    MixRun(wetA, dryA, frames, dryWeight, wetWeight, a);
+    if (wetB)
+        MixRun(wetB, dryB, frames, dryWeight, wetWeight, b);
+    for (int32_t i = 0; i < frames; ++i) {
+        WriteSampleValue(ctx, frame + i, channel, a[i]);
+        if (wetB)
+            WriteSampleValue(ctx, frame + i, 1, b[i]);
+    }
+}
+
 }  // namespace
 
 int32_t ReadSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, double* inA, double* inB, double* dryA,
@@ -100,14 +120,10 @@ int32_t ReadSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, double* 
 {
     const int32_t frames = FramesAvailable(*cursor, end, count);
     const int32_t first = *cursor;
-    int32_t a[kRunFrames];
-    int32_t b[kRunFrames];
     for (int32_t done = 0; done < frames; done += kRunFrames) {
         const int32_t run = std::min(kRunFrames, frames - done);
-        ReadRun(ctx, first + done, run, channel, a, inB ? b : nullptr);
-        StoreRun(a, run, inA + done, dryA + done);
-        if (inB)
-            StoreRun(b, run, inB + done, dryB + done);
+        ReadRun(ctx, first + done, run, channel, inA + done, dryA + done, inB ? inB + done : nullptr,
+                inB ? dryB + done : nullptr);
     }
     *cursor = first + frames;
     return frames;
@@ -119,14 +135,10 @@ int32_t WriteSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const d
 {
     const int32_t frames = FramesAvailable(*cursor, end, count);
     const int32_t first = *cursor;
-    int32_t a[kRunFrames];
-    int32_t b[kRunFrames];
     for (int32_t done = 0; done < frames; done += kRunFrames) {
         const int32_t run = std::min(kRunFrames, frames - done);
-        MixRun(wetA + done, dryA + done, run, dryWeight, wetWeight, a);
-        if (wetB)
-            MixRun(wetB + done, dryB + done, run, dryWeight, wetWeight, b);
-        WriteRun(ctx, first + done, run, channel, a, wetB ? b : nullptr);
+        WriteRun(ctx, first + done, run, channel, wetA + done, dryA + done, wetB ? wetB + done : nullptr,
+                 wetB ? dryB + done : nullptr, dryWeight, wetWeight);
     }
     *cursor = first + frames;
     return frames;
