@@ -2,6 +2,11 @@
 
 #include <string.h>
 
+#if defined(__SSE2__) && defined(__SSE2_MATH__)
+#include <emmintrin.h>
+#define ODL_MIX_SSE2 1
+#endif
+
 #include "sample_access.h"
 #include "saturate_sample.h"
 
@@ -37,7 +42,29 @@ void ConvertCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, doub
 void MixCachedRun(const double* wet, const double* dry, int32_t frames, double dryWeight, double wetWeight,
                   uint8_t* bytes, int32_t stride)
 {
-    for (int32_t i = 0; i < frames; ++i, bytes += stride) {
+    int32_t i = 0;
+#if defined(ODL_MIX_SSE2)
+    // Two frames per step, SaturateSample's rule lane by lane: the same products and sum, half
+    // away from zero as v + copysign(0.5, v), min and max taking the bound whenever std::min and
+    // std::max would, then truncation. Only where scalar doubles are SSE2 too.
+    const __m128d dw = _mm_set1_pd(dryWeight);
+    const __m128d ww = _mm_set1_pd(wetWeight);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d top = _mm_set1_pd(32767.0);
+    const __m128d bottom = _mm_set1_pd(-32768.0);
+    for (; i + 1 < frames; i += 2, bytes += 2 * stride) {
+        const __m128d v = _mm_add_pd(_mm_mul_pd(dw, _mm_loadu_pd(dry + i)), _mm_mul_pd(ww, _mm_loadu_pd(wet + i)));
+        const __m128d rounded = _mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, sign), half));
+        const __m128d clamped = _mm_max_pd(_mm_min_pd(rounded, top), bottom);
+        const __m128i words = _mm_cvttpd_epi32(clamped);
+        const int16_t first = static_cast<int16_t>(_mm_cvtsi128_si32(words));
+        const int16_t second = static_cast<int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(words, 4)));
+        memcpy(bytes, &first, sizeof first);
+        memcpy(bytes + stride, &second, sizeof second);
+    }
+#endif
+    for (; i < frames; ++i, bytes += stride) {
         const int16_t value = static_cast<int16_t>(SaturateSample(dryWeight * dry[i] + wetWeight * wet[i]));
         memcpy(bytes, &value, sizeof value);
     }
