@@ -42,6 +42,28 @@ TEST_F(SampleBlock, WriteMixesDryAndWetBeforeRounding)
     EXPECT_EQ(cursor, 2);
 }
 
+// A cached run is mixed several frames at a time; every frame, wherever it falls in a step, must
+// come out as SaturateSample would round it, on both channels.
+TEST_F(SampleBlock, CachedWritesRoundEveryFrameAsSaturateSampleDoes)
+{
+    const std::vector<double> values = {2.5,      -2.5,     2.49,    -2.49,   32766.5,   32766.49, 40000.0,
+                                        -32768.4, -32767.5, -40000.0, 0.0,    -0.0,      0.49,     -0.5,
+                                        1e300,    -1e300,   NAN,     7.5,     -7.5,      1.0};
+    const int32_t frames = static_cast<int32_t>(values.size()) - 1;  // odd, so one frame is left over
+    EditContext* ctx = MakeSound(2, std::vector<int16_t>(2 * frames, 0));
+    std::vector<double> wetB(values.rbegin(), values.rend() - 1);
+    const std::vector<double> dry(frames, 0.0);
+    int32_t cursor = 0;
+    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, frames, values.data(), wetB.data(), dry.data(), dry.data(), frames,
+                               1.0, 1.0, 0),
+              frames);
+    for (int32_t f = 0; f < frames; ++f) {
+        EXPECT_EQ(Now(f, 0), SaturateSample(values[f])) << f;
+        EXPECT_EQ(Now(f, 1), SaturateSample(wetB[f])) << f;
+    }
+    EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_SET), 0);
+}
+
 TEST_F(SampleBlock, StopsAtTheEndAndLeavesTheRestOfTheBuffersAlone)
 {
     EditContext* ctx = MakeSound(2, {1, 2, 3, 4, 5, 6, 7, 8});
