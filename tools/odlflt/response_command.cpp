@@ -7,6 +7,7 @@
 #include "magnitude_plot.h"
 #include "odl_ui_script.h"
 #include "plugin_loader.h"
+#include "quiet_process.h"
 #include "settings_text.h"
 #include "tool_commands.h"
 
@@ -40,16 +41,10 @@ std::string SettingsDescription(const ToolOptions& options)
 int RunResponseCommand(const ToolOptions& options)
 {
     std::string error;
-    PluginLibrary plugin;
-    if (!plugin.open(DefaultPluginPath(), error))
+    QuietProcess opened;
+    if (!OpenQuietProcess(options, opened, error))
         return Fail(error);
-    std::vector<PluginProcess> processes = plugin.processes();
-    const PluginProcess* process = FindProcess(processes, options.process);
-    if (!process)
-        return Fail("the plug-in offers no process '" + options.process + "'");
-    OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
-    if (options.settings && !CheckSettingsText(*process, *options.settings, error))
-        return Fail(error);
+    const PluginProcess* process = opened.process;
 
     const uint32_t rate = *options.rate;
     ImpulseResponse response;

@@ -16,6 +16,7 @@
 #include "parametric/parametric_presets.h"
 #include "parametric/parametric_request.h"
 #include "plugin_loader.h"
+#include "quiet_process.h"
 #include "plugin_progress.h"
 #include "settings_text.h"
 #include "tool_commands.h"
@@ -74,16 +75,10 @@ int RunTapsCommand(const ToolOptions& options)
     if (options.process != "parametric" && options.process != "graphic")
         return Fail("taps are designed by parametric and graphic only, not by '" + options.process + "'");
     std::string error;
-    PluginLibrary plugin;
-    if (!plugin.open(DefaultPluginPath(), error))
+    QuietProcess opened;
+    if (!OpenQuietProcess(options, opened, error))
         return Fail(error);
-    std::vector<PluginProcess> processes = plugin.processes();
-    const PluginProcess* process = FindProcess(processes, options.process);
-    if (!process)
-        return Fail("the plug-in offers no process '" + options.process + "'");
-    OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
-    if (options.settings && !CheckSettingsText(*process, *options.settings, error))
-        return Fail(error);
+    const PluginProcess* process = opened.process;
 
     const uint32_t rate = *options.rate;
     std::vector<uint8_t> payload;
@@ -102,7 +97,7 @@ int RunTapsCommand(const ToolOptions& options)
     if (designed == DESIGN_CANCELLED)
         return Fail(process->name + ": the design was cancelled");
     if (designed != 0) {
-        std::fprintf(stderr, "%s\n", RefusalText(plugin, designed).c_str());
+        std::fprintf(stderr, "%s\n", RefusalText(opened.plugin, designed).c_str());
         return Fail(process->name + ": the design was refused (code " + std::to_string(designed) + "); no taps");
     }
     PrintTaps(*kernel);

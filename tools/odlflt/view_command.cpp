@@ -6,6 +6,7 @@
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
 #include "plugin_loader.h"
+#include "quiet_process.h"
 #include "png_file.h"
 #include "preset_choice.h"
 #include "settings_text.h"
@@ -83,16 +84,10 @@ int RunViewCommand(const ToolOptions& options)
     if (options.process != kViewProcess)
         return Fail("view draws the response of paragraphic only, not of '" + options.process + "'");
     std::string error;
-    PluginLibrary plugin;
-    if (!plugin.open(DefaultPluginPath(), error))
+    QuietProcess opened;
+    if (!OpenQuietProcess(options, opened, error))
         return Fail(error);
-    std::vector<PluginProcess> processes = plugin.processes();
-    const PluginProcess* process = FindProcess(processes, options.process);
-    if (!process)
-        return Fail("the plug-in offers no process '" + options.process + "'");
-    OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
-    if (options.settings && !CheckSettingsText(*process, *options.settings, error))
-        return Fail(error);
+    const PluginProcess* process = opened.process;
 
     ViewCapture capture;
     if (!PaintView(options, *process, capture, error))
