@@ -13,12 +13,12 @@ namespace {
 
 // Starts the tool with standard output and error sent to the files named, in a process group
 // of its own (as a shell starts a job), so that a test can signal the tool with its workers.
-pid_t SpawnTool(const std::vector<std::string>& args, const std::vector<std::string>& environment,
-                const std::string& outPath, const std::string& errPath)
+pid_t SpawnProgram(std::string program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment, const std::string& workingFolder,
+                   const std::string& outPath, const std::string& errPath)
 {
     std::vector<char*> argv;
-    std::string tool = ODLFLT_TOOL_PATH;
-    argv.push_back(tool.data());
+    argv.push_back(program.data());
     std::vector<std::string> copies(args);
     for (std::string& arg : copies)
         argv.push_back(arg.data());
@@ -37,6 +37,8 @@ pid_t SpawnTool(const std::vector<std::string>& args, const std::vector<std::str
         unsetenv("ODLFLT_PLUGIN");
         for (const std::string& variable : environment)
             putenv(const_cast<char*>(variable.c_str()));
+        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
+            _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -61,6 +63,18 @@ ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std:
     return tool.wait();
 }
 
+ToolOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder)
+{
+    ScratchFolder folder;
+    ToolOutcome outcome;
+    outcome.exitStatus =
+        WaitForTool(SpawnProgram(program, args, {}, workingFolder, folder.path("out"), folder.path("err")));
+    outcome.out = ReadWholeFile(folder.path("out"));
+    outcome.err = ReadWholeFile(folder.path("err"));
+    return outcome;
+}
+
 struct RunningTool::Files {
     ScratchFolder folder;
 };
@@ -68,7 +82,8 @@ struct RunningTool::Files {
 RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
     : files_(new Files)
 {
-    pid_ = SpawnTool(args, environment, files_->folder.path("out"), files_->folder.path("err"));
+    pid_ = SpawnProgram(ODLFLT_TOOL_PATH, args, environment, "", files_->folder.path("out"),
+                        files_->folder.path("err"));
 }
 
 RunningTool::~RunningTool()

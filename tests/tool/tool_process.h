@@ -16,6 +16,11 @@ struct ToolOutcome {
 // `environment`: variables set for the tool alone, as NAME=VALUE.
 ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
+// Any program, run from `workingFolder` (empty: the test's own), with the test's environment
+// but for ODLFLT_PLUGIN.
+ToolOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder = "");
+
 // The tool started and not yet waited for; killed with its process group if never waited for.
 class RunningTool {
 public:

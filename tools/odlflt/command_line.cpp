@@ -241,13 +241,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 std::string UsageText()
 {
-    return "usage: odlflt list [--names]\n"
-           "       odlflt run PROCESS IN -o OUT [options]\n"
-           "       odlflt run PROCESS IN... --output-dir DIR [--jobs N] [options]\n"
-           "       odlflt view paragraphic [--preset N|NAME | --settings TEXT] -o FILE.png\n"
-           "       odlflt taps parametric|graphic [--preset N|NAME | --settings TEXT] --rate HZ [--channels 1|2]\n"
-           "       odlflt response PROCESS [--preset N|NAME | --settings TEXT] --rate HZ -o FILE.svg|FILE.csv\n"
-           "       odlflt help | --version\n"
+    // In the form help2man reads a synopsis from: the manual page is made from this text.
+    return "Usage: odlflt list [--names]\n"
+           "  or:  odlflt run PROCESS IN -o OUT [options]\n"
+           "  or:  odlflt run PROCESS IN... --output-dir DIR [--jobs N] [options]\n"
+           "  or:  odlflt view paragraphic [--preset N|NAME | --settings TEXT] -o FILE.png\n"
+           "  or:  odlflt taps parametric|graphic [--preset N|NAME | --settings TEXT] --rate HZ [--channels 1|2]\n"
+           "  or:  odlflt response PROCESS [--preset N|NAME | --settings TEXT] --rate HZ -o FILE.svg|FILE.csv\n"
+           "  or:  odlflt help | --version\n"
            "\n"
            "  list      the plug-in's processes, their menu entries and help texts\n"
            "            (--names: only the process names, one a line)\n"
@@ -274,7 +275,8 @@ std::string UsageText()
            "                      processors available)\n"
            "\n"
            "environment: ODLFLT_PLUGIN names the plug-in library to load instead of the one\n"
-           "beside the tool.\n";
+           "installed with the tool. Measured FFT plans are kept in $XDG_CACHE_HOME/odlflt\n"
+           "(else ~/.cache/odlflt), so that only the first run of a length measures them.\n";
 }
 
 bool ResolveSelection(const ToolOptions& options, int32_t frames, int32_t channels, ToolSelection& selection,
