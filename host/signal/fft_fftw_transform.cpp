@@ -6,6 +6,7 @@
 // into the slot of the DC term's zero imaginary part. Converting is therefore one straight copy
 // each way, with the scale folded into it. Blocks whose alignment suits the plans are
 // transformed where they lie; others pass through the plans' own buffers.
+#include "fft_script.h"
 #include "fft_transform.h"
 
 #if defined(ODL_HAVE_FFTW)
@@ -16,7 +17,6 @@
 
 #include <new>
 
-#include "fft_script.h"
 #include "fftw_wisdom.h"
 
 namespace {

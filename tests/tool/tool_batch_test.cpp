@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "scratch_folder.h"
@@ -113,14 +114,19 @@ struct StopCase {
 
 class ToolBatchStop : public ToolBatch, public testing::WithParamInterface<StopCase> {};
 
-// Whether a process has a handler of its own for SIGINT, from the kernel's mask of caught signals.
+// Whether a process takes SIGINT with a handler of its own, from the kernel's masks of caught and
+// blocked signals. (A worker just forked holds the batch's handler, with the signal blocked.)
 bool CatchesInterrupt(pid_t process)
 {
     std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    for (std::string line; std::getline(status, line);)
+    bool caught = false, blocked = false;
+    for (std::string line; std::getline(status, line);) {
         if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
-    return false;
+            caught = (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+        if (line.rfind("SigBlk:", 0) == 0)
+            blocked = (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+    }
+    return caught && !blocked;
 }
 
 // The tool's workers that have reached the process's progress phase, where a stop cancels it.
@@ -131,6 +137,26 @@ size_t WorkersInProgress(pid_t tool)
     for (pid_t child; children >> child;)
         count += CatchesInterrupt(child);
     return count;
+}
+
+// Processes of the group that still run (a zombie has ended, it only waits to be reaped).
+size_t LiveProcessesIn(pid_t group)
+{
+    size_t live = 0;
+    for (const std::string& entry : FolderEntries("/proc")) {
+        if (entry.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat("/proc/" + entry + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid pgrp ...: the name may hold spaces, never the last ')'.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0, processGroup = 0;
+        if (rest >> state >> parent >> processGroup && processGroup == group && state != 'Z')
+            ++live;
+    }
+    return live;
 }
 
 // The fake plug-in's process waits 20 seconds unless cancelled: no worker finishes by itself
@@ -145,16 +171,17 @@ TEST_P(ToolBatchStop, StopsEveryWorkerAndWritesNothingUnfinished)
     RunningTool tool(Concat(args, {"--output-dir", out_, "--jobs", "3"}),
                      {std::string("ODLFLT_PLUGIN=") + ODLFLT_FAKE_PLUGIN_PATH});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (WorkersInProgress(tool.pid()) < 3 && std::chrono::steady_clock::now() < deadline)
+    size_t inProgress = 0;
+    while ((inProgress = WorkersInProgress(tool.pid())) < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(WorkersInProgress(tool.pid()), 3u) << "the workers never all reached their progress phase";
+    ASSERT_EQ(inProgress, 3u) << "the workers never all reached their progress phase";
     const pid_t batch = tool.pid();
     ASSERT_EQ(kill(GetParam().wholeGroup ? -batch : batch, SIGINT), 0);
     ToolOutcome outcome = tool.wait();
 
     EXPECT_EQ(outcome.exitStatus, 130) << outcome.err;
     EXPECT_EQ(SplitLines(outcome.err), std::vector<std::string>{"odlflt: stopped: 0 of 6 files written, the rest left out"});
-    EXPECT_EQ(kill(-batch, 0), -1) << "a worker outlived the batch";
+    EXPECT_EQ(LiveProcessesIn(batch), 0u) << "a worker outlived the batch";
     EXPECT_EQ(outputs(), std::vector<std::string>{}) << "neither output nor temporary files";
 }
 

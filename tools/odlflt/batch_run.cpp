@@ -53,6 +53,16 @@ void DefaultStopSignals()
         ::signal(signal, SIG_DFL);
 }
 
+// Holds the stop signals back, or lets them through again.
+void MaskStopSignals(int how)
+{
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : kStopSignals)
+        sigaddset(&stops, signal);
+    sigprocmask(how, &stops, nullptr);
+}
+
 // Makes the folder and any missing folder above it, as mkdir -p does.
 bool MakeFolder(const std::string& path, std::string& error)
 {
@@ -130,13 +140,19 @@ private:
             return;
         }
         std::fflush(nullptr);
+        // A new worker starts with the batch's handlers. A stop arriving before it has its own
+        // would be lost on it, so the stop waits until the worker has put the defaults back.
+        MaskStopSignals(SIG_BLOCK);
         pid_t pid = fork();
         if (pid == 0) {
+            DefaultStopSignals();
+            MaskStopSignals(SIG_UNBLOCK);
             close(ends[0]);
             dup2(ends[1], STDERR_FILENO);
             close(ends[1]);
             std::exit(RunInWorker(file));
         }
+        MaskStopSignals(SIG_UNBLOCK);
         close(ends[1]);
         if (pid < 0) {
             close(ends[0]);
@@ -154,7 +170,6 @@ private:
     // In the worker: the single run of one file, as `run PROCESS IN -o DIR/IN` would do it.
     int RunInWorker(size_t file)
     {
-        DefaultStopSignals();
         close(wakeReadEnd_);
         close(gWakeWriteEnd);
         for (const Worker& other : workers_)
@@ -169,6 +184,9 @@ private:
         single.quiet = false;
         single.barAlways = true;
         int status = RunProcessCommand(single);
+        // The run has its outcome: a stop from now on (the batch passing on a Ctrl-C this
+        // worker already had) would only cut its exit short.
+        MaskStopSignals(SIG_BLOCK);
         std::fflush(nullptr);
         return status;
     }
