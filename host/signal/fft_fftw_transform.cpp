@@ -69,8 +69,11 @@ public:
         FftwWisdomCache cache;
         if (MakePlans(FFTW_MEASURE | FFTW_WISDOM_ONLY, OD_SIG_FFTW_FROM_WISDOM))
             return true;
-        if (!cache.writable())
+        if (!cache.lockForWriting())
             return MakePlans(FFTW_ESTIMATE, OD_SIG_FFTW_ESTIMATED);
+        // Another process may have measured the length while this one waited for the lock.
+        if (MakePlans(FFTW_MEASURE | FFTW_WISDOM_ONLY, OD_SIG_FFTW_FROM_WISDOM))
+            return true;
         if (!MakePlans(FFTW_MEASURE, OD_SIG_FFTW_MEASURED))
             return false;
         cache.save();

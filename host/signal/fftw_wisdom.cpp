@@ -49,12 +49,11 @@ FftwWisdomCache::FftwWisdomCache()
         return;
     file_ = folder + "/fftw-wisdom";
     lock_ = open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock_ >= 0 && flock(lock_, LOCK_EX) != 0) {
+    if (lock_ >= 0 && flock(lock_, LOCK_SH) != 0) {
         close(lock_);
         lock_ = -1;
     }
-    // Wisdom of another FFTW build, or a damaged file, is refused as a whole and changes nothing.
-    fftw_import_wisdom_from_filename(file_.c_str());
+    read();
 }
 
 FftwWisdomCache::~FftwWisdomCache()
@@ -63,9 +62,25 @@ FftwWisdomCache::~FftwWisdomCache()
         close(lock_);  // and with it the lock
 }
 
+bool FftwWisdomCache::lockForWriting()
+{
+    if (lock_ < 0 || flock(lock_, LOCK_EX) != 0)
+        return false;
+    writing_ = true;
+    read();
+    return true;
+}
+
+void FftwWisdomCache::read() const
+{
+    // Wisdom of another FFTW build, or a damaged file, is refused as a whole and changes nothing.
+    if (!file_.empty())
+        fftw_import_wisdom_from_filename(file_.c_str());
+}
+
 void FftwWisdomCache::save() const
 {
-    if (!writable())
+    if (!writing_)
         return;
     // A reader never sees half a file: the new wisdom replaces the old in one rename.
     std::string temporary = file_ + ".new";

@@ -7,8 +7,9 @@
 
 #include <string>
 
-// Holds the cache's lock while one length is planned, so that workers of a batch starting
-// together measure a length once between them, not each on its own.
+// Holds the cache's lock while one length is planned: shared while plans are read from it, sole
+// while a length is measured, so that workers of a batch starting together read side by side
+// and measure a length once between them, not each on its own.
 class FftwWisdomCache {
 public:
     // Reads what the cache holds into FFTW's wisdom.
@@ -18,15 +19,20 @@ public:
     FftwWisdomCache(const FftwWisdomCache&) = delete;
     FftwWisdomCache& operator=(const FftwWisdomCache&) = delete;
 
-    // Whether plans measured now can be kept: the cache could be made, and locked for writing.
-    bool writable() const { return lock_ >= 0; }
+    // Takes the lock for this process alone and reads the cache again, for what another one
+    // measured meanwhile. False when plans measured now cannot be kept: there is no cache, or
+    // it cannot be locked.
+    bool lockForWriting();
     // Writes FFTW's wisdom, what was read plus what was measured since, back to the cache.
     // Silent when it cannot: the plans made still serve this run.
     void save() const;
 
 private:
+    void read() const;
+
     std::string file_;  // empty when there is no cache directory to be had
     int lock_ = -1;
+    bool writing_ = false;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,11 @@
 #include "worker_report.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a shown bar follows the workers' own.
+constexpr std::chrono::milliseconds kBetweenLooks(100);
 
 // Set by Ctrl-C and its kin; the write wakes the loop out of poll.
 volatile sig_atomic_t gStopRequested = 0;
@@ -110,7 +116,7 @@ public:
     BatchRunner(const ToolOptions& options, int wakeReadEnd)
         : options_(options), wakeReadEnd_(wakeReadEnd),
           jobs_(std::min<size_t>(options.jobs ? *options.jobs : AvailableCores(), options.inputs.size())),
-          bar_(!options.quiet && isatty(STDERR_FILENO), options.inputs.size())
+          barShown_(!options.quiet && isatty(STDERR_FILENO)), bar_(barShown_, options.inputs.size())
     {
     }
 
@@ -180,9 +186,10 @@ private:
         single.inputs.clear();
         single.outputDir.clear();
         single.jobs.reset();
-        // The worker's bar goes to the batch, which reads how far the worker is from it.
-        single.quiet = false;
-        single.barAlways = true;
+        // The worker's bar goes to the batch, which reads how far the worker is from it; with
+        // no bar of the batch's own to draw, the worker draws none either.
+        single.quiet = !barShown_;
+        single.barAlways = barShown_;
         int status = RunProcessCommand(single);
         // The run has its outcome: a stop from now on (the batch passing on a Ctrl-C this
         // worker already had) would only cut its exit short.
@@ -191,28 +198,46 @@ private:
         return status;
     }
 
+    // Waits for a worker to end, or, when the bar is shown, for the next look at the workers'
+    // bars. Between looks the batch does not wake for each draw (that costs more than the draw):
+    // a pipe polled for no event still reports its end, and what was drawn waits in the pipe.
     void waitForOutput()
     {
+        const bool look = !barShown_ || Clock::now() >= nextLook_;
         std::vector<pollfd> polled;
         polled.push_back({wakeReadEnd_, POLLIN, 0});
         for (const Worker& worker : workers_)
-            polled.push_back({worker.errorEnd, POLLIN, 0});
-        if (poll(polled.data(), polled.size(), -1) < 0)
+            polled.push_back({worker.errorEnd, static_cast<short>(look ? POLLIN : 0), 0});
+        int timeout = -1;
+        if (barShown_) {
+            if (look)
+                nextLook_ = Clock::now() + kBetweenLooks;
+            timeout = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(nextLook_ - Clock::now()).count() + 1);
+        }
+        if (poll(polled.data(), polled.size(), timeout) < 0)
             return;  // a signal: the loop looks at the flag
         if (polled[0].revents) {
             char drained[64];
             [[maybe_unused]] ssize_t ignored = read(wakeReadEnd_, drained, sizeof drained);
         }
         // From the back, so that finishing a worker moves none still to be looked at.
-        for (size_t i = workers_.size(); i-- > 0;)
-            if (polled[i + 1].revents && !readFrom(workers_[i]))
+        for (size_t i = workers_.size(); i-- > 0;) {
+            if (polled[i + 1].revents & POLLIN) {
+                if (!readFrom(workers_[i]))
+                    finish(i);
+            } else if (polled[i + 1].revents) {
+                while (readFrom(workers_[i])) {
+                }
                 finish(i);
+            }
+        }
     }
 
     // False once the worker has closed its end: it has exited, or is about to.
     bool readFrom(Worker& worker)
     {
-        char bytes[4096];
+        char bytes[65536];
         ssize_t count = read(worker.errorEnd, bytes, sizeof bytes);
         if (count < 0 && errno == EINTR)
             return true;
@@ -282,7 +307,9 @@ private:
     const ToolOptions& options_;
     int wakeReadEnd_;
     size_t jobs_;
+    bool barShown_;
     BatchBar bar_;
+    Clock::time_point nextLook_ = Clock::now();
     std::vector<Worker> workers_;
     size_t next_ = 0;
     size_t finished_ = 0;
