@@ -140,11 +140,8 @@ private:
     void start(size_t file)
     {
         int ends[2];
-        if (pipe(ends) != 0) {
-            fail(file, std::string("cannot start a worker: ") + strerror(errno));
-            ++finished_;
-            return;
-        }
+        if (pipe(ends) != 0)
+            return cannotStart(file);
         std::fflush(nullptr);
         // A new worker starts with the batch's handlers. A stop arriving before it has its own
         // would be lost on it, so the stop waits until the worker has put the defaults back.
@@ -156,15 +153,13 @@ private:
             close(ends[0]);
             dup2(ends[1], STDERR_FILENO);
             close(ends[1]);
-            std::exit(RunInWorker(file));
+            std::exit(runInWorker(file));
         }
         MaskStopSignals(SIG_UNBLOCK);
         close(ends[1]);
         if (pid < 0) {
             close(ends[0]);
-            fail(file, std::string("cannot start a worker: ") + strerror(errno));
-            ++finished_;
-            return;
+            return cannotStart(file);
         }
         Worker worker;
         worker.pid = pid;
@@ -173,8 +168,14 @@ private:
         workers_.push_back(std::move(worker));
     }
 
+    void cannotStart(size_t file)
+    {
+        fail(file, std::string("cannot start a worker: ") + strerror(errno));
+        ++finished_;
+    }
+
     // In the worker: the single run of one file, as `run PROCESS IN -o DIR/IN` would do it.
-    int RunInWorker(size_t file)
+    int runInWorker(size_t file)
     {
         close(wakeReadEnd_);
         close(gWakeWriteEnd);
