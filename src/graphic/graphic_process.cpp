@@ -1,11 +1,11 @@
 #include "graphic_process.h"
 
+#include "fir/fir_outcome.h"
 #include "graphic_dialog.h"
 #include "graphic_presets.h"
 #include "graphic_request.h"
 #include "host_kernel.h"
 #include "host_user.h"
-#include "parametric/fir_outcome.h"
 #include "preset_dialog.h"
 #include "resources/resource_ids.h"
 

@@ -1,6 +1,6 @@
 #include "parametric_process.h"
 
-#include "fir_outcome.h"
+#include "fir/fir_outcome.h"
 #include "host_kernel.h"
 #include "host_user.h"
 #include "parametric_dialog.h"
