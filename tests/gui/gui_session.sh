@@ -38,7 +38,7 @@ wait_windows() {
 wait_ready() {
     local id
     id=$(wait_windows "$1" 1) || return 1
-    xdotool mousemove --sync --window "$id" 40 12 windowfocus --sync "$id" || return 1
+    xdotool mousemove --window "$id" 40 12 windowfocus --sync "$id" || return 1
     echo "$id"
 }
 
@@ -192,7 +192,7 @@ for i in $(seq 600); do
     sleep 0.1
 done
 if [ -n "$progress" ]; then
-    xdotool mousemove --sync --window "$progress" 40 12 windowfocus --sync "$progress"
+    xdotool mousemove --window "$progress" 40 12 windowfocus --sync "$progress"
     import -window "$progress" "$WORK/progress.png"
     keys Escape
 else
