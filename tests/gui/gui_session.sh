@@ -113,6 +113,18 @@ expect_line builtin "sound changed"
 expect_graphic_preset builtin 2
 tail -n 3 "$WORK/builtin.out" | grep -q "^page 0x602 0 1$" || fail "builtin: OK did not end with PDM_CHECK"
 
+# The 31 Hz fader's thumb (at 0 dB, 125,121 in the frame) dragged up with the pointer: the band
+# is raised, the other bands stay flat.
+start_driver drag graphic 44100 1
+frame=$(wait_ready "Graphic EQ")
+xdotool mousemove --window "$frame" 125 121 mousedown 1 mousemove --window "$frame" 125 105 \
+    mousemove --window "$frame" 125 95 mouseup 1
+keys Return
+wait_driver
+read -r -a words <<<"$(line_of drag "payload " | cut -d' ' -f2-)"
+[ "${#words[@]}" -eq 11 ] && [ "${words[1]}" -gt 0 ] && [ "${words[2]}" -eq 0 ] ||
+    fail "drag: the 31 Hz band did not follow the pointer: ${words[*]:-no payload}"
+
 # Save As with a name prompt: row 1 saved as "Mine", then OK.
 rm -f "$STORE"
 start_driver save graphic 44100 1
