@@ -312,6 +312,8 @@ bool BuildFrame(Frame* frame, HWND owner)
     int x = kMargin;
     frame->list = AddChildControl(frame->window, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, kMargin,
                                   kListWidth, kListDropHeight, kFramePresetListId, font);
+    // The open list is as wide as the frame, so that long preset names show whole.
+    SendMessageA(frame->list, CB_SETDROPPEDWIDTH, width - 2 * kMargin, 0);
     x += kListWidth + kMargin;
     AddChildControl(frame->window, "BUTTON", "&Save As...", WS_TABSTOP, x, kMargin, kButtonWidth, kRowHeight, kSaveAsId, font);
     x += kButtonWidth + kMargin;
