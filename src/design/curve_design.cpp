@@ -1,3 +1,13 @@
+// The Graphic EQ's curve by the window method [Rabiner:1975b]: the wanted response is sampled
+// densely, turned into an impulse response by the inverse FFT, and cut to length under a
+// window (kernel_quantize.cpp).
+//
+// Names:  F, H the curve's points (cycles per sample, linear gain); S(0..M-1) its samples from 0
+//         to just below 0.5; L = 2M the transform's length; A the spectrum, then the response.
+//
+// [Rabiner:1975b]  L. R. Rabiner, B. Gold, "Theory and Application of Digital Signal
+//                  Processing", Prentice-Hall, 1975, chapter 3.
+
 #include "curve_design.h"
 
 #include "curve_tables.h"

@@ -1,3 +1,9 @@
+// The finishing of a kernel: gain, the half Hamming window that cuts the curve design's response
+// to length [Harris:1978], and the fixed-point copy.
+//
+// [Harris:1978]    F. J. Harris, "On the use of windows for harmonic analysis with the discrete
+//                  Fourier transform", Proc. IEEE 66(1), January 1978, pp. 51-83.
+
 #include "kernel_quantize.h"
 
 #include <math.h>

@@ -1,3 +1,18 @@
+// The settled approximation turned into cosine coefficients as the program of [McClellan:1973]
+// does it: sampled at 2r - 1 equally spaced points, an inverse DFT, and, when the grid covers
+// only part of 0..0.5, the variable stretched onto [-1, 1] for the sampling and mapped back by
+// Clenshaw's recurrence [Clenshaw:1955]. Arrays count from 1 as in that program (entry 0 unused).
+//
+// Names:  r terms; cn = 2r - 1 points of the DFT; a(1..r) the samples of the approximation;
+//         alpha(1..r) the coefficients; u, v the stretch x' = u x + v; p, q the recurrence's
+//         current and previous partial sums; ft, xt a sampling point as frequency and abscissa.
+//
+// [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
+//                  designing optimum FIR linear phase digital filters", IEEE Trans. Audio and
+//                  Electroacoustics AU-21(6), December 1973, pp. 506-526.
+// [Clenshaw:1955]  C. W. Clenshaw, "A note on the summation of Chebyshev series", Mathematical
+//                  Tables and Other Aids to Computation 9(51), 1955, pp. 118-120.
+
 #include <math.h>
 
 #include "design_codes.h"

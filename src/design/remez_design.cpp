@@ -1,3 +1,24 @@
+// Equiripple design by the Remez exchange: the dense grid, the even-length transformation and
+// the impulse response from the cosine coefficients, as [Parks:1972] poses the problem and
+// [McClellan:1973] programs it (its "case 1" and "case 2", odd and even lengths, of the four in
+// [Rabiner:1975]). Every array counts from 1, as the sums and loops of those papers do, so that
+// each index reads as printed there; entry 0 is allocated and left unused.
+//
+// Names:  N taps; r cosine terms, N/2 rounded up; G grid points, entries 1..G; F, D, W the
+//         grid's frequency (cycles per sample), desired value and weight; density the grid
+//         points per term (16 in [McClellan:1973]); alpha(1..r) the cosine coefficients and
+//         h(1..r) the first half of the impulse response.
+//
+// [Parks:1972]     T. W. Parks, J. H. McClellan, "Chebyshev approximation for nonrecursive
+//                  digital filters with linear phase", IEEE Trans. Circuit Theory CT-19(2),
+//                  March 1972, pp. 189-194.
+// [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
+//                  designing optimum FIR linear phase digital filters", IEEE Trans. Audio and
+//                  Electroacoustics AU-21(6), December 1973, pp. 506-526.
+// [Rabiner:1975]   L. R. Rabiner, J. H. McClellan, T. W. Parks, "FIR digital filter design
+//                  techniques using weighted Chebyshev approximation", Proc. IEEE 63(4), April
+//                  1975, pp. 595-610.
+
 #include "remez_design.h"
 
 #include <math.h>

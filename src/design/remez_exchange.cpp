@@ -1,3 +1,24 @@
+// The exchange itself, after [Parks:1972] and the program of [McClellan:1973]: interpolate
+// through r + 1 trial extremals with an error of levelled magnitude delta and alternating sign,
+// then move each extremal to the strongest error of its sign nearby, until the set settles.
+// Arrays count from 1 as in those papers (entry 0 unused).
+//
+// Names:  e(1..r+1) the grid indices of the extremals, e(r+2) the spare slot for a candidate
+//         found beyond either end; x(j) = cos(2 pi F(e(j))), y(j) = D + sign delta / W there
+//         and lambda(j) the barycentric weights [Berrut:2004]; delta the levelled deviation;
+//         nu the sign of the error at e(1), sigma the sign looked for at the current e(j);
+//         k1, kn the lowest and highest extremal before the search beyond the ends, y1, yn the
+//         error levels reached at the first and last; m the interleaved passes of the weights.
+//
+// [Parks:1972]     T. W. Parks, J. H. McClellan, "Chebyshev approximation for nonrecursive
+//                  digital filters with linear phase", IEEE Trans. Circuit Theory CT-19(2),
+//                  March 1972, pp. 189-194.
+// [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
+//                  designing optimum FIR linear phase digital filters", IEEE Trans. Audio and
+//                  Electroacoustics AU-21(6), December 1973, pp. 506-526.
+// [Berrut:2004]    J.-P. Berrut, L. N. Trefethen, "Barycentric Lagrange interpolation", SIAM
+//                  Review 46(3), 2004, pp. 501-517.
+
 #include <math.h>
 
 #include "design_codes.h"

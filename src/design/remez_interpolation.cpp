@@ -1,3 +1,18 @@
+// The interpolation of the exchange in barycentric form [Berrut:2004], the form the program of
+// [McClellan:1973] evaluates its trial approximation in: weights lambda(k) = 1 / prod 2 (x(k) -
+// x(i)) once per iteration, then each grid point for the price of one sum. Arrays count from 1
+// as in that program (entry 0 unused).
+//
+// Names:  n interpolation points, x(1..n) their abscissae, y(1..n) their ordinates, lambda(1..n)
+//         their weights; m the interleaved passes over the factors, which keep the long product
+//         within the range of a double; k the grid point whose frequency F(k) is evaluated.
+//
+// [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
+//                  designing optimum FIR linear phase digital filters", IEEE Trans. Audio and
+//                  Electroacoustics AU-21(6), December 1973, pp. 506-526.
+// [Berrut:2004]    J.-P. Berrut, L. N. Trefethen, "Barycentric Lagrange interpolation", SIAM
+//                  Review 46(3), 2004, pp. 501-517.
+
 #include <math.h>
 #include <string.h>
 
