@@ -46,7 +46,7 @@ AbscissaMap ChooseMap(const double* F, int32_t G, int32_t r)
 
 // a(j) for j = 1..r: the approximation at r equally spaced points of the (mapped) variable. The
 // extremal abscissae are walked with one pointer, since both run downwards.
-int32_t SampleApproximation(double* F, int32_t r, const AbscissaMap& map, const ExchangeWork& w)
+int32_t SampleApproximation(int32_t r, const AbscissaMap& map, const ExchangeWork& w)
 {
     const int32_t n = r + 1;
     const double cn = 2 * r - 1;
@@ -64,8 +64,8 @@ int32_t SampleApproximation(double* F, int32_t r, const AbscissaMap& map, const 
                 if (xt - xl < kSameAbscissa) {
                     w.a[j] = w.y[l];
                 } else {
-                    F[1] = ft;
-                    w.a[j] = BarycentricValue(1, n, F, w.x, w.y, w.lambda);
+                    // At cos(2 pi ft), not at xt itself, which differs from it in the last bits.
+                    w.a[j] = BarycentricValueAt(cos(kTwoPi * ft), n, w.x, w.y, w.lambda);
                     if (IsDegenerate(w.a[j]))
                         return DESIGN_REMEZ_FAILED;
                 }
@@ -146,13 +146,11 @@ void UnmapCoefficients(int32_t r, AbscissaMap map, const ExchangeWork& w, double
 
 }  // namespace
 
-int32_t ComputeCosineCoefficients(double* F, int32_t G, int32_t r, const ExchangeWork& work, double* alpha)
+int32_t ComputeCosineCoefficients(const double* F, int32_t G, int32_t r, const ExchangeWork& work, double* alpha)
 {
-    const double savedF1 = F[1];
     work.x[r + 2] = -2.0;  // below every abscissa: ends the pointer walk
     const AbscissaMap map = ChooseMap(F, G, r);
-    const int32_t code = SampleApproximation(F, r, map, work);
-    F[1] = savedF1;
+    const int32_t code = SampleApproximation(r, map, work);
     if (code != DESIGN_OK)
         return code;
 

@@ -36,8 +36,11 @@ int32_t RemezExchange(double* F, const double* D, const double* W, int32_t G, in
 // interleaved passes to keep it within range. DEGENERATE when the product vanishes.
 double LagrangeWeight(int32_t k, int32_t n, int32_t m, const double* x);
 
-// The current approximation, through (x(i), y(i)) with weights lambda(i), at the frequency of
-// grid point k. DEGENERATE when the point falls on an abscissa or the weights cancel.
+// The current approximation, through (x(i), y(i)) with weights lambda(i), at the abscissa
+// xf = cos(2 pi f). DEGENERATE when xf falls on an abscissa or the weights cancel.
+double BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda);
+
+// The same at the frequency of grid point k, F(k).
 double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y,
                         const double* lambda);
 

@@ -16,7 +16,7 @@ struct ExchangeWork {
 // The approximation of the last iteration turned into the cosine coefficients alpha(1..r+2),
 // through an inverse DFT and, when the grid does not span the whole band, the map back from the
 // stretched variable. 0, or DESIGN_REMEZ_FAILED when an interpolation degenerates.
-int32_t ComputeCosineCoefficients(double* F, int32_t G, int32_t r, const ExchangeWork& work, double* alpha);
+int32_t ComputeCosineCoefficients(const double* F, int32_t G, int32_t r, const ExchangeWork& work, double* alpha);
 
 // lambda(k) = LagrangeWeight(k, n, m, x) for k = 1..n, computed side by side with identical
 // results; false as soon as one degenerates.

@@ -5,7 +5,8 @@
 //
 // Names:  n interpolation points, x(1..n) their abscissae, y(1..n) their ordinates, lambda(1..n)
 //         their weights; m the interleaved passes over the factors, which keep the long product
-//         within the range of a double; k the grid point whose frequency F(k) is evaluated.
+//         within the range of a double; xf the abscissa cos(2 pi f) evaluated, often that of
+//         grid point k, cos(2 pi F(k)).
 //
 // [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
 //                  designing optimum FIR linear phase digital filters", IEEE Trans. Audio and
@@ -98,10 +99,8 @@ bool LagrangeWeights(int32_t n, int32_t m, const double* x, double* lambda)
 #if defined(__x86_64__) && defined(__linux__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y,
-                        const double* lambda)
+double BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda)
 {
-    const double xf = cos(kTwoPi * F[k]);
     const Quad xfQuad = {xf, xf, xf, xf};
     const Quad vanishing = {kVanishing, kVanishing, kVanishing, kVanishing};
     const QuadMask magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
@@ -143,4 +142,10 @@ double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, 
     if (!(fabs(totalC) >= kVanishing))
         return DEGENERATE;
     return totalCY / totalC;
+}
+
+double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y,
+                        const double* lambda)
+{
+    return BarycentricValueAt(cos(kTwoPi * F[k]), n, x, y, lambda);
 }
