@@ -31,8 +31,10 @@ struct AbscissaMap {
     double v;
 };
 
-AbscissaMap ChooseMap(const double* F, int32_t G, int32_t r)
+AbscissaMap ChooseMap(const RemezGrid& grid, int32_t r)
 {
+    const double* F = grid.F;
+    const int32_t G = grid.G;
     AbscissaMap map = {true, 1.0, 0.0};
     if ((F[1] < 0.01 && F[G] > 0.49) || r <= 3)
         return map;
@@ -146,10 +148,10 @@ void UnmapCoefficients(int32_t r, AbscissaMap map, const ExchangeWork& w, double
 
 }  // namespace
 
-int32_t ComputeCosineCoefficients(const double* F, int32_t G, int32_t r, const ExchangeWork& work, double* alpha)
+int32_t ComputeCosineCoefficients(const RemezGrid& grid, int32_t r, const ExchangeWork& work, double* alpha)
 {
     work.x[r + 2] = -2.0;  // below every abscissa: ends the pointer walk
-    const AbscissaMap map = ChooseMap(F, G, r);
+    const AbscissaMap map = ChooseMap(grid, r);
     const int32_t code = SampleApproximation(r, map, work);
     if (code != DESIGN_OK)
         return code;

@@ -31,13 +31,6 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-struct DenseGrid {
-    double* F;  // frequency
-    double* D;  // desired value
-    double* W;  // weight
-    int32_t G;  // points, at 1..G
-};
-
 // The grid arrays hold REMEZ_TERM_CAPACITY points per unit of density: enough for the longest
 // filter at density 16, and for a denser grid when one is asked for.
 int32_t GridCapacity(int32_t density)
@@ -68,45 +61,50 @@ void ReleaseBuffers(RemezBuffers& buffers)
     buffers = RemezBuffers{};
 }
 
-// Each band from its lower edge in steps of `step` (added up, not multiplied), its last point
-// moved onto the upper edge; a band narrower than a step is one point at its upper edge.
-// Ascending edges within 0..0.5 always fit; false when edges out of order overrun the arrays.
-bool FillGrid(DenseGrid& grid, int32_t capacity, int32_t bands, double step, const double* edges,
-              const double* desired, const double* weights)
+// The grid into the buffers: each band from its lower edge in steps of `step` (added up, not
+// multiplied), its last point moved onto the upper edge; a band narrower than a step is one
+// point at its upper edge. The number of points; ascending edges within 0..0.5 always fit, and
+// 0 means that edges out of order overran the arrays.
+int32_t FillGrid(const RemezBuffers& buffers, int32_t capacity, int32_t bands, double step, const double* edges,
+                 const double* desired, const double* weights)
 {
+    double* F = buffers.gridFrequency;
+    double* D = buffers.gridDesired;
+    double* W = buffers.gridWeight;
     int32_t j = 1;
     for (int32_t b = 0; b < bands; ++b) {
         const double upper = edges[2 * b + 1];
         double f = edges[2 * b];
         for (;;) {
             if (j >= capacity)
-                return false;
-            grid.F[j] = f;
-            grid.D[j] = desired[b];
-            grid.W[j] = weights[b];
+                return 0;
+            F[j] = f;
+            D[j] = desired[b];
+            W[j] = weights[b];
             ++j;
             f += step;
             if (f > upper)
                 break;
         }
-        grid.F[j - 1] = upper;
+        F[j - 1] = upper;
     }
-    grid.G = j - 1;
-    return true;
+    return j - 1;
 }
 
 // An even-length symmetric filter is cos(pi f) times a cosine series: the series is designed
 // against the target divided by that factor, with the weight multiplied by it. Its zero at 0.5
-// cannot be approximated, so a last point close to 0.5 is dropped.
-void PrepareEvenLength(DenseGrid& grid, double step)
+// cannot be approximated, so a last point close to 0.5 is dropped. The points that remain.
+int32_t PrepareEvenLength(const RemezBuffers& buffers, int32_t G, double step)
 {
-    if (grid.F[grid.G] > 0.5 - step)
-        --grid.G;
-    for (int32_t k = 1; k <= grid.G; ++k) {
-        const double c = cos(kPi * grid.F[k]);
-        grid.D[k] /= c;
-        grid.W[k] *= c;
+    const double* F = buffers.gridFrequency;
+    if (F[G] > 0.5 - step)
+        --G;
+    for (int32_t k = 1; k <= G; ++k) {
+        const double c = cos(kPi * F[k]);
+        buffers.gridDesired[k] /= c;
+        buffers.gridWeight[k] *= c;
     }
+    return G;
 }
 
 // The half impulse response h(1..r) from the cosine coefficients.
@@ -152,15 +150,15 @@ int32_t Design(int32_t N, int32_t B, int32_t density, FirKernel* kernel, const d
     const int32_t r = N / 2 + (odd ? 1 : 0);
     const double step = 0.5 / (density * r);
 
-    DenseGrid grid = {buffers.gridFrequency, buffers.gridDesired, buffers.gridWeight, 0};
-    if (!FillGrid(grid, capacity, B, step, edges, desired, weights))
+    int32_t G = FillGrid(buffers, capacity, B, step, edges, desired, weights);
+    if (G == 0)
         return DESIGN_REMEZ_FAILED;
     if (!odd)
-        PrepareEvenLength(grid, step);
+        G = PrepareEvenLength(buffers, G, step);
 
+    const RemezGrid grid = {buffers.gridFrequency, buffers.gridDesired, buffers.gridWeight, G};
     double deviation = 0.0;
-    const int32_t status = RemezExchange(grid.F, grid.D, grid.W, grid.G, buffers.extremals, r, buffers.alpha,
-                                         &deviation);
+    const int32_t status = RemezExchange(grid, buffers.extremals, r, buffers.alpha, &deviation);
     if (status != DESIGN_OK)
         return status;
     HalfResponse(buffers.alpha, r, odd, buffers.halfResponse);

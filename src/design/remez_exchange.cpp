@@ -41,8 +41,7 @@ enum SearchOutcome { SEARCH_AGAIN, SEARCH_FINAL, SEARCH_DEGENERATE };
 // are found; once an interpolation degenerates nothing beats it any more.
 class ErrorScan {
 public:
-    ErrorScan(const double* F, const double* D, const double* W, int32_t r, const ExchangeWork& work)
-        : F_(F), D_(D), W_(W), n_(r + 1), work_(work)
+    ErrorScan(const RemezGrid& grid, int32_t r, const ExchangeWork& work) : grid_(grid), n_(r + 1), work_(work)
     {
     }
 
@@ -59,12 +58,12 @@ public:
     {
         if (failed_)
             return false;
-        const double value = BarycentricValue(l, n_, F_, work_.x, work_.y, work_.lambda);
+        const double value = BarycentricValue(l, n_, grid_.F, work_.x, work_.y, work_.lambda);
         if (IsDegenerate(value)) {
             failed_ = true;
             return false;
         }
-        const double signedError = sigma_ * (value - D_[l]) * W_[l];
+        const double signedError = sigma_ * (value - grid_.D[l]) * grid_.W[l];
         if (!(signedError - level_ > 0.0))
             return false;
         level_ = signedError;
@@ -88,9 +87,7 @@ public:
     }
 
 private:
-    const double* F_;
-    const double* D_;
-    const double* W_;
+    const RemezGrid& grid_;
     int32_t n_;
     const ExchangeWork& work_;
     int sigma_ = 1;
@@ -245,12 +242,13 @@ void ReleaseWork(ExchangeWork& work)
 
 // Interpolation through the current extremals: abscissae, weights, the levelled deviation and
 // the ordinates. Returns false when a weight degenerates.
-bool Interpolate(const double* F, const double* D, const double* W, const int32_t* e, int32_t r,
-                 const ExchangeWork& w, double* delta, int* nu)
+bool Interpolate(const RemezGrid& grid, const int32_t* e, int32_t r, const ExchangeWork& w, double* delta, int* nu)
 {
+    const double* D = grid.D;
+    const double* W = grid.W;
     const int32_t n = r + 1;
     for (int32_t j = 1; j <= n; ++j)
-        w.x[j] = cos(kTwoPi * F[e[j]]);
+        w.x[j] = cos(kTwoPi * grid.F[e[j]]);
     const int32_t passes = (r - 1) / 15 + 1;
     if (!LagrangeWeights(n, passes, w.x, w.lambda))
         return false;
@@ -274,14 +272,14 @@ bool Interpolate(const double* F, const double* D, const double* W, const int32_
 // Iterates until the extremal set settles or the limit is reached. Returns DESIGN_OK when the
 // coefficient stage should run, DESIGN_REMEZ_FAILED when it should run but its result is void
 // (the deviation did not grow), or a code that ends the exchange at once in *endNow.
-int32_t Iterate(const double* F, const double* D, const double* W, int32_t G, int32_t* e, int32_t r,
-                const ExchangeWork& work, double* deviation, bool* endNow)
+int32_t Iterate(const RemezGrid& grid, int32_t* e, int32_t r, const ExchangeWork& work, double* deviation,
+                bool* endNow)
 {
     const int32_t spare = r + 2;
     double previous = -1.0;
     *endNow = false;
     for (int32_t k = 1;; ++k) {
-        e[spare] = G + 1;
+        e[spare] = grid.G + 1;
         if (!ReportPosition(k)) {
             *endNow = true;
             return DESIGN_CANCELLED;
@@ -291,7 +289,7 @@ int32_t Iterate(const double* F, const double* D, const double* W, int32_t G, in
             return DESIGN_OK;
         double delta = 0.0;
         int nu = 1;
-        if (!Interpolate(F, D, W, e, r, work, &delta, &nu)) {
+        if (!Interpolate(grid, e, r, work, &delta, &nu)) {
             *endNow = true;
             return DESIGN_REMEZ_FAILED;
         }
@@ -300,8 +298,8 @@ int32_t Iterate(const double* F, const double* D, const double* W, int32_t G, in
             return DESIGN_REMEZ_FAILED;
         previous = delta;
 
-        ErrorScan scan(F, D, W, r, work);
-        const SearchOutcome outcome = SearchExtremals(scan, e, r, G, delta, nu);
+        ErrorScan scan(grid, r, work);
+        const SearchOutcome outcome = SearchExtremals(scan, e, r, grid.G, delta, nu);
         if (outcome == SEARCH_DEGENERATE) {
             *endNow = true;
             return DESIGN_REMEZ_FAILED;
@@ -321,18 +319,17 @@ void SpreadInitialExtremals(int32_t* e, int32_t r, int32_t G)
 
 }  // namespace
 
-int32_t RemezExchange(double* F, const double* D, const double* W, int32_t G, int32_t* e, int32_t r,
-                      double* alpha, double* deviation)
+int32_t RemezExchange(const RemezGrid& grid, int32_t* e, int32_t r, double* alpha, double* deviation)
 {
     ProgressInitEx(0, &gProgressRecord, kDesigningFilterTitle, REMEZ_ITERATION_LIMIT);
     ExchangeWork work = {};
     int32_t status = DESIGN_NO_MEMORY;
     if (AllocateWork(work)) {
-        SpreadInitialExtremals(e, r, G);
+        SpreadInitialExtremals(e, r, grid.G);
         bool endNow = false;
-        status = Iterate(F, D, W, G, e, r, work, deviation, &endNow);
+        status = Iterate(grid, e, r, work, deviation, &endNow);
         if (!endNow) {
-            const int32_t stage = ComputeCosineCoefficients(F, G, r, work, alpha);
+            const int32_t stage = ComputeCosineCoefficients(grid, r, work, alpha);
             if (stage != DESIGN_OK)
                 status = stage;
             else if (!ReportPosition(REMEZ_ITERATION_LIMIT))
