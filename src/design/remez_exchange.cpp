@@ -86,6 +86,24 @@ public:
         return l;
     }
 
+    // The first point from `from` up to below `top` that beats the level, climbed on upwards;
+    // 0 when none does.
+    int32_t FirstUp(int32_t from, int32_t top)
+    {
+        for (int32_t l = from; l < top; ++l)
+            if (Beats(l))
+                return ClimbUp(l, top);
+        return 0;
+    }
+    // The same from `from` down to above `floor`.
+    int32_t FirstDown(int32_t from, int32_t floor)
+    {
+        for (int32_t l = from; l > floor; --l)
+            if (Beats(l))
+                return ClimbDown(l, floor);
+        return 0;
+    }
+
 private:
     const RemezGrid& grid_;
     int32_t n_;
@@ -95,123 +113,132 @@ private:
     bool failed_ = false;
 };
 
-// Moves each extremal e(j) to the strongest error of its sign near it, then looks for a stronger
-// one beyond either end of the set. nu is the sign of the error at e(1).
-SearchOutcome SearchExtremals(ErrorScan& scan, int32_t* e, int32_t r, int32_t G, double delta, int nu)
+// Moves extremal ej, which lies between *floor (the extremal before it, as the search left it)
+// and `top` (the one after it), to a stronger error of the scan's sign: climbing up from the
+// point above it, else down from the point below it (only that one point once this search has
+// changed anything), else, while nothing has changed yet, up from two points above it. Leaves
+// in *floor the bound of the next extremal's downward search. Whether it counts as a change:
+// once a change was made, an extremal with no room below it counts too, though it stays.
+bool MoveExtremal(ErrorScan& scan, int32_t& ej, int32_t top, int32_t* floor, bool changedBefore)
+{
+    const int32_t start = ej;
+    if (ej + 1 < top && scan.Beats(ej + 1)) {
+        ej = scan.ClimbUp(ej + 1, top);
+        *floor = ej;
+        return true;
+    }
+    for (int32_t l = start - 1; l > *floor; --l) {
+        if (scan.Beats(l)) {
+            ej = scan.ClimbDown(l, *floor);
+            *floor = start;
+            return true;
+        }
+        // After a change only the point right below is tried.
+        if (changedBefore) {
+            *floor = start;
+            return false;
+        }
+    }
+    *floor = start;
+    if (changedBefore)
+        return true;
+    const int32_t found = scan.FirstUp(start + 2, top);
+    if (found == 0)
+        return false;
+    ej = found;
+    *floor = found;
+    return true;
+}
+
+// What the search near the extremals leaves for the search beyond the ends.
+struct NearSearch {
+    int32_t changes;    // extremals counted as moved
+    double firstLevel;  // y1: the error level reached at e(1)
+    double lastLevel;   // yn: the error level reached at e(r+1)
+    int lastSign;       // the sign looked for at e(r+1)
+};
+
+// Each extremal in turn moved to the strongest error of its sign near it, the signs alternating
+// from -nu at e(1), every search starting from the levelled deviation delta.
+NearSearch SearchNearExtremals(ErrorScan& scan, int32_t* e, int32_t r, double delta, int nu)
+{
+    const int32_t nz = r + 1;
+    NearSearch near = {0, 0.0, 0.0, -nu};
+    int32_t floor = 0;
+    int sigma = -nu;
+    for (int32_t j = 1; j <= nz; ++j) {
+        sigma = -sigma;
+        if (j == 2)
+            near.firstLevel = scan.Level();
+        scan.Start(sigma, delta);
+        // e(r+2), above the last extremal, is G + 1.
+        if (MoveExtremal(scan, e[j], e[j + 1], &floor, near.changes > 0))
+            ++near.changes;
+    }
+    near.lastLevel = scan.Level();
+    near.lastSign = sigma;
+    return near;
+}
+
+// Below the lowest extremal and above the highest (k1 and kn, taken before the search near the
+// extremals and after it), a stronger error of the sign each end's neighbour would need; one
+// found above replaces e(1) by shifting the set down, else one found below replaces e(r+1) by
+// shifting it up. SEARCH_AGAIN when one was found, SEARCH_FINAL when none was.
+SearchOutcome SearchBeyondEnds(ErrorScan& scan, int32_t* e, int32_t r, int32_t G, int32_t k1, int32_t kn,
+                               const NearSearch& near, int nu)
 {
     const int32_t nz = r + 1;
     const int32_t spare = r + 2;
-    int32_t changes = 0;
-    int32_t floor = 0;
-    int sigma = -nu;
-    int32_t k1 = e[1];
-    int32_t kn = e[nz];
-    double y1 = 0.0;
-
-    for (int32_t j = 1; j <= nz; ++j) {
-        const int32_t top = e[j + 1];
-        sigma = -sigma;
-        if (j == 2)
-            y1 = scan.Level();
-        scan.Start(sigma, delta);
-
-        int32_t l = e[j] + 1;
-        if (l < top && scan.Beats(l)) {
-            e[j] = scan.ClimbUp(l, top);
-            floor = e[j];
-            ++changes;
-            continue;
-        }
-        bool found = false;
-        bool stopped = false;
-        for (l = e[j] - 1; l > floor; --l) {
-            if (scan.Beats(l)) {
-                found = true;
-                break;
-            }
-            if (changes > 0) {
-                stopped = true;
-                break;
-            }
-        }
-        if (found) {
-            const int32_t old = e[j];
-            e[j] = scan.ClimbDown(l, floor);
-            floor = old;
-            ++changes;
-            continue;
-        }
-        if (stopped) {
-            floor = e[j];
-            continue;
-        }
-        if (changes > 0) {
-            floor = e[j];
-            ++changes;
-            continue;
-        }
-        for (l = e[j] + 2; l < top; ++l) {
-            if (scan.Beats(l)) {
-                found = true;
-                break;
-            }
-        }
-        if (found) {
-            e[j] = scan.ClimbUp(l, top);
-            ++changes;
-        }
-        floor = e[j];
-    }
-    if (scan.Failed())
-        return SEARCH_DEGENERATE;
-
-    const double yn = scan.Level();
-    const int sigmaN = sigma;
     if (e[1] < k1)
         k1 = e[1];
     if (e[nz] > kn)
         kn = e[nz];
 
-    bool below = false;
-    scan.Start(-nu, yn * kEndMargin);
-    for (int32_t l = 1; l < k1; ++l) {
-        if (scan.Beats(l)) {
-            e[spare] = scan.ClimbUp(l, k1);
-            below = true;
-            break;
-        }
-    }
-    if (below) {
+    double y1 = near.firstLevel;
+    scan.Start(-nu, near.lastLevel * kEndMargin);
+    const int32_t below = scan.FirstUp(1, k1);
+    if (below != 0) {
+        e[spare] = below;
         if (scan.Level() > y1)
             y1 = scan.Level();
-        k1 = e[spare];
+        k1 = below;
     }
 
-    bool above = false;
-    scan.Start(-sigmaN, y1 * kEndMargin);
-    for (int32_t l = G; l > kn; --l) {
-        if (scan.Beats(l)) {
-            e[spare] = scan.ClimbDown(l, kn);
-            above = true;
-            break;
-        }
-    }
+    scan.Start(-near.lastSign, y1 * kEndMargin);
+    const int32_t above = scan.FirstDown(G, kn);
+    if (above != 0)
+        e[spare] = above;
     if (scan.Failed())
         return SEARCH_DEGENERATE;
 
-    if (above) {
+    if (above != 0) {
         for (int32_t j = 1; j <= r; ++j)
             e[j] = e[j + 1];
         e[nz] = e[spare];
         return SEARCH_AGAIN;
     }
-    if (below) {
+    if (below != 0) {
         for (int32_t j = nz; j >= 2; --j)
             e[j] = e[j - 1];
         e[1] = k1;
         return SEARCH_AGAIN;
     }
-    return changes > 0 ? SEARCH_AGAIN : SEARCH_FINAL;
+    return SEARCH_FINAL;
+}
+
+// One search of the exchange: near each extremal, then beyond the ends of the set. nu is the
+// sign of the error at e(1).
+SearchOutcome SearchExtremals(ErrorScan& scan, int32_t* e, int32_t r, int32_t G, double delta, int nu)
+{
+    const int32_t k1 = e[1];
+    const int32_t kn = e[r + 1];
+    const NearSearch near = SearchNearExtremals(scan, e, r, delta, nu);
+    if (scan.Failed())
+        return SEARCH_DEGENERATE;
+    const SearchOutcome ends = SearchBeyondEnds(scan, e, r, G, k1, kn, near, nu);
+    if (ends != SEARCH_FINAL)
+        return ends;
+    return near.changes > 0 ? SEARCH_AGAIN : SEARCH_FINAL;
 }
 
 bool ReportPosition(int32_t position)
