@@ -22,9 +22,8 @@
 #include <math.h>
 
 #include "design_codes.h"
+#include "design_progress.h"
 #include "heap_block.h"
-#include "host_user.h"
-#include "plugin_progress.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 
@@ -241,10 +240,11 @@ SearchOutcome SearchExtremals(ErrorScan& scan, int32_t* e, int32_t r, int32_t G,
     return near.changes > 0 ? SEARCH_AGAIN : SEARCH_FINAL;
 }
 
+// Each iteration's position is also left in the display's record before the update.
 bool ReportPosition(int32_t position)
 {
-    gProgressRecord.lastPosition = position;
-    return ProgressUpdateEx(&gProgressRecord, 0, position, 1) != 0;
+    KeepDesignPosition(position);
+    return ReportDesignProgress(position);
 }
 
 bool AllocateWork(ExchangeWork& work)
@@ -348,7 +348,7 @@ void SpreadInitialExtremals(int32_t* e, int32_t r, int32_t G)
 
 int32_t RemezExchange(const RemezGrid& grid, int32_t* e, int32_t r, double* alpha, double* deviation)
 {
-    ProgressInitEx(0, &gProgressRecord, kDesigningFilterTitle, REMEZ_ITERATION_LIMIT);
+    OpenDesignProgress(kDesigningFilterTitle, REMEZ_ITERATION_LIMIT);
     ExchangeWork work = {};
     int32_t status = DESIGN_NO_MEMORY;
     if (AllocateWork(work)) {
@@ -364,6 +364,6 @@ int32_t RemezExchange(const RemezGrid& grid, int32_t* e, int32_t r, double* alph
         }
     }
     ReleaseWork(work);
-    ProgressEnd(&gProgressRecord);
+    EndDesignProgress();
     return status;
 }
