@@ -387,7 +387,8 @@ BOOL OnHostMessage(HWND dialog, UINT message, WPARAM wParam, ParagraphicSettings
     case PDM_FETCH: return OnFetch(dialog, wParam, payload);
     case PDM_SHOW: return OnShow(dialog, payload);
     case PDM_CHECK: return AnswerHost(dialog, NormaliseParagraphic(dialog, payload));
-    default: return OnPreview(dialog, payload);
+    case PDM_PREVIEW: return OnPreview(dialog, payload);
+    default: return FALSE;  // the dialog procedure hands over the four above only
     }
 }
 
