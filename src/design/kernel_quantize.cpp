@@ -11,10 +11,9 @@
 #include "design_codes.h"
 #include "design_state.h"
 #include "heap_block.h"
+#include "plugin_math.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 float PeakMagnitude(const float* taps, int32_t count)
 {

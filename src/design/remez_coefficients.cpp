@@ -16,12 +16,12 @@
 #include <math.h>
 
 #include "design_codes.h"
+#include "plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 const double kSameAbscissa = 1e-6;
 
 // Maps [cos(2 pi F(G)), cos(2 pi F(1))] onto [-1, 1]: x' = u x + v.

@@ -26,10 +26,9 @@
 #include "design_codes.h"
 #include "design_state.h"
 #include "heap_block.h"
+#include "plugin_math.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // The grid arrays hold REMEZ_TERM_CAPACITY points per unit of density: enough for the longest
 // filter at density 16, and for a denser grid when one is asked for.

@@ -24,12 +24,12 @@
 #include "design_codes.h"
 #include "design_progress.h"
 #include "heap_block.h"
+#include "plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 const char kDesigningFilterTitle[] = "Designing Filter";
 // A candidate beyond either end of the extremal set must beat the other end's level by this much.
 const double kEndMargin = 1.00001;

@@ -17,12 +17,12 @@
 #include <math.h>
 #include <string.h>
 
+#include "plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 const double kVanishing = 1e-50;
 
 // Four doubles processed together: two SSE2 registers on x86-64, one AVX register where the
