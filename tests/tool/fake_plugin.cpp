@@ -131,7 +131,7 @@ int32_t ODLAPI OffsetProcess(EditContext* ctx)
 
 int32_t ODLAPI RefuseProcess(EditContext* ctx)
 {
-    OdMsgBox(nullptr, 0x30, "The fake process refuses.");
+    OdMsgBox(nullptr, MB_ICONWARNING, "The fake process refuses.");
     return 7;
 }
 
