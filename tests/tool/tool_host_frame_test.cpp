@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, PresetChoice,
 struct RefusedChoiceCase {
     std::vector<std::string> options;
     const char* errorPart;
+    int status;  // 2 for a choice the command line got wrong, 1 for one the process refused
 };
 
 class RefusedPresetChoice : public ToolHostFrame, public testing::WithParamInterface<RefusedChoiceCase> {};
@@ -111,17 +112,17 @@ class RefusedPresetChoice : public ToolHostFrame, public testing::WithParamInter
 TEST_P(RefusedPresetChoice, WritesNothing)
 {
     ToolOutcome outcome = run(GetParam().options);
-    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.exitStatus, GetParam().status);
     EXPECT_NE(outcome.err.find(GetParam().errorPart), std::string::npos) << outcome.err;
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedPresetChoice,
-    testing::Values(RefusedChoiceCase{{"--preset", "3"}, "offset has 3 built-in presets, numbered 0 to 2"},
-                    RefusedChoiceCase{{"--preset", "Loud"}, "no preset called 'Loud' (built-in: Gentle, Strong)"},
-                    RefusedChoiceCase{{"--settings", "ten"}, "offset"},
-                    RefusedChoiceCase{{"--settings", "40000"}, "the preset dialog did not take the choice"}));
+    testing::Values(RefusedChoiceCase{{"--preset", "3"}, "offset has 3 built-in presets, numbered 0 to 2", 2},
+                    RefusedChoiceCase{{"--preset", "Loud"}, "no preset called 'Loud' (built-in: Gentle, Strong)", 2},
+                    RefusedChoiceCase{{"--settings", "ten"}, "offset", 2},
+                    RefusedChoiceCase{{"--settings", "40000"}, "the preset dialog did not take the choice", 1}));
 
 TEST_F(ToolHostFrame, AProcessRefusalShowsThePlugInsMessageAndWritesNothing)
 {

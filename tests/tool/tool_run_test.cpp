@@ -43,7 +43,7 @@ TEST_F(ToolRun, RefusesFilesItCannotProcess)
     ASSERT_TRUE(WriteFixture(quad, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 100)));
     ExpectRefusal(RunTool({"run", "graphic", quad, "-o", output_}), 1, "4 channels");
     ExpectRefusal(RunTool({"run", "graphic", folder_.path("missing.wav"), "-o", output_}), 1, "missing.wav");
-    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", output_, "--end", "2000"}), 1, "past the last frame");
+    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", output_, "--end", "2000"}), 2, "past the last frame");
     EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "quad.wav"}));
 }
 
@@ -55,7 +55,7 @@ TEST_F(ToolRun, NeverWritesOverItsInput)
 
 TEST_F(ToolRun, AnUnknownProcessIsNotAvailable)
 {
-    ExpectRefusal(RunTool({"run", "lowpass", input_, "-o", output_}), 1, "the process 'lowpass' is not available");
+    ExpectRefusal(RunTool({"run", "lowpass", input_, "-o", output_}), 2, "the process 'lowpass' is not available");
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
 }
 
