@@ -112,6 +112,9 @@ int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& o
                 const ToolSelection& selection)
 {
     std::string error;
+    HoldTerminationWhileWriting();
+    if (TerminationRequested())
+        EndTerminated(options.output, "before writing");
     if (!output.createTemporary(error))
         return Fail(error);
     WriteRequest request;
@@ -164,8 +167,6 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
         return Fail(options.output + ": is the input file itself; the input is never overwritten");
     if (!file.read(options.input, error))
         return Fail(error);
-    if (TerminationRequested())
-        EndTerminated(options.output, "while reading");
     OutputFormat format;
     if (!ChooseOutputFormat(options.output, file.format(), file.channels(), file.sampleRate(), format, error))
         return Fail(error);
@@ -183,8 +184,6 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     SelectInHostSound(file.sound(), selection);
     GoOnWithoutUndo();
     const int32_t result = process->entry->process(OdHostSound_Context(file.sound()));
-    if (TerminationRequested())
-        EndTerminated(options.output, "while filtering");
     if (result != 0)
         return Fail(process->name + ": " + DescribeFailure(options, selection, result) + "; " + options.output +
                     " not written");
@@ -195,7 +194,7 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
 
 int RunProcessCommand(const ToolOptions& options)
 {
-    CatchTerminationSignals();
+    CatchTerminationSignals(options.output);
     SoundFile file;
     try {
         return RunProcessOnFile(options, file);

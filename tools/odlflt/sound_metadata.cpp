@@ -6,8 +6,9 @@
 
 namespace {
 
-// Room for the variable parts libsndfile hands out: coding history and cart tag text.
-constexpr size_t kVariableTextBytes = 16384;
+// Room for the variable parts libsndfile hands out: coding history and cart tag text. Records
+// of 16 KB and more it refuses to take back.
+constexpr size_t kVariableTextBytes = 8192;
 typedef SF_BROADCAST_INFO_VAR(kVariableTextBytes) BroadcastRecord;
 typedef SF_CART_INFO_VAR(kVariableTextBytes) CartRecord;
 

@@ -4,34 +4,60 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 volatile sig_atomic_t gCaught = 0;
+volatile sig_atomic_t gWriting = 0;
+// OUT's name, kept where the handler can reach it without allocating.
+char gOutput[4096] = "";
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void WriteText(const char* text)
+{
+    const ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
 
 void OnTermination(int signal)
 {
     if (gCaught == 0)
         gCaught = signal;
-    // A process's progress display cancels on SIGINT while it runs; the others are passed on as
-    // one, so that terminate and hang-up cancel the filtering as promptly.
-    if (signal != SIGINT)
-        kill(getpid(), SIGINT);
+    if (gWriting)
+        return;
+    WriteText("odlflt: ");
+    WriteText(TerminationWord(signal));
+    WriteText("; ");
+    WriteText(gOutput);
+    WriteText(" not written\n");
+    // Delivered again once the handler returns (it is blocked until then), now to end the run.
+    ::signal(signal, SIG_DFL);
+    raise(signal);
 }
 
 }  // namespace
 
-void CatchTerminationSignals()
+void CatchTerminationSignals(const std::string& output)
 {
+    std::strncpy(gOutput, output.c_str(), sizeof gOutput - 1);
+    gWriting = 0;
     struct sigaction action = {};
     action.sa_handler = OnTermination;
     sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a read or an open that waits (a pipe) returns, and the run sees the signal.
+    for (int signal : kSignals)
+        sigaddset(&action.sa_mask, signal);
+    // No SA_RESTART: an open or a write that waits (a pipe nobody reads) returns, and the
+    // write sees the signal.
     action.sa_flags = 0;
     for (int signal : kSignals)
         sigaction(signal, &action, nullptr);
+}
+
+void HoldTerminationWhileWriting()
+{
+    gWriting = 1;
 }
 
 int CaughtTerminationSignal()

@@ -1,12 +1,17 @@
-// Interrupt, terminate and hang-up during a run. Each is caught, so that the run stops where it
-// can leave nothing half-made behind: while the process filters, the signal cancels it as Ctrl-C
-// at its progress display does; while OUT is written, the write stops and its temporary file goes.
-// The run then says what happened and ends by the same signal, as the shell expects.
+// Interrupt, terminate and hang-up during a run. Until OUT is under way nothing is on disk to
+// clean up: the run ends at once by the signal, with one line that says OUT was not written
+// (Ctrl-C while a process filters is its progress display's own, and cancels the process). Once
+// OUT is under way, the signal is only noted: the write stops at its next block or wait, its
+// temporary file goes, and the run says so and ends by the same signal, as the shell expects.
 #pragma once
 
-// From now until the program ends.
-void CatchTerminationSignals();
-// The first termination signal caught, 0 for none.
+#include <string>
+
+// From now until the program ends; `output` is the name the messages give OUT.
+void CatchTerminationSignals(const std::string& output);
+// From here on a signal is noted, not acted on.
+void HoldTerminationWhileWriting();
+// The first termination signal noted, 0 for none.
 int CaughtTerminationSignal();
 bool TerminationRequested();
 // "interrupted", "terminated", "hung up".
