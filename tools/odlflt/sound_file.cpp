@@ -264,12 +264,8 @@ bool SoundFile::readSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
     bool grown = false;
     for (;;) {
         if (have == capacity) {
-            if (capacity == limit) {
-                // Full to the host's limit: one more frame would be too many.
-                if (!reserve(capacity, error))
-                    return false;
-                break;
-            }
+            if (capacity == limit)
+                break;  // whether the file ends here is seen below
             const int64_t step = grown ? std::max<int64_t>(capacity, kChunkFrames) : kChunkFrames;
             capacity = std::min(limit, capacity + step);
             grown = true;
@@ -282,7 +278,7 @@ bool SoundFile::readSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
         have += got;
     }
     if (have == limit) {
-        // Whether the file ends here is seen by reading one frame more into the room it needs.
+        // Full to the host's limit: one frame more would be too many.
         std::vector<double> probe(static_cast<size_t>(channels_));
         if (sf_readf_double(file, probe.data(), 1) > 0)
             return tooLong(error);
