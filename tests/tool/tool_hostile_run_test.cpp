@@ -139,7 +139,7 @@ struct CodecNoteCase {
     const char* extension;
     int format;
     int channels;
-    bool reencodes;
+    const char* says;  // the one line on standard error; "" for none
 };
 
 class OutputCodec : public testing::TestWithParam<CodecNoteCase> {};
@@ -153,22 +153,57 @@ TEST_P(OutputCodec, SaysWhenItReencodesEverySample)
     ASSERT_TRUE(WriteFixture(in, MakeFixture(GetParam().format, GetParam().channels, 8000)));
     ToolOutcome outcome = RunTool(GraphicRun(in, folder.path("out." + extension), {"--start", "100", "--end", "100"}));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
-    if (GetParam().reencodes) {
+    if (*GetParam().says != '\0') {
         ASSERT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
-        EXPECT_NE(outcome.err.find("re-encodes every sample"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find(GetParam().says), std::string::npos) << outcome.err;
     } else {
         EXPECT_EQ(outcome.err, "");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, OutputCodec,
-                         testing::Values(CodecNoteCase{"MsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, true},
-                                         CodecNoteCase{"ImaAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, true},
-                                         CodecNoteCase{"Gsm610", "wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, true},
-                                         CodecNoteCase{"Vorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, true},
-                                         CodecNoteCase{"MuLaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, false},
-                                         CodecNoteCase{"Pcm24", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, false}),
+                         testing::Values(CodecNoteCase{"MsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, "re-encodes every sample"},
+                                         CodecNoteCase{"ImaAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, "blocks that hold selected frames are encoded again"},
+                                         CodecNoteCase{"Gsm610", "wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, "re-encodes every sample"},
+                                         CodecNoteCase{"Vorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, "re-encodes every sample"},
+                                         CodecNoteCase{"MuLaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, ""},
+                                         CodecNoteCase{"Pcm24", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, ""}),
                          [](const testing::TestParamInfo<CodecNoteCase>& info) { return info.param.name; });
+
+// An IMA ADPCM file in blocks of another size than libsndfile writes at its rate (256 bytes at
+// 44.1 kHz, where libsndfile writes 1024): it comes back with its own length, and every frame of
+// the blocks that hold no selected frame as it was.
+TEST(ToolImaAdpcm, ComesBackInItsOwnBlocksWithItsOwnLength)
+{
+    ScratchFolder folder;
+    const std::string in = folder.path("in.wav"), out = folder.path("out.wav");
+    SoundFixture fixture = MakeFixture(SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 20 * 505);
+    fixture.sampleRate = 8000;  // 256-byte blocks of 505 frames
+    ASSERT_TRUE(WriteFixture(in, fixture));
+    std::string bytes = ReadWholeFile(in);
+    ASSERT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    const uint32_t rate = 44100, bytesPerSecond = 44100 * 256 / 505;
+    for (int i = 0; i < 4; ++i) {
+        bytes[24 + i] = static_cast<char>(rate >> (8 * i));
+        bytes[28 + i] = static_cast<char>(bytesPerSecond >> (8 * i));
+    }
+    WriteWholeFile(in, bytes);
+    const std::vector<int16_t> before = ReadShorts(in);
+    ASSERT_EQ(before.size(), 20u * 505);
+
+    ToolOutcome outcome = RunTool(GraphicRun(in, out, {"--start", "1100", "--end", "1200"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const std::vector<int16_t> after = ReadShorts(out);
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t frame = 0; frame < before.size(); ++frame) {
+        const bool inTouchedBlock = frame >= 2 * 505 && frame < 3 * 505;
+        if (!inTouchedBlock)
+            ASSERT_EQ(after[frame], before[frame]) << "frame " << frame;
+        changed += after[frame] != before[frame];
+    }
+    EXPECT_GT(changed, 0u);
+}
 
 class ToolOutput : public testing::Test {
 protected:

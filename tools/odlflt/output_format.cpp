@@ -220,7 +220,11 @@ bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channel
     chosen = OutputFormat{};
     if (!FormatForExtension(outPath, inputFormat, channels, sampleRate, chosen.format, chosen.notes, error))
         return false;
-    if (ReencodesEverySample(chosen.format))
+    const int kind = chosen.format & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK);
+    if (chosen.format == inputFormat && kind == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM))
+        chosen.notes.push_back(outPath + ": IMA ADPCM blocks that hold selected frames are encoded again (their "
+                                         "other frames can change too); the others are copied as they were");
+    else if (ReencodesEverySample(chosen.format))
         chosen.notes.push_back(outPath + ": " + SubtypeName(chosen.format) +
                                " re-encodes every sample: samples outside the selection can change too");
     return true;

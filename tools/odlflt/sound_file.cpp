@@ -3,6 +3,8 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include "ima_adpcm_wav.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -351,6 +353,9 @@ bool SoundFile::writeSamples(SNDFILE* file, const WriteRequest& request) const
 
 bool SoundFile::write(const std::string& path, const WriteRequest& request, std::string& error) const
 {
+    ImaWavLayout layout;
+    if (keepsImaBlocks(request.format) && ReadImaWavLayout(path_, layout) && layout.channels == channels_)
+        return writeImaBlocks(path, layout, request, error);
     SF_INFO info{};
     info.samplerate = sampleRate_;
     info.channels = channels_;
@@ -378,6 +383,31 @@ bool SoundFile::write(const std::string& path, const WriteRequest& request, std:
         return false;
     }
     return true;
+}
+
+// IMA ADPCM WAV written as it was read: the file's own blocks where nothing was touched.
+bool SoundFile::keepsImaBlocks(int requestedFormat) const
+{
+    const int wanted = requestedFormat != 0 ? requestedFormat : format_;
+    return wanted == format_ && (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) ==
+                                    (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+}
+
+bool SoundFile::writeImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
+                               std::string& error) const
+{
+    ImaWavWrite sound;
+    sound.samples = samples();
+    sound.frames = frames_;
+    sound.firstTouched = request.touched.firstFrame;
+    sound.lastTouched = request.touched.lastFrame;
+    sound.channelSelect = channels_ == 1 ? 0 : request.touched.channelSelect;
+    sound.stopRequested = request.stopRequested;
+    if (WriteImaWav(path, path_, layout, sound))
+        return true;
+    error = request.stopRequested && request.stopRequested() ? path + ": writing stopped"
+                                                             : path + ": writing failed (" + std::strerror(errno) + ")";
+    return false;
 }
 
 bool IsSameFile(const std::string& a, const std::string& b)

@@ -20,6 +20,7 @@
 #include "value_store.h"
 
 struct sf_private_tag;  // libsndfile's SNDFILE
+struct ImaWavLayout;
 
 // The samples a process may have changed: frames firstFrame..lastFrame of the channels that
 // channelSelect names (0 the first, 1 the second, 2 both; a mono sound has only the first).
@@ -45,7 +46,8 @@ public:
 
     // Writes the host sound's samples, in the request's format at the input's rate. Inside the
     // touched region each sample is the process's 16-bit result; outside it, the value read from
-    // the input at the file's own precision. Metadata (texts, cue points, loops, broadcast and
+    // the input at the file's own precision. IMA ADPCM WAV written back as such keeps the input's
+    // block size, length and every block part that holds no touched frame, byte for byte. Metadata (texts, cue points, loops, broadcast and
     // cart chunks) is carried over where the format takes it. False with a one-line error; a
     // failed write removes what it wrote.
     bool write(const std::string& path, const WriteRequest& request, std::string& error) const;
@@ -78,6 +80,9 @@ private:
     bool writeRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                         std::vector<double>& block) const;
     bool isTouched(size_t index, const TouchedRegion& touched) const;
+    bool keepsImaBlocks(int requestedFormat) const;
+    bool writeImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
+                        std::string& error) const;
 
     std::string path_;
     int32_t channels_ = 0;
