@@ -215,13 +215,12 @@ bool FormatForExtension(const std::string& outPath, int inputFormat, int channel
 }  // namespace
 
 bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channels, int sampleRate,
-                        OutputFormat& chosen, std::string& error)
+                        bool inputBlocksKept, OutputFormat& chosen, std::string& error)
 {
     chosen = OutputFormat{};
     if (!FormatForExtension(outPath, inputFormat, channels, sampleRate, chosen.format, chosen.notes, error))
         return false;
-    const int kind = chosen.format & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK);
-    if (chosen.format == inputFormat && kind == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM))
+    if (chosen.format == inputFormat && inputBlocksKept)
         chosen.notes.push_back(outPath + ": IMA ADPCM blocks that hold selected frames are encoded again (their "
                                          "other frames can change too); the others are copied as they were");
     else if (ReencodesEverySample(chosen.format))

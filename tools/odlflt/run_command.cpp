@@ -168,7 +168,8 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     if (!file.read(options.input, error))
         return Fail(error);
     OutputFormat format;
-    if (!ChooseOutputFormat(options.output, file.format(), file.channels(), file.sampleRate(), format, error))
+    if (!ChooseOutputFormat(options.output, file.format(), file.channels(), file.sampleRate(), file.keepsInputBlocks(),
+                            format, error))
         return Fail(error);
     ToolSelection selection;
     if (!ResolveSelection(options, file.frames(), file.channels(), selection, error))

@@ -181,7 +181,8 @@ bool SoundFile::read(const std::string& path, std::string& error)
 
     // A length that is not known up front (a pipe) is found by reading.
     const int64_t headerFrames = info.seekable ? info.frames : 0;
-    const int64_t fileBytes = S_ISREG(status.st_mode) ? status.st_size : 0;
+    inputIsRegular_ = S_ISREG(status.st_mode);
+    const int64_t fileBytes = inputIsRegular_ ? status.st_size : 0;
     return readSamples(file.get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error);
 }
 
@@ -354,7 +355,8 @@ bool SoundFile::writeSamples(SNDFILE* file, const WriteRequest& request) const
 bool SoundFile::write(const std::string& path, const WriteRequest& request, std::string& error) const
 {
     ImaWavLayout layout;
-    if (keepsImaBlocks(request.format) && ReadImaWavLayout(path_, layout) && layout.channels == channels_)
+    const bool asRead = request.format == 0 || request.format == format_;
+    if (asRead && keepsInputBlocks() && ReadImaWavLayout(path_, layout) && layout.channels == channels_)
         return writeImaBlocks(path, layout, request, error);
     SF_INFO info{};
     info.samplerate = sampleRate_;
@@ -385,12 +387,11 @@ bool SoundFile::write(const std::string& path, const WriteRequest& request, std:
     return true;
 }
 
-// IMA ADPCM WAV written as it was read: the file's own blocks where nothing was touched.
-bool SoundFile::keepsImaBlocks(int requestedFormat) const
+bool SoundFile::keepsInputBlocks() const
 {
-    const int wanted = requestedFormat != 0 ? requestedFormat : format_;
-    return wanted == format_ && (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) ==
-                                    (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+    // Its blocks are read again from the input: a pipe has given them once already.
+    return inputIsRegular_ &&
+           (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
 }
 
 bool SoundFile::writeImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,

@@ -56,6 +56,9 @@ public:
     int32_t sampleRate() const { return sampleRate_; }
     int32_t frames() const { return frames_; }
     int format() const { return format_; }  // libsndfile's major format | subtype | endianness
+    // True when written back in its own format, the file keeps its own codec blocks where nothing
+    // was touched (IMA ADPCM WAV from a regular file).
+    bool keepsInputBlocks() const;
     // Floating-point samples that were NaN: the process sees them as 0.
     int64_t notANumberCount() const { return notANumbers_; }
 
@@ -80,7 +83,6 @@ private:
     bool writeRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                         std::vector<double>& block) const;
     bool isTouched(size_t index, const TouchedRegion& touched) const;
-    bool keepsImaBlocks(int requestedFormat) const;
     bool writeImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
                         std::string& error) const;
 
@@ -89,6 +91,7 @@ private:
     int32_t sampleRate_ = 0;
     int32_t frames_ = 0;
     int format_ = 0;
+    bool inputIsRegular_ = false;
     Precision precision_ = Precision::Sixteen;
     int64_t notANumbers_ = 0;
     HostSound sound_;
