@@ -133,6 +133,18 @@ TEST_F(ToolHostFrame, AProcessRefusalShowsThePlugInsMessageAndWritesNothing)
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
 }
 
+// A run cancelled while filtering says how far it got, and writes nothing.
+TEST_F(ToolHostFrame, ACancelledStreamRunSaysHowMuchWasFiltered)
+{
+    ToolOutcome outcome = RunTool({"run", "halt", inputPath_, "-o", outputPath_, "--start", "5", "--end", "104"},
+                                  {kFakePlugin});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find("halt: cancelled while filtering, with 10 of the selection's 100 frames filtered; "),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+}
+
 // The input file is the tool's undo: the host tells a process to go on without undo data.
 TEST_F(ToolHostFrame, TheHostAnswersTheUndoQuestionWithGoOnWithoutUndo)
 {
@@ -163,7 +175,7 @@ TEST_F(ToolHostFrame, ListShowsTheTableWithHelpTextsAndBuiltInPresets)
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part << "\n" << outcome.out;
 
     ToolOutcome names = RunTool({"list", "--names"}, {kFakePlugin});
-    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse", "undo"}));
+    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse", "undo", "halt"}));
 }
 
 }  // namespace
