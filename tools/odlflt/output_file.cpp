@@ -102,11 +102,16 @@ OutputFile::~OutputFile()
 bool OutputFile::prepare(const std::string& path, std::string& error)
 {
     path_ = path;
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        // Opened by its own name, which also serves the system's own links (/dev/stdout).
+        target_ = path;
+        return prepareWriteThrough(status, error);
+    }
     if (!FollowLinks(path, target_)) {
         error = Failure(path, "cannot follow its links");
         return false;
     }
-    struct stat status {};
     exists_ = stat(target_.c_str(), &status) == 0;
     if (!exists_) {
         const std::string directory = DirectoryOf(target_);
@@ -116,15 +121,6 @@ bool OutputFile::prepare(const std::string& path, std::string& error)
         }
         return true;
     }
-    if (S_ISDIR(status.st_mode)) {
-        error = path + ": is a directory";
-        return false;
-    }
-    writeThrough_ = S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode);
-    if (!writeThrough_ && !S_ISREG(status.st_mode)) {
-        error = path + ": is neither a regular file nor a device or pipe to write through; not written";
-        return false;
-    }
     // As cp does: what the user may not write is not replaced.
     if (access(target_.c_str(), W_OK) != 0) {
         error = Failure(path, "cannot be written");
@@ -133,6 +129,25 @@ bool OutputFile::prepare(const std::string& path, std::string& error)
     mode_ = status.st_mode & 07777;
     owner_ = status.st_uid;
     group_ = status.st_gid;
+    return true;
+}
+
+bool OutputFile::prepareWriteThrough(const struct stat& status, std::string& error)
+{
+    if (S_ISDIR(status.st_mode)) {
+        error = path_ + ": is a directory";
+        return false;
+    }
+    if (!S_ISCHR(status.st_mode) && !S_ISFIFO(status.st_mode)) {
+        error = path_ + ": is neither a regular file nor a device or pipe to write through; not written";
+        return false;
+    }
+    if (access(target_.c_str(), W_OK) != 0) {
+        error = Failure(path_, "cannot be written");
+        return false;
+    }
+    exists_ = true;
+    writeThrough_ = true;
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
     const std::string& target() const { return target_; }
 
 private:
+    bool prepareWriteThrough(const struct stat& status, std::string& error);
     bool copyThrough(std::string& error);
 
     std::string path_;
