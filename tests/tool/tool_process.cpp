@@ -1,6 +1,7 @@
 #include "tool_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,37 +12,56 @@
 
 namespace {
 
-// The child's side: standard streams, environment and limits set, then the tool itself.
-[[noreturn]] void ExecTool(std::vector<char*>& argv, const ToolLaunch& launch, const std::string& outPath,
-                           const std::string& errPath)
+struct ChildSetup {
+    std::vector<std::string> environment;
+    std::string workingFolder;
+    size_t addressSpaceBytes = 0;
+    uid_t user = static_cast<uid_t>(-1);
+};
+
+ChildSetup SetupOf(const ToolLaunch& launch)
 {
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ChildSetup setup;
+    setup.environment = launch.environment;
+    setup.addressSpaceBytes = launch.addressSpaceBytes;
+    setup.user = launch.user;
+    return setup;
+}
+
+// The child's side: standard streams, environment, limits and user set, then the program.
+[[noreturn]] void ExecProgram(std::vector<char*>& argv, const ChildSetup& setup, const std::string& outPath,
+                              const std::string& errPath)
+{
+    setpgid(0, 0);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int none = open("/dev/null", O_RDONLY);
     dup2(out, 1);
     dup2(err, 2);
     dup2(none, 0);
     // The plug-in beside the tool, unless the test names another.
     unsetenv("ODLFLT_PLUGIN");
-    for (const std::string& variable : launch.environment)
+    for (const std::string& variable : setup.environment)
         putenv(const_cast<char*>(variable.c_str()));
-    if (launch.addressSpaceBytes != 0) {
-        const rlimit limit{launch.addressSpaceBytes, launch.addressSpaceBytes};
+    if (!setup.workingFolder.empty() && chdir(setup.workingFolder.c_str()) != 0)
+        _exit(126);
+    if (setup.addressSpaceBytes != 0) {
+        const rlimit limit{setup.addressSpaceBytes, setup.addressSpaceBytes};
         setrlimit(RLIMIT_AS, &limit);
     }
-    if (launch.user != static_cast<uid_t>(-1) && (setgid(launch.user) != 0 || setuid(launch.user) != 0))
+    if (setup.user != static_cast<uid_t>(-1) && (setgid(setup.user) != 0 || setuid(setup.user) != 0))
         _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
 }
 
-// Runs the tool with standard output and error sent to the files named.
-void SpawnTool(const std::vector<std::string>& args, const ToolLaunch& launch, const std::string& outPath,
-               const std::string& errPath, ToolOutcome& outcome)
+// Starts the program with standard output and error sent to the files named, in a process group
+// of its own (as a shell starts a job), so that a test can signal the tool with its workers.
+pid_t SpawnProgram(std::string program, const std::vector<std::string>& args, const ChildSetup& setup,
+                   const std::string& outPath, const std::string& errPath)
 {
     std::vector<char*> argv;
-    std::string tool = ODLFLT_TOOL_PATH;
-    argv.push_back(tool.data());
+    argv.push_back(program.data());
     std::vector<std::string> copies(args);
     for (std::string& arg : copies)
         argv.push_back(arg.data());
@@ -49,14 +69,18 @@ void SpawnTool(const std::vector<std::string>& args, const ToolLaunch& launch, c
 
     pid_t child = fork();
     if (child == 0)
-        ExecTool(argv, launch, outPath, errPath);
-    if (child < 0)
-        return;
-    if (launch.whileRunning)
-        launch.whileRunning(child);
+        ExecProgram(argv, setup, outPath, errPath);
+    if (child > 0)
+        setpgid(child, child);  // either side may get there first
+    return child;
+}
+
+// How the child ended, and the most memory it held.
+void WaitForChild(pid_t child, ToolOutcome& outcome)
+{
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
         return;
     outcome.peakResidentKilobytes = usage.ru_maxrss;
     if (WIFEXITED(status))
@@ -67,21 +91,65 @@ void SpawnTool(const std::vector<std::string>& args, const ToolLaunch& launch, c
 
 }  // namespace
 
+ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+{
+    RunningTool tool(args, environment);
+    return tool.wait();
+}
+
 ToolOutcome RunTool(const std::vector<std::string>& args, const ToolLaunch& launch)
 {
+    RunningTool tool(args, launch);
+    if (launch.whileRunning)
+        launch.whileRunning(tool.pid());
+    return tool.wait();
+}
+
+ToolOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder)
+{
     ScratchFolder folder;
+    ChildSetup setup;
+    setup.workingFolder = workingFolder;
     ToolOutcome outcome;
-    SpawnTool(args, launch, folder.path("out"), folder.path("err"), outcome);
+    WaitForChild(SpawnProgram(program, args, setup, folder.path("out"), folder.path("err")), outcome);
     outcome.out = ReadWholeFile(folder.path("out"));
     outcome.err = ReadWholeFile(folder.path("err"));
     return outcome;
 }
 
-ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+struct RunningTool::Files {
+    ScratchFolder folder;
+};
+
+RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), nullptr})
 {
-    ToolLaunch launch;
-    launch.environment = environment;
-    return RunTool(args, launch);
+}
+
+RunningTool::RunningTool(const std::vector<std::string>& args, const ToolLaunch& launch) : files_(new Files)
+{
+    pid_ = SpawnProgram(ODLFLT_TOOL_PATH, args, SetupOf(launch), files_->folder.path("out"),
+                        files_->folder.path("err"));
+}
+
+RunningTool::~RunningTool()
+{
+    if (pid_ > 0) {
+        kill(-pid_, SIGKILL);
+        ToolOutcome ignored;
+        WaitForChild(pid_, ignored);
+    }
+}
+
+ToolOutcome RunningTool::wait()
+{
+    ToolOutcome outcome;
+    WaitForChild(pid_, outcome);
+    pid_ = -1;
+    outcome.out = ReadWholeFile(files_->folder.path("out"));
+    outcome.err = ReadWholeFile(files_->folder.path("err"));
+    return outcome;
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

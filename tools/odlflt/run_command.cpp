@@ -156,7 +156,9 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     if (!process)
         return Fail("the process '" + options.process + "' is not available (" + AvailableProcesses(processes) + ")",
                     kExitUsage);
-    OdUi_SetProgressBarMode(options.quiet ? OD_PROGRESS_BAR_NEVER : OD_PROGRESS_BAR_AUTO);
+    OdUi_SetProgressBarMode(options.quiet       ? OD_PROGRESS_BAR_NEVER
+                            : options.barAlways ? OD_PROGRESS_BAR_ALWAYS
+                                                : OD_PROGRESS_BAR_AUTO);
     if (options.settings && !CheckSettingsText(*process, *options.settings, error))
         return Fail(error, kExitUsage);
 
