@@ -203,6 +203,12 @@ TEST(ToolImaAdpcm, ComesBackInItsOwnBlocksWithItsOwnLength)
         changed += after[frame] != before[frame];
     }
     EXPECT_GT(changed, 0u);
+    // Byte for byte, header included, but for the block encoded again.
+    const std::string input = ReadWholeFile(in), output = ReadWholeFile(out);
+    ASSERT_EQ(output.size(), input.size());
+    const size_t dataStart = input.find("data") + 8, touchedBlock = dataStart + 2 * 256;
+    EXPECT_EQ(output.substr(0, touchedBlock), input.substr(0, touchedBlock));
+    EXPECT_EQ(output.substr(touchedBlock + 256), input.substr(touchedBlock + 256));
 }
 
 class ToolOutput : public testing::Test {

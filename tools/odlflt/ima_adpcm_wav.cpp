@@ -179,6 +179,12 @@ bool ReadImaWavLayout(const std::string& path, ImaWavLayout& layout)
             if (!ReadFormatChunk(file.get(), size, layout) || std::fseek(file.get(), size & 1, SEEK_CUR) != 0)
                 return false;
             haveFormat = true;
+        } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4) {
+            uint8_t count[4] = {};
+            if (std::fread(count, 1, sizeof count, file.get()) != sizeof count ||
+                std::fseek(file.get(), static_cast<long>(size - 4 + (size & 1)), SEEK_CUR) != 0)
+                return false;
+            layout.factFrames = Little(count, 4);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             layout.dataOffset = std::ftell(file.get());
             layout.dataBytes = size;
@@ -199,7 +205,10 @@ bool WriteImaWav(const std::string& path, const std::string& inputPath, const Im
         return false;
     const ChannelPart part{layout.channels, layout.blockAlign};
     const int64_t blocks = (sound.frames + layout.samplesPerBlock - 1) / layout.samplesPerBlock;
-    const std::vector<uint8_t> header = Header(layout, sound.frames, blocks * layout.blockAlign);
+    // The input's own count of the frames that are sound stays, when it fits the frames written.
+    const int64_t soundFrames =
+        layout.factFrames >= 0 && layout.factFrames <= sound.frames ? layout.factFrames : sound.frames;
+    const std::vector<uint8_t> header = Header(layout, soundFrames, blocks * layout.blockAlign);
     if (std::fwrite(header.data(), 1, header.size(), output.get()) != header.size() ||
         std::fseek(input.get(), static_cast<long>(layout.dataOffset), SEEK_SET) != 0)
         return false;
