@@ -11,6 +11,7 @@
 
 #include "kernel_pairs.h"
 #include "kernel_sections.h"
+#include "kernel_stereo.h"
 
 namespace {
 
@@ -110,32 +111,96 @@ void RunFrames(int16_t* samples, int32_t stride, const OutputMix& mix, BandSecti
     }
 }
 
-using FrameRunner = void (*)(int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*, ShelfSection*, int32_t);
-
-template <int Bands, LowForm Low>
-FrameRunner RunnerForHigh(bool high)
+template <int Bands, LowForm Low, bool High>
+inline void RunStereoChains(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
+                            int32_t frames)
 {
-    return high ? RunFrames<Bands, Low, true> : RunFrames<Bands, Low, false>;
-}
-
-template <int Bands>
-FrameRunner RunnerForShelves(LowForm low, bool high)
-{
-    switch (low) {
-    case LowForm::Off: return RunnerForHigh<Bands, LowForm::Off>(high);
-    case LowForm::Boost: return RunnerForHigh<Bands, LowForm::Boost>(high);
-    default: return RunnerForHigh<Bands, LowForm::Cut>(high);
+    using Chain = SectionChain<Bands, Low, High>;
+    if constexpr (Chain::kStages == 0) {
+        RunFrames<Bands, Low, High>(samples, 1, mix, first->bands, &first->lowShelf, &first->highShelf, 2 * frames);
+    } else {
+        Chain a(first->bands, &first->lowShelf, &first->highShelf);
+        Chain b(second->bands, &second->lowShelf, &second->highShelf);
+        StereoChain<Bands, Low, High> both(a, b);
+        StereoRun<Bands, Low, High>(both, samples, mix, frames).Run();
+        both.Unpair(&a, &b);
+        a.Store(first->bands, &first->lowShelf, &first->highShelf);
+        b.Store(second->bands, &second->lowShelf, &second->highShelf);
     }
 }
 
-FrameRunner RunnerFor(int bands, LowForm low, bool high)
+// The stereo pass is bound by the number of instructions per step. Where the processor has AVX,
+// the same SSE2 operations in its three-operand encoding drop the register copies that SSE2's
+// two-operand form needs (the results are the same: no operation changes, none is fused).
+template <int Bands, LowForm Low, bool High>
+__attribute__((flatten)) void RunStereoFramesSse2(int16_t* samples, const OutputMix& mix, ChannelFilter* first,
+                                                   ChannelFilter* second, int32_t frames)
+{
+    RunStereoChains<Bands, Low, High>(samples, mix, first, second, frames);
+}
+
+#if defined(__x86_64__) && !defined(_WIN32)
+template <int Bands, LowForm Low, bool High>
+__attribute__((target("avx"), flatten)) void RunStereoFramesAvx(int16_t* samples, const OutputMix& mix,
+                                                                 ChannelFilter* first, ChannelFilter* second,
+                                                                 int32_t frames)
+{
+    RunStereoChains<Bands, Low, High>(samples, mix, first, second, frames);
+}
+
+template <int Bands, LowForm Low, bool High>
+void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
+                     int32_t frames)
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    (avx ? RunStereoFramesAvx<Bands, Low, High> : RunStereoFramesSse2<Bands, Low, High>)(samples, mix, first, second,
+                                                                                         frames);
+}
+#else
+template <int Bands, LowForm Low, bool High>
+void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
+                     int32_t frames)
+{
+    RunStereoFramesSse2<Bands, Low, High>(samples, mix, first, second, frames);
+}
+#endif
+
+using FrameRunner = void (*)(int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*, ShelfSection*, int32_t);
+using StereoRunner = void (*)(int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*, int32_t);
+
+// The runners of every filter shape, for one channel or both.
+struct Runners {
+    FrameRunner mono;
+    StereoRunner stereo;
+};
+
+template <int Bands, LowForm Low, bool High>
+constexpr Runners kRunners = {RunFrames<Bands, Low, High>, RunStereoFrames<Bands, Low, High>};
+
+template <int Bands, LowForm Low>
+Runners RunnersForHigh(bool high)
+{
+    return high ? kRunners<Bands, Low, true> : kRunners<Bands, Low, false>;
+}
+
+template <int Bands>
+Runners RunnersForShelves(LowForm low, bool high)
+{
+    switch (low) {
+    case LowForm::Off: return RunnersForHigh<Bands, LowForm::Off>(high);
+    case LowForm::Boost: return RunnersForHigh<Bands, LowForm::Boost>(high);
+    default: return RunnersForHigh<Bands, LowForm::Cut>(high);
+    }
+}
+
+Runners RunnersFor(int bands, LowForm low, bool high)
 {
     switch (bands) {
-    case 0: return RunnerForShelves<0>(low, high);
-    case 1: return RunnerForShelves<1>(low, high);
-    case 2: return RunnerForShelves<2>(low, high);
-    case 3: return RunnerForShelves<3>(low, high);
-    default: return RunnerForShelves<4>(low, high);
+    case 0: return RunnersForShelves<0>(low, high);
+    case 1: return RunnersForShelves<1>(low, high);
+    case 2: return RunnersForShelves<2>(low, high);
+    case 3: return RunnersForShelves<3>(low, high);
+    default: return RunnersForShelves<4>(low, high);
     }
 }
 
@@ -152,14 +217,46 @@ LowForm LowFormOf(ShelfKind kind)
     return kind == ShelfBoost ? LowForm::Boost : LowForm::Cut;
 }
 
+// The shape of a filter: how many bands run and which forms the shelves take.
+struct Shape {
+    int bands;
+    LowForm low;
+    bool high;
+
+    bool operator==(const Shape& other) const { return bands == other.bands && low == other.low && high == other.high; }
+};
+
+Shape ShapeOf(const BandSection* bands, const ShelfSection* lowShelf, const ShelfSection* highShelf)
+{
+    return {LeadingActiveBands(bands), LowFormOf(lowShelf->kind), highShelf->kind != ShelfOff};
+}
+
+Runners RunnersFor(const Shape& shape)
+{
+    return RunnersFor(shape.bands, shape.low, shape.high);
+}
+
 }  // namespace
 
 void FilterFrames(int16_t* samples, int32_t stride, const OutputMix* mix, BandSection* bands, ShelfSection* lowShelf,
                   ShelfSection* highShelf, int32_t frames)
 {
     if (frames <= 0) return;
-    const FrameRunner run = RunnerFor(LeadingActiveBands(bands), LowFormOf(lowShelf->kind), highShelf->kind != ShelfOff);
-    run(samples, stride, *mix, bands, lowShelf, highShelf, frames);
+    RunnersFor(ShapeOf(bands, lowShelf, highShelf)).mono(samples, stride, *mix, bands, lowShelf, highShelf, frames);
+}
+
+void FilterStereoFrames(int16_t* samples, const OutputMix* mix, ChannelFilter* first, ChannelFilter* second,
+                        int32_t frames)
+{
+    if (frames <= 0) return;
+    const Shape shape = ShapeOf(first->bands, &first->lowShelf, &first->highShelf);
+    if (!(shape == ShapeOf(second->bands, &second->lowShelf, &second->highShelf))) {
+        // Channels of different shapes run one after the other.
+        FilterFrames(samples, 2, mix, first->bands, &first->lowShelf, &first->highShelf, frames);
+        FilterFrames(samples + 1, 2, mix, second->bands, &second->lowShelf, &second->highShelf, frames);
+        return;
+    }
+    RunnersFor(shape).stereo(samples, *mix, first, second, frames);
 }
 
 void RunHighShelfStage(double* value, ShelfCoefficients* stage)
