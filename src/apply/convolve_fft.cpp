@@ -23,9 +23,9 @@ constexpr int32_t kFramesPerReport = 4000;
 
 // The block, dry copy and overlap tail of one filtered channel.
 struct ChannelBuffers {
-    double* block = nullptr;  // N: the input block, then its filtered output
-    double* dry = nullptr;    // N: the unfiltered block (its first tapCount elements)
-    double* tail = nullptr;   // tapCount - 1: the previous block's overhang
+    BlockBuffers samples = {};  // block N: the input, then its filtered output; dry N: the
+                                // unfiltered block (its first tapCount elements)
+    double* tail = nullptr;     // tapCount - 1: the previous block's overhang
 };
 
 // Every working block of one call, released on every path.
@@ -58,14 +58,14 @@ private:
 
     static bool AllocateChannel(ChannelBuffers* c, size_t transformBytes, size_t tailBytes)
     {
-        return (c->tail = Doubles(tailBytes)) && (c->block = Doubles(transformBytes)) &&
-               (c->dry = Doubles(transformBytes));
+        return (c->tail = Doubles(tailBytes)) && (c->samples.block = Doubles(transformBytes)) &&
+               (c->samples.dry = Doubles(transformBytes));
     }
 
     static void FreeChannel(ChannelBuffers* c)
     {
-        FreeHeapBlock(c->dry);
-        FreeHeapBlock(c->block);
+        FreeHeapBlock(c->samples.dry);
+        FreeHeapBlock(c->samples.block);
         FreeHeapBlock(c->tail);
     }
 };
@@ -75,11 +75,12 @@ private:
 void FilterBlock(OdSigFft* fft, ChannelBuffers* c, double* kernelSpectrum, int32_t n, int32_t frames,
                  int32_t tapCount)
 {
-    memset(c->block + frames, 0, sizeof(double) * static_cast<size_t>(n - frames));
-    OdSig_FFTProcess(fft, c->block, n, 1.0, 1.0, MultiplySpectra, kernelSpectrum);
+    double* block = c->samples.block;
+    memset(block + frames, 0, sizeof(double) * static_cast<size_t>(n - frames));
+    OdSig_FFTProcess(fft, block, n, 1.0, 1.0, MultiplySpectra, kernelSpectrum);
     for (int32_t k = 0; k < tapCount - 1; ++k) {
-        c->block[k] += c->tail[k];
-        c->tail[k] = c->block[tapCount + k];
+        block[k] += c->tail[k];
+        c->tail[k] = block[tapCount + k];
     }
 }
 
@@ -95,8 +96,7 @@ OdSigFft* PrepareKernelSpectrum(double* kernelSpectrum, const float* taps, int32
 
 // The block loop: 0 when the selection is exhausted, 1 when the user cancelled at a report.
 int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, ProcessedChannels channels,
-                        int32_t n, int32_t tapCount, int32_t start, int32_t length, double wetWeight,
-                        double dryWeight)
+                        int32_t n, int32_t tapCount, int32_t start, int32_t length, MixWeights weights)
 {
     const int32_t end = start + length;
     int32_t readCursor = start;
@@ -106,8 +106,8 @@ int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, Pr
     ChannelBuffers* b = channels.both ? &storage->b : nullptr;
     int32_t frames;
     do {
-        frames = ReadSampleBlock(ctx, &readCursor, end, storage->a.block, b ? b->block : nullptr, storage->a.dry,
-                                 b ? b->dry : nullptr, tapCount, channels.first);
+        frames = ReadSampleBlock(ctx, &readCursor, end, &storage->a.samples, b ? &b->samples : nullptr, tapCount,
+                                 channels.first);
         total += frames;
         if (total > threshold) {
             if (ProgressUpdateEx(&gProgressRecord, 0, total, 1) == 0)
@@ -117,8 +117,8 @@ int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, Pr
         FilterBlock(fft, &storage->a, storage->kernelSpectrum, n, frames, tapCount);
         if (b)
             FilterBlock(fft, b, storage->kernelSpectrum, n, frames, tapCount);
-        WriteSampleBlock(ctx, &writeCursor, end, storage->a.block, b ? b->block : nullptr, storage->a.dry,
-                         b ? b->dry : nullptr, frames, dryWeight, wetWeight, channels.first);
+        WriteSampleBlock(ctx, &writeCursor, end, &storage->a.samples, b ? &b->samples : nullptr, frames, weights,
+                         channels.first);
     } while (frames == tapCount && frames > 0);
     return 0;
 }
@@ -167,8 +167,7 @@ int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
 int32_t ConvolveFft(EditContext* ctx, MixLevels levels, const float* taps, int32_t tapCount, int32_t start,
                     int32_t length, const char* title)
 {
-    const double wetWeight = DbToLinear(levels.wetDb);
-    const double dryWeight = DbToLinear(levels.dryDb);
+    const MixWeights weights{DbToLinear(levels.wetDb), DbToLinear(levels.dryDb)};
     const ProcessedChannels channels = ChannelsToProcess(ctx);
     ProgressInitEx(0, &gProgressRecord, title, length);
 
@@ -182,7 +181,7 @@ int32_t ConvolveFft(EditContext* ctx, MixLevels levels, const float* taps, int32
             result = -1;
         } else {
             fft = PrepareKernelSpectrum(storage.kernelSpectrum, taps, tapCount, n);
-            result = FilterSelection(ctx, fft, &storage, channels, n, tapCount, start, length, wetWeight, dryWeight);
+            result = FilterSelection(ctx, fft, &storage, channels, n, tapCount, start, length, weights);
             if (result == 0)
                 GetSampleValue16(ctx, 0, 0, 1);  // the end-of-run call the host expects
         }

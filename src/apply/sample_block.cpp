@@ -39,9 +39,11 @@ void ConvertCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, doub
 }
 
 // Mixes, rounds, saturates and stores one channel's run into the cache in one pass.
-void MixCachedRun(const double* wet, const double* dry, int32_t frames, double dryWeight, double wetWeight,
-                  uint8_t* bytes, int32_t stride)
+void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeights weights, uint8_t* bytes,
+                  int32_t stride)
 {
+    const double dryWeight = weights.dry;
+    const double wetWeight = weights.wet;
     int32_t i = 0;
 #if defined(ODL_MIX_SSE2)
     // Two frames per step, SaturateSample's rule lane by lane: the same products and sum, half
@@ -78,94 +80,97 @@ void StoreRun(const int32_t* samples, int32_t frames, double* in, double* dry)
     }
 }
 
-void MixRun(const double* wet, const double* dry, int32_t frames, double dryWeight, double wetWeight,
-            int32_t* samples)
+void MixRun(const double* wet, const double* dry, int32_t frames, MixWeights weights, int32_t* samples)
 {
     for (int32_t i = 0; i < frames; ++i)
-        samples[i] = SaturateSample(dryWeight * dry[i] + wetWeight * wet[i]);
+        samples[i] = SaturateSample(weights.dry * dry[i] + weights.wet * wet[i]);
 }
 
-// The samples of a run of frames, of `channel` into `inA`/`dryA` and, when `inB` is given, of
-// channel 1 into `inB`/`dryB`, by the access rule: straight from the cache when it serves the
-// whole run, otherwise sample by sample in frame order, as the host would see a frame-by-frame
-// loop.
-void ReadRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, double* inA, double* dryA,
-             double* inB, double* dryB)
+// The buffers of a run that starts `done` frames into the block.
+BlockBuffers Advanced(const BlockBuffers& buffers, int32_t done)
+{
+    return {buffers.block + done, buffers.dry + done};
+}
+
+// The samples of a run of frames, of `channel` into `a` and, when `b` is given, of channel 1 into
+// `b`, by the access rule: straight from the cache when it serves the whole run, otherwise sample
+// by sample in frame order, as the host would see a frame-by-frame loop.
+void ReadRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, const BlockBuffers& a,
+             const BlockBuffers* b)
 {
     const uint8_t* bytesA = CachedFrameRun(ctx, frame, frames, channel);
-    const uint8_t* bytesB = inB ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
-    if (bytesA && (!inB || bytesB)) {
+    const uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
+    if (bytesA && (!b || bytesB)) {
         const int32_t stride = SampleFrameStride(ctx);
-        ConvertCachedRun(bytesA, stride, frames, inA, dryA);
-        if (inB)
-            ConvertCachedRun(bytesB, stride, frames, inB, dryB);
+        ConvertCachedRun(bytesA, stride, frames, a.block, a.dry);
+        if (b)
+            ConvertCachedRun(bytesB, stride, frames, b->block, b->dry);
         return;
     }
-    int32_t a[kRunFrames];
-    int32_t b[kRunFrames];
+    int32_t samplesA[kRunFrames];
+    int32_t samplesB[kRunFrames];
     for (int32_t i = 0; i < frames; ++i) {
-        a[i] = ReadSampleValue(ctx, frame + i, channel);
-        if (inB)
-            b[i] = ReadSampleValue(ctx, frame + i, 1);
+        samplesA[i] = ReadSampleValue(ctx, frame + i, channel);
+        if (b)
+            samplesB[i] = ReadSampleValue(ctx, frame + i, 1);
     }
-    StoreRun(a, frames, inA, dryA);
-    if (inB)
-        StoreRun(b, frames, inB, dryB);
+    StoreRun(samplesA, frames, a.block, a.dry);
+    if (b)
+        StoreRun(samplesB, frames, b->block, b->dry);
 }
 
 // Mixes a run and writes it by the access rule: into the cache in one pass when it serves the
 // whole run, otherwise sample by sample in frame order.
-void WriteRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, const double* wetA,
-              const double* dryA, const double* wetB, const double* dryB, double dryWeight, double wetWeight)
+void WriteRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, const BlockBuffers& a,
+              const BlockBuffers* b, MixWeights weights)
 {
     uint8_t* bytesA = CachedFrameRun(ctx, frame, frames, channel);
-    uint8_t* bytesB = wetB ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
-    if (bytesA && (!wetB || bytesB)) {
+    uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
+    if (bytesA && (!b || bytesB)) {
         const int32_t stride = SampleFrameStride(ctx);
-        MixCachedRun(wetA, dryA, frames, dryWeight, wetWeight, bytesA, stride);
-        if (wetB)
-            MixCachedRun(wetB, dryB, frames, dryWeight, wetWeight, bytesB, stride);
+        MixCachedRun(a.block, a.dry, frames, weights, bytesA, stride);
+        if (b)
+            MixCachedRun(b->block, b->dry, frames, weights, bytesB, stride);
         ctx->cacheDirty = 1;
         return;
     }
-    int32_t a[kRunFrames];
-    int32_t b[kRunFrames];
-    MixRun(wetA, dryA, frames, dryWeight, wetWeight, a);
-    if (wetB)
-        MixRun(wetB, dryB, frames, dryWeight, wetWeight, b);
+    int32_t samplesA[kRunFrames];
+    int32_t samplesB[kRunFrames];
+    MixRun(a.block, a.dry, frames, weights, samplesA);
+    if (b)
+        MixRun(b->block, b->dry, frames, weights, samplesB);
     for (int32_t i = 0; i < frames; ++i) {
-        WriteSampleValue(ctx, frame + i, channel, a[i]);
-        if (wetB)
-            WriteSampleValue(ctx, frame + i, 1, b[i]);
+        WriteSampleValue(ctx, frame + i, channel, samplesA[i]);
+        if (b)
+            WriteSampleValue(ctx, frame + i, 1, samplesB[i]);
     }
 }
 
 }  // namespace
 
-int32_t ReadSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, double* inA, double* inB, double* dryA,
-                        double* dryB, int32_t count, int32_t channel)
+int32_t ReadSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const BlockBuffers* a, const BlockBuffers* b,
+                        int32_t count, int32_t channel)
 {
     const int32_t frames = FramesAvailable(*cursor, end, count);
     const int32_t first = *cursor;
     for (int32_t done = 0; done < frames; done += kRunFrames) {
         const int32_t run = std::min(kRunFrames, frames - done);
-        ReadRun(ctx, first + done, run, channel, inA + done, dryA + done, inB ? inB + done : nullptr,
-                inB ? dryB + done : nullptr);
+        const BlockBuffers runB = b ? Advanced(*b, done) : BlockBuffers{};
+        ReadRun(ctx, first + done, run, channel, Advanced(*a, done), b ? &runB : nullptr);
     }
     *cursor = first + frames;
     return frames;
 }
 
-int32_t WriteSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const double* wetA, const double* wetB,
-                         const double* dryA, const double* dryB, int32_t count, double dryWeight, double wetWeight,
-                         int32_t channel)
+int32_t WriteSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const BlockBuffers* a, const BlockBuffers* b,
+                         int32_t count, MixWeights weights, int32_t channel)
 {
     const int32_t frames = FramesAvailable(*cursor, end, count);
     const int32_t first = *cursor;
     for (int32_t done = 0; done < frames; done += kRunFrames) {
         const int32_t run = std::min(kRunFrames, frames - done);
-        WriteRun(ctx, first + done, run, channel, wetA + done, dryA + done, wetB ? wetB + done : nullptr,
-                 wetB ? dryB + done : nullptr, dryWeight, wetWeight);
+        const BlockBuffers runB = b ? Advanced(*b, done) : BlockBuffers{};
+        WriteRun(ctx, first + done, run, channel, Advanced(*a, done), b ? &runB : nullptr, weights);
     }
     *cursor = first + frames;
     return frames;
