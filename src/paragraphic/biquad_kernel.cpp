@@ -62,27 +62,12 @@ private:
         *sample = ToSample(wet_ * v + dry_ * *sample);
     }
 
-    // Only the sections whose frame exists run; the last section first, so that each one takes
-    // the value the section before it left in the previous step.
     void GuardedStep(int32_t t)
     {
         if (t < frames_) pending_[0] = *SampleAt(t);
-        GuardedSections(t, std::make_index_sequence<kStages>());
+        RunExistingSections<kStages>(chain_, pending_, t, frames_);
         const int32_t done = t - (kStages - 1);
         if (done >= 0 && done < frames_) Finish(done, pending_[kStages]);
-    }
-
-    template <size_t... I>
-    void GuardedSections(int32_t t, std::index_sequence<I...>)
-    {
-        (RunIfFrameExists<kStages - 1 - static_cast<int>(I)>(t), ...);
-    }
-
-    template <int K>
-    void RunIfFrameExists(int32_t t)
-    {
-        const int32_t frame = t - K;
-        if (frame >= 0 && frame < frames_) pending_[K + 1] = chain_.template Step<K>(pending_[K]);
     }
 
     Chain& chain_;

@@ -125,22 +125,9 @@ private:
     void GuardedStep(int32_t t)
     {
         if (t < frames_) pending_[0] = LoadFrame(FrameAt(t));
-        GuardedSections(t, std::make_index_sequence<kStages>());
+        RunExistingSections<kStages>(chain_, pending_, t, frames_);
         const int32_t done = t - (kStages - 1);
         if (done >= 0 && done < frames_) Finish(done);
-    }
-
-    template <size_t... I>
-    void GuardedSections(int32_t t, std::index_sequence<I...>)
-    {
-        (RunIfFrameExists<kStages - 1 - static_cast<int>(I)>(t), ...);
-    }
-
-    template <int K>
-    void RunIfFrameExists(int32_t t)
-    {
-        const int32_t frame = t - K;
-        if (frame >= 0 && frame < frames_) pending_[K + 1] = chain_.template Step<K>(pending_[K]);
     }
 
     Stereo& chain_;
