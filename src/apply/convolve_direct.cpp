@@ -29,10 +29,22 @@ struct History {
     int32_t span;  // tapCount - 1: where the batch begins
 };
 
+// A batch the cache serves whole is read and written straight, with no test per sample; any
+// other goes sample by sample through the access rule, in frame order.
 void ReadBatch(EditContext* ctx, const History& history, int32_t frame, int32_t frames, int32_t channel)
 {
+    double* batch = history.samples + history.span;
+    if (const uint8_t* bytes = CachedFrameRun(ctx, frame, frames, channel)) {
+        const int32_t stride = SampleFrameStride(ctx);
+        for (int32_t b = 0; b < frames; ++b, bytes += stride) {
+            int16_t value;
+            memcpy(&value, bytes, sizeof value);
+            batch[b] = value;
+        }
+        return;
+    }
     for (int32_t b = 0; b < frames; ++b)
-        history.samples[history.span + b] = ReadSampleValue(ctx, frame + b, channel);
+        batch[b] = ReadSampleValue(ctx, frame + b, channel);
 }
 
 // out[b] = sum over k of taps[k] x[i + b - k], accumulated from the oldest sample
@@ -50,8 +62,17 @@ void FilterBatch(const History& history, const double* taps, int32_t tapCount, d
     memcpy(out, y, sizeof y);
 }
 
-void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t frames, int32_t channel)
+inline void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t frames, int32_t channel)
 {
+    if (uint8_t* bytes = CachedFrameRun(ctx, frame, frames, channel)) {
+        const int32_t stride = SampleFrameStride(ctx);
+        for (int32_t b = 0; b < frames; ++b, bytes += stride) {
+            const int16_t value = static_cast<int16_t>(SaturateSample(y[b]));
+            memcpy(bytes, &value, sizeof value);
+        }
+        ctx->cacheDirty = 1;
+        return;
+    }
     for (int32_t b = 0; b < frames; ++b)
         WriteSampleValue(ctx, frame + b, channel, SaturateSample(y[b]));
 }
