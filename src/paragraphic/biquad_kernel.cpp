@@ -114,41 +114,52 @@ inline void RunStereoChains(int16_t* samples, const OutputMix& mix, ChannelFilte
     }
 }
 
-// The stereo pass is bound by the number of instructions per step. Where the processor has AVX,
-// the same SSE2 operations in its three-operand encoding drop the register copies that SSE2's
+// Both runs are bound by the number of instructions per step. Where the processor has AVX, the
+// same SSE2 operations in its three-operand encoding drop the register copies that SSE2's
 // two-operand form needs (the results are the same: no operation changes, none is fused).
-template <int Bands, LowForm Low, bool High>
-__attribute__((flatten)) void RunStereoFramesSse2(int16_t* samples, const OutputMix& mix, ChannelFilter* first,
-                                                   ChannelFilter* second, int32_t frames)
+// `Body` is compiled, inlined whole, once for each.
+template <auto Body, typename... Args>
+__attribute__((flatten)) void InSse2(Args... args)
 {
-    RunStereoChains<Bands, Low, High>(samples, mix, first, second, frames);
+    Body(args...);
 }
 
 #if defined(__x86_64__) && !defined(_WIN32)
-template <int Bands, LowForm Low, bool High>
-__attribute__((target("avx"), flatten)) void RunStereoFramesAvx(int16_t* samples, const OutputMix& mix,
-                                                                 ChannelFilter* first, ChannelFilter* second,
-                                                                 int32_t frames)
+template <auto Body, typename... Args>
+__attribute__((target("avx"), flatten)) void InAvx(Args... args)
 {
-    RunStereoChains<Bands, Low, High>(samples, mix, first, second, frames);
+    Body(args...);
+}
+
+template <auto Body, typename... Args>
+void WidestEncoding(Args... args)
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    (avx ? InAvx<Body, Args...> : InSse2<Body, Args...>)(args...);
+}
+#else
+template <auto Body, typename... Args>
+void WidestEncoding(Args... args)
+{
+    InSse2<Body, Args...>(args...);
+}
+#endif
+
+template <int Bands, LowForm Low, bool High>
+void RunFramesEncoded(int16_t* samples, int32_t stride, const OutputMix& mix, BandSection* bands,
+                      ShelfSection* lowShelf, ShelfSection* highShelf, int32_t frames)
+{
+    WidestEncoding<RunFrames<Bands, Low, High>, int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*,
+                   ShelfSection*, int32_t>(samples, stride, mix, bands, lowShelf, highShelf, frames);
 }
 
 template <int Bands, LowForm Low, bool High>
 void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
                      int32_t frames)
 {
-    static const bool avx = __builtin_cpu_supports("avx");
-    (avx ? RunStereoFramesAvx<Bands, Low, High> : RunStereoFramesSse2<Bands, Low, High>)(samples, mix, first, second,
-                                                                                         frames);
+    WidestEncoding<RunStereoChains<Bands, Low, High>, int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*,
+                   int32_t>(samples, mix, first, second, frames);
 }
-#else
-template <int Bands, LowForm Low, bool High>
-void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
-                     int32_t frames)
-{
-    RunStereoFramesSse2<Bands, Low, High>(samples, mix, first, second, frames);
-}
-#endif
 
 using FrameRunner = void (*)(int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*, ShelfSection*, int32_t);
 using StereoRunner = void (*)(int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*, int32_t);
@@ -160,7 +171,7 @@ struct Runners {
 };
 
 template <int Bands, LowForm Low, bool High>
-constexpr Runners kRunners = {RunFrames<Bands, Low, High>, RunStereoFrames<Bands, Low, High>};
+constexpr Runners kRunners = {RunFramesEncoded<Bands, Low, High>, RunStereoFrames<Bands, Low, High>};
 
 template <int Bands, LowForm Low>
 Runners RunnersForHigh(bool high)
