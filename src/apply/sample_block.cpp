@@ -38,6 +38,20 @@ void ConvertCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, doub
     }
 }
 
+#if defined(ODL_MIX_SSE2)
+// SaturateSample's rule on two lanes: the same products and sum, half away from zero as
+// v + copysign(0.5, v), min and max taking the bound whenever std::min and std::max would, then
+// truncation.
+inline __m128i MixedWords(const double* wet, const double* dry, __m128d wetWeight, __m128d dryWeight)
+{
+    const __m128d v = _mm_add_pd(_mm_mul_pd(dryWeight, _mm_loadu_pd(dry)), _mm_mul_pd(wetWeight, _mm_loadu_pd(wet)));
+    const __m128d rounded = _mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5)));
+    const __m128d clamped = _mm_max_pd(_mm_min_pd(rounded, _mm_set1_pd(32767.0)), _mm_set1_pd(-32768.0));
+    return _mm_cvttpd_epi32(clamped);
+}
+
+#endif
+
 // Mixes, rounds, saturates and stores one channel's run into the cache in one pass.
 void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeights weights, uint8_t* bytes,
                   int32_t stride)
@@ -46,20 +60,12 @@ void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeigh
     const double wetWeight = weights.wet;
     int32_t i = 0;
 #if defined(ODL_MIX_SSE2)
-    // Two frames per step, SaturateSample's rule lane by lane: the same products and sum, half
-    // away from zero as v + copysign(0.5, v), min and max taking the bound whenever std::min and
-    // std::max would, then truncation. Only where scalar doubles are SSE2 too.
+    // Two frames per step, SaturateSample's rule lane by lane. Only where scalar doubles are SSE2
+    // too.
     const __m128d dw = _mm_set1_pd(dryWeight);
     const __m128d ww = _mm_set1_pd(wetWeight);
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128d top = _mm_set1_pd(32767.0);
-    const __m128d bottom = _mm_set1_pd(-32768.0);
     for (; i + 1 < frames; i += 2, bytes += 2 * stride) {
-        const __m128d v = _mm_add_pd(_mm_mul_pd(dw, _mm_loadu_pd(dry + i)), _mm_mul_pd(ww, _mm_loadu_pd(wet + i)));
-        const __m128d rounded = _mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, sign), half));
-        const __m128d clamped = _mm_max_pd(_mm_min_pd(rounded, top), bottom);
-        const __m128i words = _mm_cvttpd_epi32(clamped);
+        const __m128i words = MixedWords(wet + i, dry + i, ww, dw);
         const int16_t first = static_cast<int16_t>(_mm_cvtsi128_si32(words));
         const int16_t second = static_cast<int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(words, 4)));
         memcpy(bytes, &first, sizeof first);
@@ -71,6 +77,45 @@ void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeigh
         memcpy(bytes, &value, sizeof value);
     }
 }
+
+#if defined(ODL_MIX_SSE2)
+// Both channels of a cached stereo run (`bytes` at channel 0 of the first frame) in one pass: two
+// frames, four samples, per step, read with one load and converted exactly.
+int32_t ConvertCachedFrames(const uint8_t* bytes, int32_t frames, const BlockBuffers& a, const BlockBuffers& b)
+{
+    int32_t i = 0;
+    for (; i + 1 < frames; i += 2, bytes += 8) {
+        const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i samples = _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);  // L0 R0 L1 R1
+        const __m128i byChannel = _mm_shuffle_epi32(samples, _MM_SHUFFLE(3, 1, 2, 0));  // L0 L1 R0 R1
+        const __m128d left = _mm_cvtepi32_pd(byChannel);
+        const __m128d right = _mm_cvtepi32_pd(_mm_srli_si128(byChannel, 8));
+        _mm_storeu_pd(a.block + i, left);
+        _mm_storeu_pd(a.dry + i, left);
+        _mm_storeu_pd(b.block + i, right);
+        _mm_storeu_pd(b.dry + i, right);
+    }
+    return i;
+}
+
+// Both channels of a cached stereo run mixed and stored in one pass: two frames per step, the
+// four rounded samples interleaved and stored with one write. The values lie in 16 bits already,
+// so packing them changes none.
+int32_t MixCachedFrames(const BlockBuffers& a, const BlockBuffers& b, int32_t frames, MixWeights weights,
+                        uint8_t* bytes)
+{
+    const __m128d wetWeight = _mm_set1_pd(weights.wet);
+    const __m128d dryWeight = _mm_set1_pd(weights.dry);
+    int32_t i = 0;
+    for (; i + 1 < frames; i += 2, bytes += 8) {
+        const __m128i left = MixedWords(a.block + i, a.dry + i, wetWeight, dryWeight);
+        const __m128i right = MixedWords(b.block + i, b.dry + i, wetWeight, dryWeight);
+        const __m128i interleaved = _mm_unpacklo_epi32(left, right);  // L0 R0 L1 R1
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packs_epi32(interleaved, interleaved));
+    }
+    return i;
+}
+#endif
 
 void StoreRun(const int32_t* samples, int32_t frames, double* in, double* dry)
 {
@@ -102,6 +147,16 @@ void ReadRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, c
     const uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
     if (bytesA && (!b || bytesB)) {
         const int32_t stride = SampleFrameStride(ctx);
+#if defined(ODL_MIX_SSE2)
+        if (b && bytesB == bytesA + 2) {
+            const int32_t done = ConvertCachedFrames(bytesA, frames, a, *b);
+            bytesA += done * stride;
+            bytesB += done * stride;
+            ConvertCachedRun(bytesA, stride, frames - done, a.block + done, a.dry + done);
+            ConvertCachedRun(bytesB, stride, frames - done, b->block + done, b->dry + done);
+            return;
+        }
+#endif
         ConvertCachedRun(bytesA, stride, frames, a.block, a.dry);
         if (b)
             ConvertCachedRun(bytesB, stride, frames, b->block, b->dry);
@@ -128,10 +183,18 @@ void WriteRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, 
     uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
     if (bytesA && (!b || bytesB)) {
         const int32_t stride = SampleFrameStride(ctx);
+        ctx->cacheDirty = 1;
+#if defined(ODL_MIX_SSE2)
+        if (b && bytesB == bytesA + 2) {
+            const int32_t done = MixCachedFrames(a, *b, frames, weights, bytesA);
+            MixCachedRun(a.block + done, a.dry + done, frames - done, weights, bytesA + done * stride, stride);
+            MixCachedRun(b->block + done, b->dry + done, frames - done, weights, bytesB + done * stride, stride);
+            return;
+        }
+#endif
         MixCachedRun(a.block, a.dry, frames, weights, bytesA, stride);
         if (b)
             MixCachedRun(b->block, b->dry, frames, weights, bytesB, stride);
-        ctx->cacheDirty = 1;
         return;
     }
     int32_t samplesA[kRunFrames];
