@@ -3,7 +3,7 @@
 #include <string.h>
 
 #if defined(__SSE2__) && defined(__SSE2_MATH__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define ODL_SPECTRA_SSE2 1
 #endif
 
@@ -12,6 +12,7 @@
 #include "host_kernel.h"
 #include "host_signal_fft.h"
 #include "host_user.h"
+#include "instruction_encoding.h"
 #include "plugin_progress.h"
 #include "processed_channels.h"
 #include "sample_block.h"
@@ -135,16 +136,39 @@ int32_t FftLengthForTaps(int32_t tapCount)
     return n;
 }
 
-int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
+namespace {
+
+#if defined(ODL_AVX_DISPATCH)
+// Two complex bins per step from element j on, each as the SSE2 loop below computes one. Returns
+// where it stopped.
+__attribute__((target("avx"))) int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
 {
-    const double* kernel = static_cast<const double*>(user);
-    spectrum[0] *= kernel[0];
-    spectrum[1] *= kernel[1];
+    const __m256d negateReal = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
+    for (; j + 3 < n; j += 4) {
+        const __m256d x = _mm256_loadu_pd(spectrum + j);
+        const __m256d k = _mm256_loadu_pd(kernel + j);
+        const __m256d re = _mm256_movedup_pd(x);         // re0 re0 re1 re1
+        const __m256d im = _mm256_permute_pd(x, 0xF);    // im0 im0 im1 im1
+        const __m256d kSwapped = _mm256_permute_pd(k, 0x5);  // ki0 kr0 ki1 kr1
+        const __m256d cross = _mm256_xor_pd(_mm256_mul_pd(im, kSwapped), negateReal);
+        _mm256_storeu_pd(spectrum + j, _mm256_add_pd(_mm256_mul_pd(re, k), cross));
+    }
+    return j;
+}
+#endif
+
+// The complex bins from element 2 on.
+void MultiplyBins(double* spectrum, const double* kernel, int32_t n)
+{
     int32_t j = 2;
+#if defined(ODL_AVX_DISPATCH)
+    if (HasAvx())
+        j = MultiplyBinPairs(spectrum, kernel, j, n);
+#endif
 #if defined(ODL_SPECTRA_SSE2)
     // One bin per step: (re*kr, re*ki) + (-(im*ki), im*kr), the very products and sums of the
-    // scalar loop in its order, since x - y is x + (-y) exactly. Only where scalar doubles are SSE2
-    // too, so that the x87 build keeps the scalar loop's own rounding.
+    // scalar loop in its order, since x - y is x + (-y) exactly. Only where scalar doubles are
+    // SSE2 too, so that an x87 build keeps the scalar loop's own rounding.
     const __m128d negateLow = _mm_set_pd(0.0, -0.0);
     for (; j + 1 < n; j += 2) {
         const __m128d re = _mm_set1_pd(spectrum[j]);
@@ -161,6 +185,16 @@ int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
         spectrum[j] = re * kernel[j] - im * kernel[j + 1];
         spectrum[j + 1] = re * kernel[j + 1] + im * kernel[j];
     }
+}
+
+}  // namespace
+
+int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
+{
+    const double* kernel = static_cast<const double*>(user);
+    spectrum[0] *= kernel[0];
+    spectrum[1] *= kernel[1];
+    MultiplyBins(spectrum, kernel, n);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "instruction_encoding.h"
 #include "kernel_pairs.h"
 #include "kernel_sections.h"
 #include "kernel_stereo.h"
@@ -114,37 +115,8 @@ inline void RunStereoChains(int16_t* samples, const OutputMix& mix, ChannelFilte
     }
 }
 
-// Both runs are bound by the number of instructions per step. Where the processor has AVX, the
-// same SSE2 operations in its three-operand encoding drop the register copies that SSE2's
-// two-operand form needs (the results are the same: no operation changes, none is fused).
-// `Body` is compiled, inlined whole, once for each.
-template <auto Body, typename... Args>
-__attribute__((flatten)) void InSse2(Args... args)
-{
-    Body(args...);
-}
-
-#if defined(__x86_64__) && !defined(_WIN32)
-template <auto Body, typename... Args>
-__attribute__((target("avx"), flatten)) void InAvx(Args... args)
-{
-    Body(args...);
-}
-
-template <auto Body, typename... Args>
-void WidestEncoding(Args... args)
-{
-    static const bool avx = __builtin_cpu_supports("avx");
-    (avx ? InAvx<Body, Args...> : InSse2<Body, Args...>)(args...);
-}
-#else
-template <auto Body, typename... Args>
-void WidestEncoding(Args... args)
-{
-    InSse2<Body, Args...>(args...);
-}
-#endif
-
+// Both runs are bound by the number of instructions per step: they run in the widest encoding
+// of the same operations (instruction_encoding.h).
 template <int Bands, LowForm Low, bool High>
 void RunFramesEncoded(int16_t* samples, int32_t stride, const OutputMix& mix, BandSection* bands,
                       ShelfSection* lowShelf, ShelfSection* highShelf, int32_t frames)
