@@ -3,8 +3,9 @@
 // speed comes from: the filter is specialised for its shape (how many bands, which shelf forms),
 // so each section's memory and coefficients stay in locals for the whole block and the frame loop
 // has no tests of its own; the sections run skewed over the frames (SkewedRun), so that their
-// work overlaps, two sections to an SSE2 register; and the zeroing of tiny memories is a select,
-// not a branch.
+// work overlaps, two sections to an SSE2 register (or, for both channels of a stereo block in one
+// pass, a section's two channels to a register: kernel_stereo.h); and the zeroing of tiny
+// memories is a select, not a branch.
 #include "biquad_kernel.h"
 
 #include <utility>
