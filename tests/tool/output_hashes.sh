@@ -17,6 +17,8 @@ command -v sox >/dev/null || { echo "sox is not installed" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# FFT plans are measured as a user's runs measure them, into a cache of this run's own.
+export XDG_CACHE_HOME=$work/cache
 
 # Four seconds of tones (left) and tones with noise (right); the mono file is the right channel
 # alone, copied sample for sample.
