@@ -131,6 +131,24 @@ private:
         }
     }
 
+    // The first radix-4 pass, over transforms of length 1: its twiddles are all 1.
+    template <bool inverse>
+    void FirstRadixFourPass(FftComplex* z) const
+    {
+        for (int32_t block = 0; block < m_; block += 4) {
+            FftComplex* at = z + block;
+            const __m128d a = Load(at), b = Load(at + 1), c = Load(at + 2), d = Load(at + 3);
+            const __m128d t0 = _mm_add_pd(a, b);
+            const __m128d t1 = _mm_sub_pd(a, b);
+            const __m128d t2 = _mm_add_pd(c, d);
+            const __m128d t3 = QuarterTurn<inverse>(_mm_sub_pd(c, d));
+            Store(at, _mm_add_pd(t0, t2));
+            Store(at + 2, _mm_sub_pd(t0, t2));
+            Store(at + 1, _mm_add_pd(t1, t3));
+            Store(at + 3, _mm_sub_pd(t1, t3));
+        }
+    }
+
     // Two transforms of length h into one of length 2h, for every block of 2h.
     template <bool inverse>
     void RadixTwoPass(FftComplex* z, int32_t h, const FftComplex* w) const
@@ -154,7 +172,10 @@ private:
         const FftComplex* w = twiddles_.data();
         int32_t h = 1;
         for (; 4 * h <= m_; h *= 4) {
-            RadixFourPass<inverse>(z, h, w);
+            if (h == 1)
+                FirstRadixFourPass<inverse>(z);
+            else
+                RadixFourPass<inverse>(z, h, w);
             w += 3 * h;
         }
         if (2 * h <= m_)
