@@ -18,8 +18,11 @@ endif()
 target_link_libraries(odl_warnings INTERFACE odl_float_model)
 
 if(ODL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": a double beyond the range of the integer it
+  # is converted to (a NaN or an over-range sample) would otherwise pass unseen.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(WIN32)

@@ -15,10 +15,9 @@
 
 #include "fft_half_spectrum.h"
 #include "fft_transform.h"
+#include "signal_math.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 inline __m128d Load(const FftComplex* z) { return _mm_loadu_pd(&z->re); }
 inline void Store(FftComplex* z, __m128d v) { _mm_storeu_pd(&z->re, v); }
