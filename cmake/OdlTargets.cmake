@@ -33,3 +33,33 @@ function(odl_name_library target dllname)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${lower})
   endif()
 endfunction()
+
+# A host library's exports on Windows. A Win32 library exports its stdcall functions under their
+# plain names (GetSampleValue16), while the compiler's symbols carry the argument size
+# (_GetSampleValue16@16). The .def files list every export with its size: the plug-in's imports
+# (src/plugin/host_imports/DLLNAME.def, the one list of what the plug-in calls) and the stand-in
+# host's own interface. The library exports their plain names only (--kill-at), and its import
+# library, made from the same list by dlltool, binds each decorated symbol to the plain name, so
+# that a caller compiled against src/plugin/host_*.h imports the name an editor's library exports.
+function(odl_host_exports target dllname)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(entries "")
+  foreach(part ${PROJECT_SOURCE_DIR}/src/plugin/host_imports/${dllname}.def ${ARGN})
+    file(STRINGS ${part} lines REGEX "^[ \t]+[A-Za-z_]")
+    list(APPEND entries ${lines})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${part})
+  endforeach()
+  list(JOIN entries "\n" body)
+  set(def ${CMAKE_CURRENT_BINARY_DIR}/${dllname}.def)
+  file(WRITE ${def}.new "LIBRARY ${dllname}.dll\nEXPORTS\n${body}\n")
+  configure_file(${def}.new ${def} COPYONLY)
+  target_sources(${target} PRIVATE ${def})
+  target_link_options(${target} PRIVATE -Wl,--kill-at)
+  # Replaces the linker's import library, which would name the decorated symbols.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_DLLTOOL} --kill-at --input-def ${def} --dllname ${dllname}.dll
+            --output-lib $<TARGET_LINKER_FILE:${target}>
+    VERBATIM)
+endfunction()

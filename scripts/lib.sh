@@ -10,6 +10,9 @@ ODL_PACKAGES=(
     sox
 )
 
+# shellcheck source=scripts/windows_bindings.sh
+source "$(dirname "${BASH_SOURCE[0]}")/windows_bindings.sh"
+
 ODL_LOG_DIR=build/logs
 # Seconds one test executable may take before ctest stops it as hung.
 ODL_TEST_TIMEOUT=600

@@ -6,12 +6,33 @@
 
 #if defined(_WIN32)
 
+// The mingw runtime keeps the destructors of its per-thread data (thread keys) through a TLS
+// callback, and with that callback comes a TLS directory, which the older 32-bit Windows does not
+// honour in a library loaded by LoadLibrary. The plug-in has no thread-local data of its own, so
+// the library answers the runtime's start-up hook itself, which keeps the runtime's TLS support
+// (and the directory) out of the link, and hands the loader's notifications to the thread-key
+// bookkeeping from DllMain instead.
+extern "C" {
+extern const PIMAGE_TLS_CALLBACK __dyn_tls_init_callback;
+const PIMAGE_TLS_CALLBACK __dyn_tls_init_callback = nullptr;
+BOOL __mingw_TLScallback(HANDLE module, DWORD reason, LPVOID reserved);
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
 {
-    if (reason == DLL_PROCESS_ATTACH)
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
+        __mingw_TLScallback(module, reason, reserved);
         PluginAttach(module);
-    else if (reason == DLL_PROCESS_DETACH)
+        break;
+    case DLL_THREAD_DETACH:
+        __mingw_TLScallback(module, reason, reserved);
+        break;
+    case DLL_PROCESS_DETACH:
         PluginDetach();
+        __mingw_TLScallback(module, reason, reserved);
+        break;
+    }
     return TRUE;
 }
 
