@@ -7,7 +7,7 @@ ODL_PACKAGES=(
     wine wine32:i386 xvfb xauth
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
-    sox
+    sox xdotool imagemagick
 )
 
 # shellcheck source=scripts/windows_bindings.sh
