@@ -32,8 +32,8 @@ enum Command : UINT {
 };
 
 enum { kViewId = 1, kStatusId = 2 };
-enum StatusPart { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kPartCount };
-const int kPartRightEdges[kPartCount] = {170, 340, 510, 630, -1};
+enum StatusPart { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePart, kPartCount };
+const int kPartRightEdges[kPartCount] = {150, 300, 450, 555, 720, -1};
 
 struct MenuHelp {
     UINT command;
@@ -183,6 +183,7 @@ void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
     editor.model.selection = Selection{};
     SelectAll(editor);
     ShowEverything(editor);
+    SetStatusPart(editor, kOutcomePart, "");
 }
 
 bool OpenPath(Editor& editor, const std::string& path)
@@ -271,8 +272,10 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     // A run that recorded undo data has changed samples, or was cancelled part way (1); either
     // way its copy takes it back.
     if (entriesAfter > entriesBefore) editor.history.record(entriesAfter - 1);
-    if (entriesAfter > entriesBefore || result == 0) editor.modified = true;
+    const bool changed = entriesAfter > entriesBefore || result == 0;
+    if (changed) editor.modified = true;
     ShowEverything(editor);
+    SetStatusPart(editor, kOutcomePart, OutcomeText(row.entry->menuItem, result, changed));
 }
 
 void TakeStep(Editor& editor, bool back)
@@ -285,6 +288,7 @@ void TakeStep(Editor& editor, bool back)
     }
     editor.modified = true;
     ShowEverything(editor);
+    SetStatusPart(editor, kOutcomePart, back ? "Undone" : "Redone");
 }
 
 void ChooseChannels(Editor& editor, ChannelChoice choice)
@@ -432,7 +436,7 @@ HWND CreateEditorWindow(HINSTANCE instance, const std::string& path, int show)
 
     auto* editor = new Editor;
     HWND window = CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  820, 480, nullptr, nullptr, instance, editor);
+                                  900, 480, nullptr, nullptr, instance, editor);
     if (!window) return nullptr;  // WM_NCDESTROY has freed the editor
     ShowWindow(window, show);
     UpdateWindow(window);

@@ -39,3 +39,18 @@ std::string FormatText(uint32_t sampleRate, int32_t channelCount)
              channelCount == 2 ? "stereo" : "mono");
     return text;
 }
+
+std::string OutcomeText(const char* menuItem, int32_t result, bool changed)
+{
+    std::string name = menuItem ? menuItem : "";
+    while (!name.empty() && name.back() == '.') name.pop_back();
+    switch (result) {
+    case 0: return name + " done";
+    case 1: return name + " cancelled: the part filtered so far is changed";
+    case -21: return name + " cancelled: nothing changed";
+    case -1:
+        if (!changed) return name + " cancelled";
+        break;
+    }
+    return name + " ended with code " + std::to_string(result) + (changed ? "" : ": nothing changed");
+}

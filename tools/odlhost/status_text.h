@@ -22,3 +22,8 @@ std::string ChannelText(ChannelChoice choice, int32_t channelCount);
 
 // "22050 Hz, 16-bit, stereo".
 std::string FormatText(uint32_t sampleRate, int32_t channelCount);
+
+// What became of a process run: "Graphic done", "Graphic cancelled: nothing changed" and the
+// like, from the menu item ("Graphic...") and the process's result code. `changed` tells a
+// cancelled dialog (-1, nothing changed) from a run that ran out of memory part way.
+std::string OutcomeText(const char* menuItem, int32_t result, bool changed);
