@@ -189,15 +189,18 @@ int32_t PaintResponse(const ParagraphicSettings* settings, HWND view, HDC dc, co
     RECT area = *client;
     area.left += 1;
     area.right -= 1;
-    if (auto* curve = static_cast<int32_t*>(AllocHeapBlock(RESPONSE_CURVE_LENGTH * sizeof(int32_t)))) {
+    auto* curve = static_cast<int32_t*>(AllocHeapBlock(RESPONSE_CURVE_LENGTH * sizeof(int32_t)));
+    if (curve) {
         BuildResponseCurve(settings, curve, RESPONSE_POSITIONS);
         DrawCurve(dc, &area, curve);
         FreeHeapBlock(curve);
-        DrawSelectedBand(settings, dc, &area);
     }
-    // The 0 dB line, drawn last so that nothing covers it.
     SetBkColor(dc, RGB(0, 0, 0));
     PatBltBk(dc, area.left, (area.bottom - area.top) / 2, area.right - area.left, 1);
+    // The marker comes after the 0 dB line: a band without gain is marked by one pixel on that
+    // line. Bars of other gains stop short of it, so the order changes nothing else.
+    if (curve)
+        DrawSelectedBand(settings, dc, &area);
     return 1;
 }
 
