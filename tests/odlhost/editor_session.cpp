@@ -161,3 +161,13 @@ void EditorSession::chooseProcess(int row)
     for (int i = 0; i < row; ++i) keys += " Down";
     ASSERT_TRUE(gui::Keys(keys + " Return"));
 }
+
+bool EditorSession::choosePreset(HWND frame, int row)
+{
+    HWND list = GetDlgItem(frame, kFramePresetList);
+    if (!list) return false;
+    std::string keys = "Home";
+    for (int i = 0; i < row; ++i) keys += " Down";
+    if (!gui::ClickAt(gui::CentreOf(list)) || !gui::Keys(keys + " Return")) return false;
+    return gui::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == row; });
+}

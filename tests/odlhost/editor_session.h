@@ -10,7 +10,10 @@
 #include "test_waves.h"
 
 // The editor's status bar parts.
-enum { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart };
+enum { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePart };
+
+// Controls of the preset frame.
+enum { kFramePresetList = 1001, kFramePreview = 1002 };
 
 class EditorSession : public ::testing::Test {
 protected:
@@ -54,6 +57,10 @@ protected:
 
     // Opens the menu group "EQ" from the keyboard and chooses its item `row` (0 is the first).
     void chooseProcess(int row);
+
+    // The preset frame around a process's page: its list of presets (built-in rows first, row 0
+    // the defaults), chosen from with the mouse and the keyboard; true once the row is chosen.
+    bool choosePreset(HWND frame, int row);
 
     std::string folder_;
     gui::Program program_;

@@ -274,6 +274,23 @@ std::string MessageBoxText(HWND box)
     return text;
 }
 
+bool CaptureWindow(HWND window, const std::string& unixPath)
+{
+    RECT box;
+    if (!GetWindowRect(window, &box)) return false;
+    const std::string crop = std::to_string(box.right - box.left) + "x" + std::to_string(box.bottom - box.top) + "+" +
+                             std::to_string(box.left) + "+" + std::to_string(box.top);
+    // Wine paints and hands the picture to the X server a little later: the picture is taken
+    // once two grabs in a row agree.
+    const std::string grab = "import -window root -crop " + crop + " +repage ppm:";
+    const std::string first = ShellQuote(unixPath + ".a.ppm"), second = ShellQuote(unixPath + ".b.ppm");
+    const std::string script = grab + first + " && for i in $(seq 100); do " + grab + second + " && cmp -s " + first +
+                               " " + second + " && break; mv " + second + " " + first + "; sleep 0.05; done && " +
+                               "convert " + first + " -strip " + ShellQuote(unixPath) + "; status=$?; rm -f " + first +
+                               " " + second + "; exit $status";
+    return RunUnix(script) == 0;
+}
+
 POINT ScreenPoint(HWND window, int x, int y)
 {
     POINT point{x, y};

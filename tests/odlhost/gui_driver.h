@@ -67,6 +67,9 @@ HWND ChildWithId(HWND parent, int id);
 // The texts of a message box's static controls, joined by newlines.
 std::string MessageBoxText(HWND box);
 
+// Saves what the screen shows of a window (its frame included) as a PNG file at a Unix path.
+bool CaptureWindow(HWND window, const std::string& unixPath);
+
 // A point of a window's client area on the screen.
 POINT ScreenPoint(HWND window, int x, int y);
 // The centre of a window on the screen.
