@@ -84,3 +84,37 @@ TEST_F(EditorWindow, StartsEmptyAndOpensThroughTheFileDialog)
 }
 
 }  // namespace
+
+namespace {
+
+using EditorMenu = EditorSession;
+
+// While a menu is open the status bar is one part, the help of the lit item, which every part
+// number reads.
+constexpr int kMenuHelpPart = 0;
+
+TEST_F(EditorMenu, TheProcessTableMakesTheGroupEqWithEachRowsHelpInTheStatusBar)
+{
+    startEditor(writeTestSound("tones.wav"), "tones.wav - odlhost");
+    focusEditor();
+    const char* const help[] = {
+        "Applies the Parametric EQ process to the selection.",
+        "Applies the Paragraphic EQ process to the selection.",
+        "Applies the Graphic EQ process to the selection.",
+    };
+    ASSERT_TRUE(gui::Keys("alt+e Right"));
+    for (int row = 0; row < 3; ++row) {
+        if (row > 0) {
+            ASSERT_TRUE(gui::Keys("Down"));
+        }
+        EXPECT_TRUE(gui::WaitUntil([&] { return status(kMenuHelpPart) == help[row]; }))
+            << "row " << row << ": " << status(kMenuHelpPart);
+    }
+    HWND menu = program_.waitWindow("", "#32768");
+    ASSERT_NE(menu, nullptr) << "no open menu";
+    ASSERT_TRUE(gui::Keys("Escape Escape Escape"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }));
+    EXPECT_TRUE(gui::WaitUntil([&] { return status(kStartPart) == "Start 0 (0.000 s)"; })) << status(kStartPart);
+}
+
+}  // namespace

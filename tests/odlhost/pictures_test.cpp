@@ -45,6 +45,15 @@ TEST_F(Pictures, EditorWindow)
     take(window_, "odlhost");
 }
 
+TEST_F(Pictures, EqMenu)
+{
+    openSound();
+    ASSERT_TRUE(gui::Keys("alt+e Right Down Down"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return status(0) == "Applies the Graphic EQ process to the selection."; }));
+    take(window_, "odlhost-menu");
+    ASSERT_TRUE(gui::Keys("Escape Escape Escape"));
+}
+
 TEST_F(Pictures, ProcessFrames)
 {
     openSound();
