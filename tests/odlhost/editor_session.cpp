@@ -171,3 +171,10 @@ bool EditorSession::choosePreset(HWND frame, int row)
     if (!gui::ClickAt(gui::CentreOf(list)) || !gui::Keys(keys + " Return")) return false;
     return gui::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == row; });
 }
+
+void EditorSession::preview(HWND frame)
+{
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFramePreview))));
+    EXPECT_TRUE(gui::WaitUntil([&] { return gui::TextOf(GetDlgItem(frame, kFrameStatus)) == kNoOutputDevice; }))
+        << gui::TextOf(GetDlgItem(frame, kFrameStatus));
+}

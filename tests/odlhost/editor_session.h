@@ -12,8 +12,10 @@
 // The editor's status bar parts.
 enum { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePart };
 
-// Controls of the preset frame.
-enum { kFramePresetList = 1001, kFramePreview = 1002 };
+// The preset frame and its controls.
+constexpr char kPresetFrameClass[] = "OdPresetFrameWindow";
+enum { kFramePresetList = 1001, kFramePreview = 1002, kFrameSaveAs = 1003, kFrameDelete = 1004, kFrameStatus = 1005 };
+constexpr char kNoOutputDevice[] = "No sound output device: the preview was processed but cannot be heard.";
 
 class EditorSession : public ::testing::Test {
 protected:
@@ -61,6 +63,10 @@ protected:
     // The preset frame around a process's page: its list of presets (built-in rows first, row 0
     // the defaults), chosen from with the mouse and the keyboard; true once the row is chosen.
     bool choosePreset(HWND frame, int row);
+    // The frame of a process, once it shows.
+    HWND waitFrame(const char* title) const { return program_.waitWindow(title, kPresetFrameClass); }
+    // Preview, then the frame's line saying that nothing can be heard here.
+    void preview(HWND frame);
 
     std::string folder_;
     gui::Program program_;

@@ -23,9 +23,6 @@ const ProcessCase kCases[] = {
 
 class ProcessRun : public EditorSession, public ::testing::WithParamInterface<ProcessCase> {
 protected:
-    // The frame of a process, once it shows.
-    HWND waitFrame(const char* title) { return program_.waitWindow(title); }
-
     // odlflt's result for the same run, read back.
     WaveData toolResult(const std::string& input, const ProcessCase& run, long first, long last)
     {
@@ -63,6 +60,12 @@ TEST_P(ProcessRun, RunsAPresetOnTheSelectionAsTheToolDoesAndUndoesBitForBit)
     const long first = statusNumber(kStartPart), last = statusNumber(kEndPart);
 
     chooseProcess(run.menuRow);
+    HWND frame = waitFrame(run.frameTitle);
+    ASSERT_NE(frame, nullptr) << "no frame titled " << run.frameTitle;
+    ASSERT_TRUE(choosePreset(frame, run.preset));
+    preview(frame);
+    EXPECT_EQ(title(), "tones.wav - odlhost") << "a preview changed the sound";
+    pressButton(frame, IDOK);
     ASSERT_TRUE(gui::WaitUntil([&] { return title() == "*tones.wav - odlhost"; })) << title();
     const WaveData processed = saveAndRead("processed.wav");
     const WaveData expected = toolResult(input, run, first, last);
