@@ -35,6 +35,8 @@ void EditorSession::SetUp()
              counter++);
     folder_ = folder;
     CreateDirectoryA(folder_.c_str(), nullptr);
+    // The user's presets of this test alone, where the native tool finds them too.
+    SetEnvironmentVariableA("ODL_PRESET_FILE", presetStore().c_str());
 }
 
 void EditorSession::TearDown()

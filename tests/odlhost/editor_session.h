@@ -24,6 +24,8 @@ protected:
 
     // A path in the scratch folder (Windows form, below Z:).
     std::string scratch(const std::string& name) const { return folder_ + name; }
+    // The store of the user's presets, which the editor is started with.
+    std::string presetStore() const { return scratch("presets.txt"); }
     // Writes the test sound there and answers its path.
     std::string writeTestSound(const std::string& name, int channels = 2, int frames = 11025);
 

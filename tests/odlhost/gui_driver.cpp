@@ -246,6 +246,18 @@ std::string TextOf(HWND window)
     return text;
 }
 
+std::string ChosenRowText(HWND combo)
+{
+    const LRESULT row = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    // Between processes Wine hands the row over as UTF-16, whichever way it is asked for.
+    wchar_t wide[512] = {};
+    if (row < 0 || SendMessageW(combo, CB_GETLBTEXTLEN, row, 0) >= 512) return "";
+    SendMessageW(combo, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(wide));
+    char text[1024] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    return text;
+}
+
 std::string ClassOf(HWND window)
 {
     char name[256] = {};

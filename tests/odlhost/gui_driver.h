@@ -60,6 +60,8 @@ private:
 };
 
 std::string TextOf(HWND window);
+// The text of the chosen row of a combo box; "" without one.
+std::string ChosenRowText(HWND combo);
 std::string ClassOf(HWND window);
 // The first child (at any depth) of a class, or with a control id.
 HWND ChildOfClass(HWND parent, const char* className);
