@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -44,7 +45,8 @@ void EditorSession::TearDown()
     // What the screen showed when a step failed, for the person reading the failure.
     if (HasFailure()) {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string picture = std::string("/tmp/odlhost-failed-") + test->name() + ".png";
+        std::string picture = std::string("/tmp/odlhost-failed-") + test->name() + ".png";
+        std::replace(picture.begin() + 5, picture.end(), '/', '-');
         gui::RunUnix("import -window root " + gui::ShellQuote(picture));
         printf("screen at the failure: %s\n", picture.c_str());
     }

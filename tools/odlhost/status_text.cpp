@@ -46,7 +46,9 @@ std::string OutcomeText(const char* menuItem, int32_t result, bool changed)
     while (!name.empty() && name.back() == '.') name.pop_back();
     switch (result) {
     case 0: return name + " done";
-    case 1: return name + " cancelled: the part filtered so far is changed";
+    case 1:    // the FIR processes' cancel while filtering
+    case -20:  // the Paragraphic EQ's
+        return name + " cancelled: the part filtered so far is changed";
     case -21: return name + " cancelled: nothing changed";
     case -1:
         if (!changed) return name + " cancelled";
