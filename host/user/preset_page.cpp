@@ -49,7 +49,7 @@ DWORD* TemplateStyle(void* copy, DWORD** exStyle)
 {
     WORD* words = static_cast<WORD*>(copy);
     const bool extended = words[0] == 1 && words[1] == 0xFFFF;
-    DWORD* fields = reinterpret_cast<DWORD*>(words + (extended ? 4 : 0));
+    DWORD* fields = reinterpret_cast<DWORD*>(words + (extended ? 6 : 0));  // after version, signature, help id, ex-style
     *exStyle = extended ? fields - 1 : fields + 1;
     return fields;
 }
