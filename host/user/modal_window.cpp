@@ -109,6 +109,14 @@ HWND CreateLibraryWindow(const char* className, WNDPROC procedure, const char* t
     return window;
 }
 
+void SizeLibraryWindow(HWND window, int width, int height)
+{
+    RECT box = {0, 0, width, height};
+    AdjustWindowRectEx(&box, GetWindowLongA(window, GWL_STYLE), FALSE, GetWindowLongA(window, GWL_EXSTYLE));
+    SetWindowPos(window, nullptr, 0, 0, box.right - box.left, box.bottom - box.top, SWP_NOMOVE | SWP_NOZORDER);
+    CentreOn(window, GetWindow(window, GW_OWNER));
+}
+
 void* LibraryWindowState(HWND window)
 {
     return reinterpret_cast<void*>(GetWindowLongPtrA(window, GWLP_USERDATA));

@@ -22,5 +22,7 @@ HFONT LibraryWindowFont();
 // `width` by `height`, centred on `owner` (or the screen).
 HWND CreateLibraryWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width,
                          int height, void* state);
+// Resizes a window of the library to a client area of `width` by `height`, centred as before.
+void SizeLibraryWindow(HWND window, int width, int height);
 // The state pointer given to CreateLibraryWindow.
 void* LibraryWindowState(HWND window);

@@ -23,7 +23,7 @@
 namespace {
 
 const char kFrameWindowClass[] = "OdPresetFrameWindow";
-const char kNoDeviceText[] = "No sound output device: the preview was processed but cannot be heard.";
+const char kNoDeviceText[] = "No sound output device to play the preview on.";
 enum { kSaveAsId = 1003, kDeleteId = 1004, kStatusId = 1005 };
 
 constexpr int kMargin = 8;
@@ -304,9 +304,7 @@ bool BuildFrame(Frame* frame, HWND owner)
     const int pageTop = kMargin + kRowHeight + kMargin;
     const int bottomRow = pageTop + page.cy + kMargin;
     const int height = bottomRow + kRowHeight + kMargin;
-    RECT box = {0, 0, width, height};
-    AdjustWindowRectEx(&box, GetWindowLongA(frame->window, GWL_STYLE), FALSE, GetWindowLongA(frame->window, GWL_EXSTYLE));
-    SetWindowPos(frame->window, nullptr, 0, 0, box.right - box.left, box.bottom - box.top, SWP_NOMOVE | SWP_NOZORDER);
+    SizeLibraryWindow(frame->window, width, height);
     SetWindowPos(frame->page, HWND_TOP, (width - page.cx) / 2, pageTop, 0, 0, SWP_NOSIZE);
 
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(frame->page, WM_GETFONT, 0, 0));

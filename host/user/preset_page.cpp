@@ -47,11 +47,12 @@ HWND CreateFromTemplate(HWND frame, PresetDialogRequest* request)
 // The template's style word, at its place in a DIALOGEX or a plain DIALOG template.
 DWORD* TemplateStyle(void* copy, DWORD** exStyle)
 {
+    // DIALOGEX: version, signature, help id, extended style, style. DIALOG: style, extended style.
     WORD* words = static_cast<WORD*>(copy);
     const bool extended = words[0] == 1 && words[1] == 0xFFFF;
-    DWORD* fields = reinterpret_cast<DWORD*>(words + (extended ? 6 : 0));  // after version, signature, help id, ex-style
-    *exStyle = extended ? fields - 1 : fields + 1;
-    return fields;
+    DWORD* style = reinterpret_cast<DWORD*>(words + (extended ? 6 : 0));
+    *exStyle = extended ? style - 1 : style + 1;
+    return style;
 }
 
 // A pop-up template becomes a child control window of the frame: the plug-in's own template
