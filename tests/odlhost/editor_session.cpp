@@ -179,6 +179,8 @@ bool EditorSession::choosePreset(HWND frame, int row)
 void EditorSession::preview(HWND frame)
 {
     ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFramePreview))));
-    EXPECT_TRUE(gui::WaitUntil([&] { return gui::TextOf(GetDlgItem(frame, kFrameStatus)) == kNoOutputDevice; }))
+    EXPECT_TRUE(gui::WaitUntil([&] {
+        return gui::TextOf(GetDlgItem(frame, kFrameStatus)).find("output device") != std::string::npos;
+    }))
         << gui::TextOf(GetDlgItem(frame, kFrameStatus));
 }

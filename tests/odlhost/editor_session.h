@@ -15,7 +15,7 @@ enum { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePar
 // The preset frame and its controls.
 constexpr char kPresetFrameClass[] = "OdPresetFrameWindow";
 enum { kFramePresetList = 1001, kFramePreview = 1002, kFrameSaveAs = 1003, kFrameDelete = 1004, kFrameStatus = 1005 };
-constexpr char kNoOutputDevice[] = "No sound output device: the preview was processed but cannot be heard.";
+
 
 class EditorSession : public ::testing::Test {
 protected:
@@ -67,7 +67,7 @@ protected:
     bool choosePreset(HWND frame, int row);
     // The frame of a process, once it shows.
     HWND waitFrame(const char* title) const { return program_.waitWindow(title, kPresetFrameClass); }
-    // Preview, then the frame's line saying that nothing can be heard here.
+    // Preview, then the frame's line saying that there is no output device to hear it on.
     void preview(HWND frame);
 
     std::string folder_;

@@ -288,8 +288,16 @@ std::string MessageBoxText(HWND box)
 
 bool CaptureWindow(HWND window, const std::string& unixPath)
 {
-    RECT box;
-    if (!GetWindowRect(window, &box)) return false;
+    // A window that has just been made may still be moved and sized: its place must hold first.
+    RECT box = {}, before = {};
+    int steady = 0;
+    if (!WaitUntil([&] {
+            if (!GetWindowRect(window, &box)) return false;
+            steady = EqualRect(&box, &before) ? steady + 1 : 0;
+            before = box;
+            return steady >= 3;
+        }))
+        return false;
     const std::string crop = std::to_string(box.right - box.left) + "x" + std::to_string(box.bottom - box.top) + "+" +
                              std::to_string(box.left) + "+" + std::to_string(box.top);
     // Wine paints and hands the picture to the X server a little later: the picture is taken

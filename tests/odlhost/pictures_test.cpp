@@ -60,8 +60,9 @@ TEST_F(Pictures, ProcessFrames)
     for (const Process& process : kProcesses) {
         SCOPED_TRACE(process.name);
         chooseProcess(process.menuRow);
-        HWND frame = program_.waitWindow(process.frameTitle);
+        HWND frame = waitFrame(process.frameTitle);
         ASSERT_NE(frame, nullptr) << "no frame titled " << process.frameTitle;
+        ASSERT_TRUE(choosePreset(frame, 0));
         take(frame, std::string("frame-") + process.name + "-defaults");
         ASSERT_TRUE(choosePreset(frame, process.preset));
         take(frame, std::string("frame-") + process.name + "-preset");
