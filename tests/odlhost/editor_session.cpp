@@ -172,7 +172,18 @@ bool EditorSession::choosePreset(HWND frame, int row)
     if (!list) return false;
     std::string keys = "Home";
     for (int i = 0; i < row; ++i) keys += " Down";
-    if (!gui::ClickAt(gui::CentreOf(list)) || !gui::Keys(keys + " Return")) return false;
+    // The combo box's window reaches down over its dropped list: the click goes to its field.
+    RECT field;
+    GetClientRect(list, &field);
+    const int fieldHeight = static_cast<int>(SendMessageA(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const POINT onField = gui::ScreenPoint(list, field.right / 2, fieldHeight / 2 + 2);
+    // A frame that has only just shown may let the first click go by: click until the list drops.
+    bool dropped = false;
+    for (int attempt = 0; attempt < 5 && !dropped; ++attempt) {
+        if (!gui::ClickAt(onField)) return false;
+        dropped = gui::WaitUntil([&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 2000);
+    }
+    if (!dropped || !gui::Keys(keys + " Return")) return false;
     return gui::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == row; });
 }
 
