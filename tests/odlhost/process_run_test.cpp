@@ -73,9 +73,14 @@ TEST_P(ProcessRun, RunsAPresetOnTheSelectionAsTheToolDoesAndUndoesBitForBit)
     EXPECT_TRUE(processed.samples == expected.samples);
     EXPECT_FALSE(processed.samples == original.samples);
 
+    // Undo and redo name the step by the plug-in's undo text, the process's title.
     ASSERT_TRUE(gui::Keys("ctrl+z"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart) == std::string("Undone: ") + run.frameTitle; }))
+        << status(kOutcomePart);
     EXPECT_TRUE(saveAndRead("undone.wav").samples == original.samples);
     ASSERT_TRUE(gui::Keys("ctrl+y"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart) == std::string("Redone: ") + run.frameTitle; }))
+        << status(kOutcomePart);
     EXPECT_TRUE(saveAndRead("redone.wav").samples == processed.samples);
 }
 

@@ -58,7 +58,7 @@ TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
     EXPECT_LT(changedUpTo, saved.samples.size());
     // Undo takes the part back.
     ASSERT_TRUE(gui::Keys("ctrl+z"));
-    ASSERT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart) == "Undone"; }));
+    ASSERT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart).rfind("Undone", 0) == 0; }));
     WaveData undone;
     saveAs(scratch("undone.wav"));
     ASSERT_TRUE(ReadWave(scratch("undone.wav"), &undone));

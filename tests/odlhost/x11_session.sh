@@ -10,7 +10,10 @@ ODL_DESKTOP_SIZE=${ODL_DESKTOP_SIZE:-1280x960}
 
 if [ -z "${ODL_X11_SESSION_INSIDE:-}" ]; then
     export ODL_X11_SESSION_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 ${ODL_DESKTOP_SIZE}x24 -nolisten tcp" "$0" "$@"
+    # xvfb-run -a takes the first free display from its start number on, and two runs started
+    # at once (ctest runs tests side by side) can take the same one: each run starts its
+    # search somewhere else.
+    exec xvfb-run -a -n $((200 + $$ % 4000)) -s "-screen 0 ${ODL_DESKTOP_SIZE}x24 -nolisten tcp" "$0" "$@"
 fi
 
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="

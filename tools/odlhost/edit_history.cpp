@@ -45,34 +45,34 @@ std::string EditHistory::redoText() const
     return canRedo() ? textOf(steps_[done_]) : "";
 }
 
-bool EditHistory::undo(OdHostSound* sound, StepRange* changed)
+StepResult EditHistory::undo(OdHostSound* sound, StepRange* changed)
 {
-    if (!canUndo()) return false;
+    if (!canUndo()) return StepResult::NothingToDo;
     Step& step = steps_[done_ - 1];
     OdUndoEntry entry{};
-    if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound) return false;
+    if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound) return StepResult::NothingToDo;
     const int16_t* now = OdHostSound_Data(sound) + entry.first;
     try {
         step.redoSamples.assign(now, now + entry.count);
     } catch (const std::bad_alloc&) {
-        return false;
+        return StepResult::NoMemory;
     }
-    if (OdScript_RestoreUndo(step.entryIndex) != 0) return false;
+    if (OdScript_RestoreUndo(step.entryIndex) != 0) return StepResult::NothingToDo;
     --done_;
     *changed = RangeOf(entry, OdHostSound_Channels(sound));
-    return true;
+    return StepResult::Done;
 }
 
-bool EditHistory::redo(OdHostSound* sound, StepRange* changed)
+StepResult EditHistory::redo(OdHostSound* sound, StepRange* changed)
 {
-    if (!canRedo()) return false;
+    if (!canRedo()) return StepResult::NothingToDo;
     Step& step = steps_[done_];
     OdUndoEntry entry{};
     if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound ||
         step.redoSamples.size() != static_cast<size_t>(entry.count))
-        return false;
+        return StepResult::NothingToDo;
     std::copy(step.redoSamples.begin(), step.redoSamples.end(), OdHostSound_Data(sound) + entry.first);
     ++done_;
     *changed = RangeOf(entry, OdHostSound_Channels(sound));
-    return true;
+    return StepResult::Done;
 }

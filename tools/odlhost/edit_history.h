@@ -18,6 +18,8 @@ struct StepRange {
     int32_t frames = 0;
 };
 
+enum class StepResult { Done, NothingToDo, NoMemory };
+
 class EditHistory {
 public:
     void clear();
@@ -30,10 +32,9 @@ public:
     std::string undoText() const;
     std::string redoText() const;
 
-    // False when there is nothing to take back (or no memory for the redo copy); the range
-    // changed otherwise.
-    bool undo(OdHostSound* sound, StepRange* changed);
-    bool redo(OdHostSound* sound, StepRange* changed);
+    // Done with the range changed, or why nothing changed (no step, or no memory for the redo copy).
+    StepResult undo(OdHostSound* sound, StepRange* changed);
+    StepResult redo(OdHostSound* sound, StepRange* changed);
 
 private:
     struct Step {

@@ -280,15 +280,18 @@ void RunProcess(Editor& editor, const ProcessRow& row)
 
 void TakeStep(Editor& editor, bool back)
 {
+    const std::string text = back ? editor.history.undoText() : editor.history.redoText();
     StepRange changed;
-    const bool done = back ? editor.history.undo(Sound(editor), &changed) : editor.history.redo(Sound(editor), &changed);
-    if (!done) {
+    const StepResult result =
+        back ? editor.history.undo(Sound(editor), &changed) : editor.history.redo(Sound(editor), &changed);
+    if (result == StepResult::NoMemory) ShowLowMemory(0, 0);
+    if (result != StepResult::Done) {
         MessageBeep(MB_ICONWARNING);
         return;
     }
     editor.modified = true;
     ShowEverything(editor);
-    SetStatusPart(editor, kOutcomePart, back ? "Undone" : "Redone");
+    SetStatusPart(editor, kOutcomePart, std::string(back ? "Undone" : "Redone") + (text.empty() ? "" : ": " + text));
 }
 
 void ChooseChannels(Editor& editor, ChannelChoice choice)
