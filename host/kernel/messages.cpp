@@ -10,7 +10,6 @@ using odl_kernel::State;
 
 // Without a window to show it in, the low-memory notice is a text of the host's own.
 const char kLowMemoryText[] = "There is not enough memory to complete this operation.";
-const uint32_t kWarningIcon = 0x30;
 const int32_t kAnswerOk = 1;
 
 int32_t Tell(int32_t kind, HWND owner, uint32_t flags, const char* text)
@@ -39,7 +38,7 @@ int32_t ODLAPI OdMsgBox(HWND owner, uint32_t flags, const char* text)
 
 void ODLAPI ShowLowMemory(int32_t reserved1, int32_t reserved2)
 {
-    Tell(ODL_MESSAGE_LOW_MEMORY, nullptr, kWarningIcon, kLowMemoryText);
+    Tell(ODL_MESSAGE_LOW_MEMORY, nullptr, MB_ICONWARNING, kLowMemoryText);
 }
 
 void OdScript_SetMessageEcho(int32_t on)

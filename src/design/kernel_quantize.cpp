@@ -1,3 +1,9 @@
+// The finishing of a kernel: gain, the half Hamming window that cuts the curve design's response
+// to length [Harris:1978], and the fixed-point copy.
+//
+// [Harris:1978]    F. J. Harris, "On the use of windows for harmonic analysis with the discrete
+//                  Fourier transform", Proc. IEEE 66(1), January 1978, pp. 51-83.
+
 #include "kernel_quantize.h"
 
 #include <math.h>
@@ -5,10 +11,9 @@
 #include "design_codes.h"
 #include "design_state.h"
 #include "heap_block.h"
+#include "plugin_math.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 float PeakMagnitude(const float* taps, int32_t count)
 {

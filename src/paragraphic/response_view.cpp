@@ -6,6 +6,7 @@
 #include "heap_block.h"
 #include "host_user.h"
 #include "paragraphic/paragraphic_settings.h"
+#include "plugin_math.h"
 
 ParagraphicSettings gDisplaySettings;
 int32_t gSelectedBand = -1;
@@ -16,7 +17,6 @@ namespace {
 
 // 100 / ln 2 to six decimals: positions fall slightly below whole numbers at the octaves.
 constexpr double kPositionsPerNaturalLog = 144.269504;
-constexpr double kTwoPi = 6.283185307179586;
 // A shelf ramp grows by 2048 * 180 / 25000 = 14 units (about 17 dB an octave) per position.
 constexpr int32_t kRampStep = RESPONSE_HALF_SCALE * 180 / 25000;
 // A shelf at the end of its range (minus infinity, or 25 dB) ramps on past the view's edge.

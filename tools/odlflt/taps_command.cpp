@@ -6,13 +6,14 @@
 
 #include "design/design_codes.h"
 #include "design/design_filter.h"
+#include "fir/fir_outcome.h"
 #include "graphic/graphic_presets.h"
 #include "graphic/graphic_request.h"
 #include "dialog_settings.h"
 #include "fir_pipeline.h"
+#include "host_design_progress.h"
 #include "host_user.h"
 #include "odl_ui_script.h"
-#include "parametric/fir_outcome.h"
 #include "parametric/parametric_presets.h"
 #include "parametric/parametric_request.h"
 #include "plugin_loader.h"
@@ -92,6 +93,7 @@ int RunTapsCommand(const ToolOptions& options)
 
     FirKernel* kernel = nullptr;
     ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);
+    BindHostDesignProgress();
     const int32_t designed = DesignFilter(&spec, format, &kernel);
     ProgressUnprepare(&gProgressRecord);
     if (designed == DESIGN_CANCELLED)
