@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The user's part, inside the X display that preset_frame_gui.sh made.
 set -euo pipefail
+trap 'echo "gui_session: stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 BIN=$ODL_GUI_BIN
 WORK=$ODL_GUI_WORK
@@ -12,15 +13,15 @@ fail() {
     FAILURES=$((FAILURES + 1))
 }
 
-# The X windows whose name is exactly $1.
+# The shown X windows whose name is exactly $1 (Wine names a window before it shows it).
 windows_named() {
-    xdotool search --name "^$1\$" 2>/dev/null || true
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
 }
 
-# Waits (at most 20 s) until $2 windows are named $1; prints the newest.
+# Waits (at most 60 s: the machine may be busy) until $2 windows are named $1; prints the newest.
 wait_windows() {
     local name=$1 count=$2 i ids
-    for i in $(seq 200); do
+    for i in $(seq 600); do
         ids=$(windows_named "$name")
         if [ "$(printf '%s' "$ids" | grep -c .)" -eq "$count" ]; then
             printf '%s\n' "$ids" | tail -n 1
@@ -37,7 +38,7 @@ wait_windows() {
 wait_ready() {
     local id
     id=$(wait_windows "$1" 1) || return 1
-    xdotool mousemove --sync --window "$id" 40 12 windowfocus --sync "$id" 2>/dev/null || return 1
+    xdotool mousemove --sync --window "$id" 40 12 windowfocus --sync "$id" || return 1
     echo "$id"
 }
 
@@ -176,6 +177,30 @@ wait_driver
 expect_line preview "result -1"
 expect_line preview "sound unchanged"
 grep -q "^page 0x604 0 1$" "$WORK/preview.out" || fail "preview: PDM_PREVIEW was not answered 1"
+
+# ---------------------------------------------------------------- the progress window
+
+# A long sound: after OK the phases show in a window titled by each phase, the filtering under
+# the process's own title; its Cancel makes the process stop with its cancel code.
+start_driver cancel graphic 44100 120
+frame=$(wait_ready "Graphic EQ")
+keys Down Down Down Return
+progress=
+for i in $(seq 600); do
+    progress=$(windows_named "Graphic EQ" | grep -vx "$frame" | head -n 1 || true)
+    [ -n "$progress" ] && break
+    sleep 0.1
+done
+if [ -n "$progress" ]; then
+    xdotool mousemove --sync --window "$progress" 40 12 windowfocus --sync "$progress"
+    import -window "$progress" "$WORK/progress.png"
+    keys Escape
+else
+    fail "cancel: no progress window for the filtering"
+fi
+wait_driver
+expect_line cancel "result 1"
+expect_line cancel "messages 0"
 
 if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES check(s) failed; pictures and outputs in $WORK" >&2
