@@ -82,6 +82,16 @@ TEST_P(ProcessRun, RunsAPresetOnTheSelectionAsTheToolDoesAndUndoesBitForBit)
     EXPECT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart) == std::string("Redone: ") + run.frameTitle; }))
         << status(kOutcomePart);
     EXPECT_TRUE(saveAndRead("redone.wav").samples == processed.samples);
+
+    // Changes not saved since: closing asks first, and No lets them go.
+    ASSERT_TRUE(gui::Keys("ctrl+z"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return title() == "*redone.wav - odlhost"; })) << title();
+    ASSERT_TRUE(gui::Keys("alt+F4"));
+    HWND question = waitMessageBox();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(gui::MessageBoxText(question), "Save the changes to redone.wav?");
+    pressButton(question, IDNO);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !program_.running(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProcess, ProcessRun, ::testing::ValuesIn(kCases),
