@@ -31,9 +31,12 @@ void ApplyFallingHalfHamming(float* taps, int32_t count, int32_t n)
         taps[k] = static_cast<float>(taps[k] * (0.54 - 0.46 * cos((n - k) * kPi / n)));
 }
 
+// A gain far below 1 (taps scaled by it, the peak not) puts the fixed-point value beyond 32 bits:
+// the copy then saturates rather than converting out of range.
 int32_t RoundHalfAwayFromZero(double v)
 {
-    return static_cast<int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
+    const double rounded = v >= 0.0 ? v + 0.5 : v - 0.5;
+    return static_cast<int32_t>(fmin(fmax(rounded, -2147483648.0), 2147483647.0));
 }
 
 }  // namespace
