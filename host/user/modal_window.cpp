@@ -50,9 +50,9 @@ void RunModalWindow(HWND window, HWND owner, const bool* done)
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == -1 || !DispatchOne(window, &message)) break;
     }
-    // The owner is enabled before the window goes, so that activation returns to it.
+    // The owner is enabled before the caller destroys the window, so that activation returns
+    // to it. (Hiding the window first would only wait for a window manager to withdraw it.)
     if (disabledOwner) EnableWindow(ownerTop, TRUE);
-    ShowWindow(window, SW_HIDE);
     if (ownerTop) SetActiveWindow(ownerTop);
 }
 

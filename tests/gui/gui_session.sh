@@ -38,7 +38,7 @@ wait_windows() {
 wait_ready() {
     local id
     id=$(wait_windows "$1" 1) || return 1
-    xdotool mousemove --sync --window "$id" 40 12 windowfocus --sync "$id" || return 1
+    xdotool mousemove --window "$id" 40 12 windowfocus --sync "$id" || return 1
     echo "$id"
 }
 
@@ -112,6 +112,18 @@ expect_line builtin "result 0"
 expect_line builtin "sound changed"
 expect_graphic_preset builtin 2
 tail -n 3 "$WORK/builtin.out" | grep -q "^page 0x602 0 1$" || fail "builtin: OK did not end with PDM_CHECK"
+
+# The 31 Hz fader's thumb (at 0 dB, 125,121 in the frame) dragged up with the pointer: the band
+# is raised, the other bands stay flat.
+start_driver drag graphic 44100 1
+frame=$(wait_ready "Graphic EQ")
+xdotool mousemove --window "$frame" 125 121 mousedown 1 mousemove --window "$frame" 125 105 \
+    mousemove --window "$frame" 125 95 mouseup 1
+keys Return
+wait_driver
+read -r -a words <<<"$(line_of drag "payload " | cut -d' ' -f2-)"
+[ "${#words[@]}" -eq 11 ] && [ "${words[1]}" -gt 0 ] && [ "${words[2]}" -eq 0 ] ||
+    fail "drag: the 31 Hz band did not follow the pointer: ${words[*]:-no payload}"
 
 # Save As with a name prompt: row 1 saved as "Mine", then OK.
 rm -f "$STORE"
@@ -192,7 +204,7 @@ for i in $(seq 600); do
     sleep 0.1
 done
 if [ -n "$progress" ]; then
-    xdotool mousemove --sync --window "$progress" 40 12 windowfocus --sync "$progress"
+    xdotool mousemove --window "$progress" 40 12 windowfocus --sync "$progress"
     import -window "$progress" "$WORK/progress.png"
     keys Escape
 else

@@ -35,4 +35,4 @@ sed -i '/^"Graphics"="null"$/d' "$WINEPREFIX/user.reg"
 printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Decorated"="N"\n' >>"$WINEPREFIX/user.reg"
 
 export ODL_GUI_BIN=$BIN ODL_GUI_WORK=$WORK
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$HERE/gui_session.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "${ODL_SESSION:-$HERE/gui_session.sh}"
