@@ -306,7 +306,7 @@ bool CaptureWindow(HWND window, const std::string& unixPath)
     const std::string first = ShellQuote(unixPath + ".a.ppm"), second = ShellQuote(unixPath + ".b.ppm");
     const std::string script = grab + first + " && for i in $(seq 100); do " + grab + second + " && cmp -s " + first +
                                " " + second + " && break; mv " + second + " " + first + "; sleep 0.05; done && " +
-                               "convert " + first + " -strip " + ShellQuote(unixPath) + "; status=$?; rm -f " + first +
+                               "convert " + first + " -strip -depth 8 " + ShellQuote(unixPath) + "; status=$?; rm -f " + first +
                                " " + second + "; exit $status";
     return RunUnix(script) == 0;
 }
