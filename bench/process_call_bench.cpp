@@ -107,7 +107,7 @@ public:
         fflush(stdout);
     }
 
-    int32_t frames() const { return frames_; }
+    int32_t Frames() const { return frames_; }
 
 private:
     int32_t frames_;
@@ -119,7 +119,7 @@ private:
 void TimeConvolver(Bench& bench, const char* name, int32_t tapCount, bool fft)
 {
     const std::vector<float> taps = SincTaps(tapCount);
-    const int32_t frames = bench.frames();
+    const int32_t frames = bench.Frames();
     bench.Time(name, [&](EditContext* ctx, int16_t*) {
         const MixLevels levels{0, -90};
         if (fft)
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
 
     const ChannelFilter designed = FullParagraphicFilter();
     const OutputMix mix{1.0, 0.0};
-    const int32_t frames = bench.frames();
+    const int32_t frames = bench.Frames();
     bench.Time("paragraphic both channels", [&](EditContext*, int16_t* samples) {
         ChannelFilter first = designed, second = designed;
         FilterStereoFrames(samples, &mix, &first, &second, frames);

@@ -82,12 +82,12 @@ HBITMAP BitmapFromLayout(const DibLayout& layout, const unsigned char* end)
     if (layout.bits + rowBytes * size_t(height) > end)
         return nullptr;
     auto* bitmap = new Bitmap;
-    bitmap->surface.resize(layout.width, height);
+    bitmap->surface.Resize(layout.width, height);
     for (int y = 0; y < height; ++y) {
         int storedRow = layout.height < 0 ? y : height - 1 - y;
         const unsigned char* row = layout.bits + rowBytes * size_t(storedRow);
         for (int x = 0; x < layout.width; ++x)
-            bitmap->surface.row(y)[x] = PixelAt(layout, row, x);
+            bitmap->surface.Row(y)[x] = PixelAt(layout, row, x);
     }
     return static_cast<HBITMAP>(AdoptGdiObject(bitmap));
 }
@@ -100,11 +100,11 @@ HBITMAP Scaled(HBITMAP original, int width, int height)
         (width == source->surface.width && height == source->surface.height))
         return original;
     auto* bitmap = new Bitmap;
-    bitmap->surface.resize(width, height);
+    bitmap->surface.Resize(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            bitmap->surface.row(y)[x] =
-                source->surface.row(y * source->surface.height / height)[x * source->surface.width / width];
+            bitmap->surface.Row(y)[x] =
+                source->surface.Row(y * source->surface.height / height)[x * source->surface.width / width];
     DeleteObject(original);
     return static_cast<HBITMAP>(AdoptGdiObject(bitmap));
 }

@@ -183,7 +183,7 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return CreateDialogFromResource(parsed.resource(), instance, parent, procedure, initParam);
+    return CreateDialogFromResource(parsed.Resource(), instance, parent, procedure, initParam);
 }
 
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -244,7 +244,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id)
         return nullptr;
     for (Window* child : window->children)
         if (static_cast<int>(child->id) == id)
-            return child->handle();
+            return child->Handle();
     SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
 }
@@ -252,7 +252,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id)
 int WINAPI GetDlgCtrlID(HWND window)
 {
     Window* object = FindWindowObject(window);
-    return object && object->isChild() ? static_cast<int>(object->id) : 0;
+    return object && object->IsChild() ? static_cast<int>(object->id) : 0;
 }
 
 LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)

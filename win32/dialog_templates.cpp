@@ -11,29 +11,29 @@ class TemplateReader {
 public:
     explicit TemplateReader(const unsigned char* start) : start_(start), at_(start) {}
 
-    uint16_t word()
+    uint16_t Word()
     {
         uint16_t value;
         std::memcpy(&value, at_, 2);
         at_ += 2;
         return value;
     }
-    uint32_t dword()
+    uint32_t Dword()
     {
         uint32_t value;
         std::memcpy(&value, at_, 4);
         at_ += 4;
         return value;
     }
-    std::string wideString()
+    std::string WideString()
     {
         std::string text;
-        for (uint16_t unit = word(); unit != 0; unit = word())
+        for (uint16_t unit = Word(); unit != 0; unit = Word())
             text += static_cast<char>(unit & 0xFF);
         return text;
     }
     // A name or an ordinal: 0 is none, 0xFFFF introduces an ordinal, anything else a string.
-    std::string nameOrOrdinal(uint16_t& ordinal)
+    std::string NameOrOrdinal(uint16_t& ordinal)
     {
         ordinal = 0;
         uint16_t first;
@@ -44,17 +44,17 @@ public:
         }
         if (first == 0xFFFF) {
             at_ += 2;
-            ordinal = word();
+            ordinal = Word();
             return "";
         }
-        return wideString();
+        return WideString();
     }
-    void alignToDword()
+    void AlignToDword()
     {
         size_t offset = static_cast<size_t>(at_ - start_);
         at_ += (4 - offset % 4) % 4;
     }
-    void skip(size_t bytes) { at_ += bytes; }
+    void Skip(size_t bytes) { at_ += bytes; }
 
 private:
     const unsigned char* start_;
@@ -82,34 +82,34 @@ std::string ClassOfOrdinal(uint16_t ordinal)
 
 void ReadControl(TemplateReader& reader, bool extended, ParsedDialogTemplate& parsed)
 {
-    reader.alignToDword();
+    reader.AlignToDword();
     ParsedDialogTemplate::Control control;
     HeadlessDialogControl& fields = control.fields;
     if (extended) {
-        reader.dword();  // help id
-        fields.exStyle = reader.dword();
-        fields.style = reader.dword();
+        reader.Dword();  // help id
+        fields.exStyle = reader.Dword();
+        fields.style = reader.Dword();
     } else {
-        fields.style = reader.dword();
-        fields.exStyle = reader.dword();
+        fields.style = reader.Dword();
+        fields.exStyle = reader.Dword();
     }
-    fields.x = static_cast<int16_t>(reader.word());
-    fields.y = static_cast<int16_t>(reader.word());
-    fields.width = static_cast<int16_t>(reader.word());
-    fields.height = static_cast<int16_t>(reader.word());
-    fields.id = extended ? static_cast<int32_t>(reader.dword()) : static_cast<int16_t>(reader.word());
+    fields.x = static_cast<int16_t>(reader.Word());
+    fields.y = static_cast<int16_t>(reader.Word());
+    fields.width = static_cast<int16_t>(reader.Word());
+    fields.height = static_cast<int16_t>(reader.Word());
+    fields.id = extended ? static_cast<int32_t>(reader.Dword()) : static_cast<int16_t>(reader.Word());
     uint16_t ordinal;
-    control.className = reader.nameOrOrdinal(ordinal);
+    control.className = reader.NameOrOrdinal(ordinal);
     if (ordinal)
         control.className = ClassOfOrdinal(ordinal);
-    control.text = reader.nameOrOrdinal(ordinal);
-    reader.skip(reader.word());  // creation data
+    control.text = reader.NameOrOrdinal(ordinal);
+    reader.Skip(reader.Word());  // creation data
     parsed.controls.push_back(control);
 }
 
 }  // namespace
 
-const HeadlessDialogResource& ParsedDialogTemplate::resource()
+const HeadlessDialogResource& ParsedDialogTemplate::Resource()
 {
     flat_.clear();
     for (Control& control : controls) {
@@ -129,37 +129,37 @@ bool ParseDialogTemplate(LPCDLGTEMPLATEA dialogTemplate, ParsedDialogTemplate& p
     if (!dialogTemplate)
         return false;
     TemplateReader reader(reinterpret_cast<const unsigned char*>(dialogTemplate));
-    HeadlessDialogResource& header = parsed.header();
-    uint16_t version = reader.word();
-    uint16_t signature = reader.word();
+    HeadlessDialogResource& header = parsed.Header();
+    uint16_t version = reader.Word();
+    uint16_t signature = reader.Word();
     bool extended = version == 1 && signature == 0xFFFF;
     uint16_t count;
     if (extended) {
-        reader.dword();  // help id
-        header.exStyle = reader.dword();
-        header.style = reader.dword();
+        reader.Dword();  // help id
+        header.exStyle = reader.Dword();
+        header.style = reader.Dword();
     } else {
         TemplateReader plain(reinterpret_cast<const unsigned char*>(dialogTemplate));
         reader = plain;
-        header.style = reader.dword();
-        header.exStyle = reader.dword();
+        header.style = reader.Dword();
+        header.exStyle = reader.Dword();
     }
-    count = reader.word();
-    header.x = static_cast<int16_t>(reader.word());
-    header.y = static_cast<int16_t>(reader.word());
-    header.width = static_cast<int16_t>(reader.word());
-    header.height = static_cast<int16_t>(reader.word());
+    count = reader.Word();
+    header.x = static_cast<int16_t>(reader.Word());
+    header.y = static_cast<int16_t>(reader.Word());
+    header.width = static_cast<int16_t>(reader.Word());
+    header.height = static_cast<int16_t>(reader.Word());
     uint16_t ordinal;
-    reader.nameOrOrdinal(ordinal);  // menu: dialogs here have none
-    reader.nameOrOrdinal(ordinal);  // class: the standard dialog class
-    parsed.caption = reader.wideString();
+    reader.NameOrOrdinal(ordinal);  // menu: dialogs here have none
+    reader.NameOrOrdinal(ordinal);  // class: the standard dialog class
+    parsed.caption = reader.WideString();
     if (header.style & DS_SETFONT) {
-        header.pointSize = reader.word();
+        header.pointSize = reader.Word();
         if (extended) {
-            reader.word();  // weight
-            reader.skip(2);  // italic, character set
+            reader.Word();  // weight
+            reader.Skip(2);  // italic, character set
         }
-        parsed.faceName = reader.wideString();
+        parsed.faceName = reader.WideString();
     }
     for (uint16_t i = 0; i < count; ++i)
         ReadControl(reader, extended, parsed);

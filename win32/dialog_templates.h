@@ -18,13 +18,13 @@ public:
         std::string text;
     };
 
-    HeadlessDialogResource& header() { return header_; }
+    HeadlessDialogResource& Header() { return header_; }
     std::string caption;
     std::string faceName;
     std::vector<Control> controls;
 
     // The template as the dialog manager takes it; valid while this object lives unchanged.
-    const HeadlessDialogResource& resource();
+    const HeadlessDialogResource& Resource();
 
 private:
     HeadlessDialogResource header_{};

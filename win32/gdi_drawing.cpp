@@ -130,8 +130,8 @@ int WINAPI FillRect(HDC handle, const RECT* rect, HBRUSH brush)
     COLORREF color;
     if (!dc || !rect || !BrushColor(brush, color))
         return 0;
-    if (Surface* surface = dc->target())
-        surface->fill(*rect, PixelFromColor(color));
+    if (Surface* surface = dc->Target())
+        surface->Fill(*rect, PixelFromColor(color));
     return 1;
 }
 
@@ -149,13 +149,13 @@ BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop)
         return FALSE;
     if (hollow && (rop == PATCOPY || rop == PATINVERT))
         return TRUE;  // a hollow brush paints nothing
-    Surface* surface = dc->target();
+    Surface* surface = dc->Target();
     if (!surface)
         return TRUE;
     RECT area = Clip(NormalisedRect(x, y, width, height), *surface);
     for (int row = area.top; row < area.bottom; ++row)
         for (int column = area.left; column < area.right; ++column)
-            PatternPixel(rop, pattern, surface->row(row)[column]);
+            PatternPixel(rop, pattern, surface->Row(row)[column]);
     return TRUE;
 }
 
@@ -168,8 +168,8 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
     DeviceContext* from = FindDc(source);
     if (!to || !from || width < 0 || height < 0)
         return FALSE;
-    Surface* target = to->target();
-    Surface* origin = from->target();
+    Surface* target = to->Target();
+    Surface* origin = from->Target();
     if (!target || !origin)
         return TRUE;
     // Copied through a buffer so that a transfer within one surface may overlap.
@@ -177,14 +177,14 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
     std::vector<bool> present(block.size(), false);
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
-            if (origin->contains(sourceX + column, sourceY + row)) {
-                block[size_t(row) * width + column] = origin->row(sourceY + row)[sourceX + column];
+            if (origin->Contains(sourceX + column, sourceY + row)) {
+                block[size_t(row) * width + column] = origin->Row(sourceY + row)[sourceX + column];
                 present[size_t(row) * width + column] = true;
             }
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
-            if (present[size_t(row) * width + column] && target->contains(x + column, y + row))
-                SourcePixel(rop, block[size_t(row) * width + column], target->row(y + row)[x + column]);
+            if (present[size_t(row) * width + column] && target->Contains(x + column, y + row))
+                SourcePixel(rop, block[size_t(row) * width + column], target->Row(y + row)[x + column]);
     return TRUE;
 }
 
@@ -195,29 +195,29 @@ BOOL WINAPI ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return FALSE;
-    Surface* surface = dc->target();
+    Surface* surface = dc->Target();
     if (surface && rect && (options & ETO_OPAQUE))
-        surface->fill(*rect, PixelFromColor(dc->backgroundColor));
+        surface->Fill(*rect, PixelFromColor(dc->backgroundColor));
     return TRUE;
 }
 
 COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF color)
 {
     DeviceContext* dc = FindDc(handle);
-    Surface* surface = dc ? dc->target() : nullptr;
-    if (!surface || !surface->contains(x, y))
+    Surface* surface = dc ? dc->Target() : nullptr;
+    if (!surface || !surface->Contains(x, y))
         return CLR_INVALID;
-    surface->row(y)[x] = PixelFromColor(color);
+    surface->Row(y)[x] = PixelFromColor(color);
     return color & 0x00FFFFFF;
 }
 
 COLORREF WINAPI GetPixel(HDC handle, int x, int y)
 {
     DeviceContext* dc = FindDc(handle);
-    Surface* surface = dc ? dc->target() : nullptr;
-    if (!surface || !surface->contains(x, y))
+    Surface* surface = dc ? dc->Target() : nullptr;
+    if (!surface || !surface->Contains(x, y))
         return CLR_INVALID;
-    return ColorFromPixel(surface->row(y)[x]);
+    return ColorFromPixel(surface->Row(y)[x]);
 }
 
 BOOL HeadlessGetPixels(const void* windowOrBitmap, HeadlessPixels* pixels)

@@ -78,7 +78,7 @@ void EnsureStockObjects()
     registry.stock[SYSTEM_FIXED_FONT] = StockFont("Fixedsys", 15);
     registry.stock[DEFAULT_GUI_FONT] = StockFont("MS Shell Dlg", -11);
     auto* bitmap = new Bitmap;
-    bitmap->surface.resize(1, 1);
+    bitmap->surface.Resize(1, 1);
     registry.defaultBitmap = static_cast<Bitmap*>(MakeStock(bitmap));
 }
 
@@ -111,7 +111,7 @@ void DestroyObject(GdiObject* object)
 
 }  // namespace
 
-Surface* DeviceContext::target()
+Surface* DeviceContext::Target()
 {
     if (memory)
         return bitmap ? &bitmap->surface : nullptr;
@@ -174,7 +174,7 @@ HDC WINAPI CreateCompatibleDC(HDC dc)
 {
     if (dc && !FindDc(dc))
         return nullptr;
-    if (Registry().plan.nextIsRefused())
+    if (Registry().plan.NextIsRefused())
         return nullptr;
     DeviceContext* memory = NewDc();
     memory->memory = true;
@@ -201,11 +201,11 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height)
 {
     if (!FindDc(dc) || width < 0 || height < 0)
         return nullptr;
-    if (Registry().plan.nextIsRefused())
+    if (Registry().plan.NextIsRefused())
         return nullptr;
     auto* bitmap = new Bitmap;
     // Windows answers an empty request with a 1 x 1 bitmap.
-    bitmap->surface.resize(width && height ? width : 1, width && height ? height : 1);
+    bitmap->surface.Resize(width && height ? width : 1, width && height ? height : 1);
     return static_cast<HBITMAP>(AdoptGdiObject(bitmap));
 }
 
@@ -321,9 +321,9 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
     return static_cast<HFONT>(AdoptGdiObject(font));
 }
 
-void HeadlessGdiFailRequest(uint64_t k) { Registry().plan.failAt(k); }
+void HeadlessGdiFailRequest(uint64_t k) { Registry().plan.FailAt(k); }
 
-uint64_t HeadlessGdiRequests(void) { return Registry().plan.requests(); }
+uint64_t HeadlessGdiRequests(void) { return Registry().plan.Requests(); }
 
 uint64_t HeadlessGdiLiveObjects(void)
 {

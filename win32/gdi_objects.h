@@ -59,7 +59,7 @@ struct DeviceContext : GdiObject {
     int backgroundMode = OPAQUE;
 
     // The surface drawing goes to, or null (a screen DC, or a window that is gone).
-    Surface* target();
+    Surface* Target();
 };
 
 // A live object behind a handle, or null; `kind` restricts the answer.

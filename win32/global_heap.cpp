@@ -61,7 +61,7 @@ HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes)
 {
     Heap& heap = TheHeap();
     std::lock_guard<std::mutex> lock(heap.mutex);
-    if (heap.plan.nextIsRefused()) {
+    if (heap.plan.NextIsRefused()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -86,7 +86,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags)
         return nullptr;
     if (flags & GMEM_MODIFY)
         return memory;
-    if (heap.plan.nextIsRefused()) {
+    if (heap.plan.NextIsRefused()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -195,14 +195,14 @@ void HeadlessHeapFailRequest(uint64_t k)
 {
     Heap& heap = TheHeap();
     std::lock_guard<std::mutex> lock(heap.mutex);
-    heap.plan.failAt(k);
+    heap.plan.FailAt(k);
 }
 
 uint64_t HeadlessHeapRequests(void)
 {
     Heap& heap = TheHeap();
     std::lock_guard<std::mutex> lock(heap.mutex);
-    return heap.plan.requests();
+    return heap.plan.Requests();
 }
 
 uint64_t HeadlessHeapLiveBlocks(void)

@@ -10,7 +10,7 @@ using namespace headless;
 
 namespace {
 
-RECT ClientRect(const Window& window) { return RECT{0, 0, window.clientWidth(), window.clientHeight()}; }
+RECT ClientRect(const Window& window) { return RECT{0, 0, window.ClientWidth(), window.ClientHeight()}; }
 
 void Validate(Window& window)
 {
@@ -25,7 +25,7 @@ bool Erase(Window& window, HDC dc)
     if (!window.erasePending)
         return true;
     window.erasePending = false;
-    return SendMessageA(window.handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
+    return SendMessageA(window.Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
 }
 
 }  // namespace

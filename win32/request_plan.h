@@ -8,10 +8,10 @@ namespace headless {
 class RequestPlan {
 public:
     // The k-th request from now on is refused; 0 refuses none.
-    void failAt(uint64_t k) { refuseAt_ = k == 0 ? 0 : requests_ + k; }
+    void FailAt(uint64_t k) { refuseAt_ = k == 0 ? 0 : requests_ + k; }
 
     // Counts one request; true when it is the one to refuse.
-    bool nextIsRefused()
+    bool NextIsRefused()
     {
         ++requests_;
         if (refuseAt_ != 0 && requests_ == refuseAt_) {
@@ -21,7 +21,7 @@ public:
         return false;
     }
 
-    uint64_t requests() const { return requests_; }
+    uint64_t Requests() const { return requests_; }
 
 private:
     uint64_t requests_ = 0;

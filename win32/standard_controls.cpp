@@ -113,7 +113,7 @@ bool IsDropDownList(const Window& window) { return (window.style & 3) == CBS_DRO
 LRESULT ComboText(Window& window, ComboData& data, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!IsDropDownList(window))
-        return DefWindowProcA(window.handle(), message, wParam, lParam);
+        return DefWindowProcA(window.Handle(), message, wParam, lParam);
     std::string text = data.selection >= 0 ? data.items[size_t(data.selection)] : "";
     if (message == WM_GETTEXTLENGTH)
         return static_cast<LRESULT>(text.size());

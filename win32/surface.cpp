@@ -4,14 +4,14 @@
 
 namespace headless {
 
-void Surface::fill(RECT rect, uint32_t pixel)
+void Surface::Fill(RECT rect, uint32_t pixel)
 {
     int left = std::max<int>(rect.left, 0);
     int top = std::max<int>(rect.top, 0);
     int right = std::min<int>(rect.right, width);
     int bottom = std::min<int>(rect.bottom, height);
     for (int y = top; y < bottom; ++y)
-        std::fill(row(y) + left, row(y) + std::max(left, right), pixel);
+        std::fill(Row(y) + left, Row(y) + std::max(left, right), pixel);
 }
 
 RECT NormalisedRect(int x, int y, int width, int height)

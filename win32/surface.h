@@ -24,19 +24,19 @@ struct Surface {
     int height = 0;
     std::vector<uint32_t> pixels;
 
-    void resize(int newWidth, int newHeight)
+    void Resize(int newWidth, int newHeight)
     {
         width = newWidth > 0 ? newWidth : 0;
         height = newHeight > 0 ? newHeight : 0;
         pixels.assign(size_t(width) * size_t(height), 0);
     }
 
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    uint32_t* row(int y) { return pixels.data() + size_t(y) * size_t(width); }
-    const uint32_t* row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
+    const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
 
     // Fills the part of `rect` that lies on the surface.
-    void fill(RECT rect, uint32_t pixel);
+    void Fill(RECT rect, uint32_t pixel);
 };
 
 // The rectangle (x, y, width, height) with negative extents reaching left of x or above y.

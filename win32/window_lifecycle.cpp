@@ -23,7 +23,7 @@ WindowRegistry& Registry()
 
 std::vector<Window*>& SiblingsOf(Window& window)
 {
-    return window.isChild() && window.parent ? window.parent->children : Registry().topLevel;
+    return window.IsChild() && window.parent ? window.parent->children : Registry().topLevel;
 }
 
 void Unlink(Window& window)
@@ -39,11 +39,11 @@ const int kDefaultHeight = 240;
 void SendDestroy(Window& window)
 {
     window.destroying = true;
-    HWND handle = window.handle();
+    HWND handle = window.Handle();
     SendMessageA(handle, WM_DESTROY, 0, 0);
     std::vector<Window*> children = window.children;
     for (Window* child : children)
-        if (FindWindowQuietly(child->handle()))
+        if (FindWindowQuietly(child->Handle()))
             SendDestroy(*child);
 }
 
@@ -51,10 +51,10 @@ void SendFinalDestroy(Window& window)
 {
     std::vector<Window*> children = window.children;
     for (Window* child : children)
-        if (FindWindowQuietly(child->handle()))
+        if (FindWindowQuietly(child->Handle()))
             SendFinalDestroy(*child);
-    SendMessageA(window.handle(), WM_NCDESTROY, 0, 0);
-    if (GetFocus() == window.handle())
+    SendMessageA(window.Handle(), WM_NCDESTROY, 0, 0);
+    if (GetFocus() == window.Handle())
         SetFocus(nullptr);
     ForgetWindowSurface(window);
     Unlink(window);
@@ -80,10 +80,10 @@ Window* FindWindowObject(HWND window)
 
 Surface& ClientSurface(Window& window)
 {
-    int width = std::max(0, window.clientWidth());
-    int height = std::max(0, window.clientHeight());
+    int width = std::max(0, window.ClientWidth());
+    int height = std::max(0, window.ClientHeight());
     if (window.surface.width != width || window.surface.height != height)
-        window.surface.resize(width, height);
+        window.surface.Resize(width, height);
     return window.surface;
 }
 
@@ -91,8 +91,8 @@ void NotifyParent(Window& window, WORD code)
 {
     if (!window.parent)
         return;
-    SendMessageA(window.parent->handle(), WM_COMMAND, MAKEWPARAM(LOWORD(window.id), code),
-                 reinterpret_cast<LPARAM>(window.handle()));
+    SendMessageA(window.parent->Handle(), WM_COMMAND, MAKEWPARAM(LOWORD(window.id), code),
+                 reinterpret_cast<LPARAM>(window.Handle()));
 }
 
 }  // namespace headless
@@ -133,11 +133,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->extraBytes.assign(size_t(std::max(0, windowClass->windowExtra)), 0);
     window->invalid = true;
     window->erasePending = true;
-    window->updateRect = RECT{0, 0, window->clientWidth(), window->clientHeight()};
+    window->updateRect = RECT{0, 0, window->ClientWidth(), window->ClientHeight()};
     Registry().live.insert(window);
     SiblingsOf(*window).push_back(window);
 
-    HWND handle = window->handle();
+    HWND handle = window->Handle();
     CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
                          windowName, IS_INTRESOURCE(className) ? nullptr : className, exStyle};
     if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
@@ -150,7 +150,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     if (!FindWindowQuietly(handle))
         return nullptr;
-    SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(window->clientWidth(), window->clientHeight()));
+    SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(window->ClientWidth(), window->ClientHeight()));
     SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(window->rect.left, window->rect.top));
     return FindWindowQuietly(handle) ? handle : nullptr;
 }
@@ -168,8 +168,8 @@ BOOL WINAPI DestroyWindow(HWND window)
         if (other->parent == object && !other->destroying)
             owned.push_back(other);
     for (Window* other : owned)
-        if (FindWindowQuietly(other->handle()))
-            DestroyWindow(other->handle());
+        if (FindWindowQuietly(other->Handle()))
+            DestroyWindow(other->Handle());
     SendDestroy(*object);
     SendFinalDestroy(*object);
     return TRUE;
@@ -180,8 +180,8 @@ BOOL WINAPI IsWindow(HWND window) { return FindWindowQuietly(window) != nullptr;
 BOOL WINAPI IsChild(HWND parent, HWND window)
 {
     Window* object = FindWindowQuietly(window);
-    for (; object && object->isChild(); object = object->parent)
-        if (object->parent && object->parent->handle() == parent)
+    for (; object && object->IsChild(); object = object->parent)
+        if (object->parent && object->parent->Handle() == parent)
             return TRUE;
     return FALSE;
 }
@@ -189,7 +189,7 @@ BOOL WINAPI IsChild(HWND parent, HWND window)
 HWND WINAPI GetParent(HWND window)
 {
     Window* object = FindWindowObject(window);
-    return object && object->parent ? object->parent->handle() : nullptr;
+    return object && object->parent ? object->parent->Handle() : nullptr;
 }
 
 HWND WINAPI GetWindow(HWND window, UINT relation)
@@ -198,20 +198,20 @@ HWND WINAPI GetWindow(HWND window, UINT relation)
     if (!object)
         return nullptr;
     if (relation == GW_CHILD)
-        return object->children.empty() ? nullptr : object->children.front()->handle();
+        return object->children.empty() ? nullptr : object->children.front()->Handle();
     if (relation == GW_OWNER)
-        return !object->isChild() && object->parent ? object->parent->handle() : nullptr;
+        return !object->IsChild() && object->parent ? object->parent->Handle() : nullptr;
     auto& siblings = SiblingsOf(*object);
     auto at = std::find(siblings.begin(), siblings.end(), object);
     switch (relation) {
     case GW_HWNDFIRST:
-        return siblings.front()->handle();
+        return siblings.front()->Handle();
     case GW_HWNDLAST:
-        return siblings.back()->handle();
+        return siblings.back()->Handle();
     case GW_HWNDNEXT:
-        return at + 1 != siblings.end() ? (*(at + 1))->handle() : nullptr;
+        return at + 1 != siblings.end() ? (*(at + 1))->Handle() : nullptr;
     case GW_HWNDPREV:
-        return at != siblings.begin() ? (*(at - 1))->handle() : nullptr;
+        return at != siblings.begin() ? (*(at - 1))->Handle() : nullptr;
     }
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;

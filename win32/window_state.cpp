@@ -213,7 +213,7 @@ BOOL WINAPI ShowWindow(HWND window, int command)
 BOOL WINAPI IsWindowVisible(HWND window)
 {
     Window* object = FindWindowObject(window);
-    for (; object; object = object->isChild() ? object->parent : nullptr)
+    for (; object; object = object->IsChild() ? object->parent : nullptr)
         if (!(object->style & WS_VISIBLE))
             return FALSE;
     return window != nullptr && FindWindowQuietly(window) != nullptr;
@@ -226,7 +226,7 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
         return FALSE;
     object->rect = RECT{x, y, x + (width > 0 ? width : 0), y + (height > 0 ? height : 0)};
     SendMessageA(window, WM_MOVE, 0, MAKELPARAM(x, y));
-    SendMessageA(window, WM_SIZE, 0, MAKELPARAM(object->clientWidth(), object->clientHeight()));
+    SendMessageA(window, WM_SIZE, 0, MAKELPARAM(object->ClientWidth(), object->ClientHeight()));
     if (repaint)
         InvalidateRect(window, nullptr, TRUE);
     return TRUE;
@@ -238,7 +238,7 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect)
     Window* object = FindWindowObject(window);
     if (!object || !rect)
         return FALSE;
-    *rect = RECT{0, 0, object->clientWidth(), object->clientHeight()};
+    *rect = RECT{0, 0, object->ClientWidth(), object->ClientHeight()};
     return TRUE;
 }
 
@@ -248,8 +248,8 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
     if (!object || !rect)
         return FALSE;
     *rect = object->rect;
-    for (Window* parent = object->isChild() ? object->parent : nullptr; parent;
-         parent = parent->isChild() ? parent->parent : nullptr)
+    for (Window* parent = object->IsChild() ? object->parent : nullptr; parent;
+         parent = parent->IsChild() ? parent->parent : nullptr)
         OffsetRect(rect, parent->rect.left, parent->rect.top);
     return TRUE;
 }

@@ -50,10 +50,10 @@ struct Window {
     std::unique_ptr<ClassData> classData;
     bool destroying = false;
 
-    HWND handle() { return reinterpret_cast<HWND>(this); }
-    bool isChild() const { return (style & WS_CHILD) != 0; }
-    int clientWidth() const { return rect.right - rect.left; }
-    int clientHeight() const { return rect.bottom - rect.top; }
+    HWND Handle() { return reinterpret_cast<HWND>(this); }
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    int ClientWidth() const { return rect.right - rect.left; }
+    int ClientHeight() const { return rect.bottom - rect.top; }
 };
 
 // The window behind a handle, or null (with ERROR_INVALID_WINDOW_HANDLE) for a dead one.

@@ -75,7 +75,7 @@ int32_t FramesToMove(const OdAudioStream& stream, int32_t frames, int32_t limit)
 
 int16_t* SamplesAt(const OdAudioStream& stream)
 {
-    return stream.sound->samples.data() + static_cast<size_t>(stream.position) * stream.sound->channels;
+    return stream.sound->samples.Data() + static_cast<size_t>(stream.position) * stream.sound->channels;
 }
 
 int32_t Transfer(int32_t kind, OdAudioStream* stream, void* buffer, int32_t frames, int32_t* framesDone)

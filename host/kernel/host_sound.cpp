@@ -22,7 +22,7 @@ std::unordered_map<const EditContext*, OdHostSound*>& Registry()
 
 int32_t ByteCount(const OdHostSound& sound)
 {
-    return static_cast<int32_t>(sound.samples.size() * sizeof(int16_t));
+    return static_cast<int32_t>(sound.samples.Size() * sizeof(int16_t));
 }
 
 bool FitsBytePositions(int32_t channels, int32_t frames)
@@ -43,10 +43,10 @@ void FillContext(OdHostSound& sound)
 // The store starts as silence without being written: samples given are its first touch.
 bool FillSamples(OdHostSound& sound, const int16_t* samples)
 {
-    if (!sound.samples.resize(static_cast<size_t>(sound.frames) * sound.channels))
+    if (!sound.samples.Resize(static_cast<size_t>(sound.frames) * sound.channels))
         return false;
-    if (samples != nullptr && !sound.samples.empty())
-        memcpy(sound.samples.data(), samples, sound.samples.size() * sizeof(int16_t));
+    if (samples != nullptr && !sound.samples.Empty())
+        memcpy(sound.samples.Data(), samples, sound.samples.Size() * sizeof(int16_t));
     return true;
 }
 
@@ -132,7 +132,7 @@ void OdHostSound_Destroy(OdHostSound* sound)
 int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames)
 {
     if (frames < 0 || !FitsBytePositions(sound->channels, frames) ||
-        !sound->samples.resize(static_cast<size_t>(frames) * sound->channels))
+        !sound->samples.Resize(static_cast<size_t>(frames) * sound->channels))
         return -1;
     sound->frames = frames;
     sound->context->selStart = 0;
@@ -158,7 +158,7 @@ int32_t OdHostSound_Frames(const OdHostSound* sound)
 
 int16_t* OdHostSound_Data(OdHostSound* sound)
 {
-    return sound->samples.empty() ? nullptr : sound->samples.data();
+    return sound->samples.Empty() ? nullptr : sound->samples.Data();
 }
 
 int32_t OdHostSound_GetSample(const OdHostSound* sound, int32_t frame, int32_t channel)
@@ -211,14 +211,14 @@ int32_t OdHostSound_SetCacheWindow(OdHostSound* sound, int32_t firstByte, int32_
     const int64_t last = lastByte;
     if (first < 0 || last + 2 > ByteCount(*sound) || last < first - 2)
         return -1;
-    auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.data());
+    auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.Data());
     SetCache(sound->context, bytes + first, firstByte, lastByte);
     return 0;
 }
 
 void OdHostSound_CacheWholeSound(OdHostSound* sound)
 {
-    auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.data());
+    auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.Data());
     SetCache(sound->context, bytes, 0, ByteCount(*sound) - 2);
 }
 
@@ -236,7 +236,7 @@ EditContext* OdHostSound_PreparePreview(OdHostSound* sound)
             return nullptr;
     }
     OdHostSound* preview = sound->preview;
-    if (!preview->samples.copyFrom(sound->samples))
+    if (!preview->samples.CopyFrom(sound->samples))
         return nullptr;
     const EditContext* from = sound->context;
     EditContext* to = preview->context;

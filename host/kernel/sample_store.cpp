@@ -63,10 +63,10 @@ void* MapZeroPages(size_t bytes)
 
 SampleStore::~SampleStore()
 {
-    release();
+    Release();
 }
 
-void SampleStore::release()
+void SampleStore::Release()
 {
 #if defined(__linux__)
     if (mappedBytes_ != 0)
@@ -79,7 +79,7 @@ void SampleStore::release()
     mappedBytes_ = 0;
 }
 
-bool SampleStore::resize(size_t count)
+bool SampleStore::Resize(size_t count)
 {
     if (count > SIZE_MAX / sizeof(int16_t) / 2)
         return false;
@@ -124,9 +124,9 @@ bool SampleStore::resize(size_t count)
     return true;
 }
 
-bool SampleStore::copyFrom(const SampleStore& other)
+bool SampleStore::CopyFrom(const SampleStore& other)
 {
-    if (other.count_ != count_ && !resize(other.count_))
+    if (other.count_ != count_ && !Resize(other.count_))
         return false;
     if (count_ != 0)
         memcpy(samples_, other.samples_, count_ * sizeof(int16_t));

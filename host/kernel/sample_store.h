@@ -22,19 +22,19 @@ public:
 
     // `count` samples: the first min(count, size()) keep their values, the rest are silence.
     // False, with the store unchanged, when there is no memory for it.
-    bool resize(size_t count);
+    bool Resize(size_t count);
     // The same length and values as `other`; false (store unchanged) when there is no memory.
-    bool copyFrom(const SampleStore& other);
+    bool CopyFrom(const SampleStore& other);
 
-    int16_t* data() { return samples_; }
-    const int16_t* data() const { return samples_; }
-    size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
+    int16_t* Data() { return samples_; }
+    const int16_t* Data() const { return samples_; }
+    size_t Size() const { return count_; }
+    bool Empty() const { return count_ == 0; }
     int16_t& operator[](size_t index) { return samples_[index]; }
     int16_t operator[](size_t index) const { return samples_[index]; }
 
 private:
-    void release();
+    void Release();
 
     int16_t* samples_ = nullptr;
     size_t count_ = 0;

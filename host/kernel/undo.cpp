@@ -20,7 +20,7 @@ bool IsCopyRequest(const UndoRequest& request)
 
 bool InsideSound(const OdHostSound& sound, int32_t first, int32_t count)
 {
-    return first >= 0 && count >= 0 && static_cast<int64_t>(first) + count <= static_cast<int64_t>(sound.samples.size());
+    return first >= 0 && count >= 0 && static_cast<int64_t>(first) + count <= static_cast<int64_t>(sound.samples.Size());
 }
 
 int32_t ChunkCount(int32_t count, int32_t chunk)
@@ -42,7 +42,7 @@ int32_t CopySamples(const OdHostSound& sound, int32_t first, int32_t count, Undo
     }
     if (callback != nullptr)
         callback(0, chunks - 1);
-    const int16_t* from = sound.samples.data() + first;
+    const int16_t* from = sound.samples.Data() + first;
     for (int32_t k = 0; k < chunks; ++k) {
         const int32_t begin = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k) * chunk, count));
         const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k + 1) * chunk, count));
@@ -219,7 +219,7 @@ int32_t OdScript_RestoreUndo(int32_t index)
     const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
     if (record.sound == nullptr)
         return -1;
-    std::copy(record.samples.begin(), record.samples.end(), record.sound->samples.data() + record.first);
+    std::copy(record.samples.begin(), record.samples.end(), record.sound->samples.Data() + record.first);
     return 0;
 }
 

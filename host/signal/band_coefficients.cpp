@@ -93,7 +93,7 @@ PeakingDesign DesignPeakAt(double rho, double s, double gain)
 // F(v) = A v^2 + B v + C of the half-gain condition, for one design.
 struct HalfGainQuadratic {
     double a, b, c;
-    double at(double v) const { return (a * v + b) * v + c; }
+    double At(double v) const { return (a * v + b) * v + c; }
 };
 
 HalfGainQuadratic HalfGainCondition(const PeakingDesign& design, double gain)
@@ -112,10 +112,10 @@ HalfGainQuadratic HalfGainCondition(const PeakingDesign& design, double gain)
 // The root of f between lo and hi, where f changes sign.
 double RootBetween(const HalfGainQuadratic& f, double lo, double hi)
 {
-    const bool lowNegative = f.at(lo) < 0.0;
+    const bool lowNegative = f.At(lo) < 0.0;
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if ((f.at(mid) < 0.0) == lowNegative) lo = mid;
+        if ((f.At(mid) < 0.0) == lowNegative) lo = mid;
         else hi = mid;
     }
     return 0.5 * (lo + hi);
@@ -131,7 +131,7 @@ double FrequencyOfV(double v)
 double WidthOctaves(const PeakingDesign& design, double s, double gain)
 {
     const HalfGainQuadratic f = HalfGainCondition(design, gain);
-    const double atHalfRate = f.at(1.0);
+    const double atHalfRate = f.At(1.0);
     const bool upperExists = (atHalfRate < 0.0) == (f.c < 0.0) || atHalfRate == 0.0;
     if (!upperExists) return -1.0;
     const double lower = RootBetween(f, 0.0, s);

@@ -73,14 +73,14 @@ public:
         FftwWisdomCache cache;
         if (MakePlans(FFTW_MEASURE | FFTW_WISDOM_ONLY, OD_SIG_FFTW_FROM_WISDOM))
             return true;
-        if (!cache.lockForWriting())
+        if (!cache.LockForWriting())
             return MakePlans(FFTW_ESTIMATE, OD_SIG_FFTW_ESTIMATED);
         // Another process may have measured the length while this one waited for the lock.
         if (MakePlans(FFTW_MEASURE | FFTW_WISDOM_ONLY, OD_SIG_FFTW_FROM_WISDOM))
             return true;
         if (!MakePlans(FFTW_MEASURE, OD_SIG_FFTW_MEASURED))
             return false;
-        cache.save();
+        cache.Save();
         return true;
     }
 

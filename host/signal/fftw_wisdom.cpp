@@ -53,7 +53,7 @@ FftwWisdomCache::FftwWisdomCache()
         close(lock_);
         lock_ = -1;
     }
-    read();
+    Read();
 }
 
 FftwWisdomCache::~FftwWisdomCache()
@@ -62,23 +62,23 @@ FftwWisdomCache::~FftwWisdomCache()
         close(lock_);  // and with it the lock
 }
 
-bool FftwWisdomCache::lockForWriting()
+bool FftwWisdomCache::LockForWriting()
 {
     if (lock_ < 0 || flock(lock_, LOCK_EX) != 0)
         return false;
     writing_ = true;
-    read();
+    Read();
     return true;
 }
 
-void FftwWisdomCache::read() const
+void FftwWisdomCache::Read() const
 {
     // Wisdom of another FFTW build, or a damaged file, is refused as a whole and changes nothing.
     if (!file_.empty())
         fftw_import_wisdom_from_filename(file_.c_str());
 }
 
-void FftwWisdomCache::save() const
+void FftwWisdomCache::Save() const
 {
     if (!writing_)
         return;

@@ -22,13 +22,13 @@ public:
     // Takes the lock for this process alone and reads the cache again, for what another one
     // measured meanwhile. False when plans measured now cannot be kept: there is no cache, or
     // it cannot be locked.
-    bool lockForWriting();
+    bool LockForWriting();
     // Writes FFTW's wisdom, what was read plus what was measured since, back to the cache.
     // Silent when it cannot: the plans made still serve this run.
-    void save() const;
+    void Save() const;
 
 private:
-    void read() const;
+    void Read() const;
 
     std::string file_;  // empty when there is no cache directory to be had
     int lock_ = -1;

@@ -85,7 +85,7 @@ protected:
 
     // Plans the length with FFTW as a new handle does; answers how the plans were made, the
     // transform checked against our own.
-    int32_t planAndTransform()
+    int32_t PlanAndTransform()
     {
         std::vector<double> fftw = Forward(OD_SIG_FFT_FFTW);
         for (size_t i = 0; i < fftw.size(); ++i)
@@ -94,9 +94,9 @@ protected:
     }
 
     // A new process knows only what the cache holds.
-    void startAnotherRun() { fftw_forget_wisdom(); }
+    void StartAnotherRun() { fftw_forget_wisdom(); }
 
-    std::string wisdomFile(const std::string& cacheHome) const { return cacheHome + "/odlflt/fftw-wisdom"; }
+    std::string WisdomFile(const std::string& cacheHome) const { return cacheHome + "/odlflt/fftw-wisdom"; }
 
     SavedVariable home_{"HOME"}, cache_{"XDG_CACHE_HOME"}, planner_{"ODLSIG_FFTW_PLANNER"};
     std::string scratch_;
@@ -116,11 +116,11 @@ TEST_F(FftwWisdom, MeasuresALengthOnceAndReadsItBackInTheNextRun)
     std::string cacheHome = scratch_ + "/made/cache";  // neither folder there yet
     setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
     mkdir((scratch_ + "/made").c_str(), 0700);
-    EXPECT_EQ(planAndTransform(), OD_SIG_FFTW_MEASURED);
-    EXPECT_EQ(FirstLine(wisdomFile(cacheHome)).rfind("(fftw-3", 0), 0u) << "no wisdom in " << cacheHome;
+    EXPECT_EQ(PlanAndTransform(), OD_SIG_FFTW_MEASURED);
+    EXPECT_EQ(FirstLine(WisdomFile(cacheHome)).rfind("(fftw-3", 0), 0u) << "no wisdom in " << cacheHome;
 
-    startAnotherRun();
-    EXPECT_EQ(planAndTransform(), OD_SIG_FFTW_FROM_WISDOM);
+    StartAnotherRun();
+    EXPECT_EQ(PlanAndTransform(), OD_SIG_FFTW_FROM_WISDOM);
 }
 
 TEST_F(FftwWisdom, TheHomeCacheServesWhenXdgNamesNoneOrARelativeFolder)
@@ -128,9 +128,9 @@ TEST_F(FftwWisdom, TheHomeCacheServesWhenXdgNamesNoneOrARelativeFolder)
     for (const char* xdg : {"", "relative/cache"}) {
         SCOPED_TRACE(std::string("XDG_CACHE_HOME=") + xdg);
         *xdg ? setenv("XDG_CACHE_HOME", xdg, 1) : unsetenv("XDG_CACHE_HOME");
-        startAnotherRun();
-        planAndTransform();
-        EXPECT_NE(FirstLine(wisdomFile(scratch_ + "/.cache")), "");
+        StartAnotherRun();
+        PlanAndTransform();
+        EXPECT_NE(FirstLine(WisdomFile(scratch_ + "/.cache")), "");
     }
     EXPECT_EQ(access("relative", F_OK), -1);
 }
@@ -149,18 +149,18 @@ TEST_F(FftwWisdom, WithoutACacheToKeepPlansInTheyAreEstimatedSilently)
         SCOPED_TRACE(c.what);
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
         c.xdg ? setenv("XDG_CACHE_HOME", c.xdg, 1) : unsetenv("XDG_CACHE_HOME");
-        startAnotherRun();
-        EXPECT_EQ(planAndTransform(), OD_SIG_FFTW_ESTIMATED);
+        StartAnotherRun();
+        EXPECT_EQ(PlanAndTransform(), OD_SIG_FFTW_ESTIMATED);
     }
 }
 
 TEST_F(FftwWisdom, ThePlannerVariableEstimatesOrMeasuresAndLeavesTheCacheAlone)
 {
     setenv("ODLSIG_FFTW_PLANNER", "estimate", 1);
-    EXPECT_EQ(planAndTransform(), OD_SIG_FFTW_ESTIMATED);
+    EXPECT_EQ(PlanAndTransform(), OD_SIG_FFTW_ESTIMATED);
     setenv("ODLSIG_FFTW_PLANNER", "measure", 1);
-    startAnotherRun();
-    EXPECT_EQ(planAndTransform(), OD_SIG_FFTW_MEASURED);
+    StartAnotherRun();
+    EXPECT_EQ(PlanAndTransform(), OD_SIG_FFTW_MEASURED);
     EXPECT_EQ(access((scratch_ + "/.cache").c_str(), F_OK), -1);
 }
 

@@ -38,15 +38,15 @@ TEST_F(GraphicPageTest, TheRateGreysOutTheTopBands)
         PageDriver& page = Open(c.rate, GraphicDefaults(), false);
         for (int k = 0; k < GRAPHIC_BAND_COUNT; ++k) {
             const bool active = k < c.activeBands;
-            EXPECT_EQ(page.enabled(Fader(k)), active) << c.rate << " Hz, band " << k;
-            EXPECT_EQ(page.enabled(Value(k)), active) << c.rate << " Hz, band " << k;
-            EXPECT_EQ(page.visible(Value(k)), active) << c.rate << " Hz, band " << k;
-            EXPECT_EQ(page.enabled(Centre(k)), active) << c.rate << " Hz, band " << k;
-            EXPECT_TRUE(page.visible(Centre(k)));
-            EXPECT_EQ(page.minimum(Fader(k)), -600);
-            EXPECT_EQ(page.maximum(Fader(k)), 200);
+            EXPECT_EQ(page.Enabled(Fader(k)), active) << c.rate << " Hz, band " << k;
+            EXPECT_EQ(page.Enabled(Value(k)), active) << c.rate << " Hz, band " << k;
+            EXPECT_EQ(page.Visible(Value(k)), active) << c.rate << " Hz, band " << k;
+            EXPECT_EQ(page.Enabled(Centre(k)), active) << c.rate << " Hz, band " << k;
+            EXPECT_TRUE(page.Visible(Centre(k)));
+            EXPECT_EQ(page.Minimum(Fader(k)), -600);
+            EXPECT_EQ(page.Maximum(Fader(k)), 200);
         }
-        EXPECT_EQ(SendMessageA(page.item(IDC_GRAPHIC_ACCURACY), CB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(SendMessageA(page.Item(IDC_GRAPHIC_ACCURACY), CB_GETCOUNT, 0, 0), 3);
     }
 }
 
@@ -56,29 +56,29 @@ TEST_F(GraphicPageTest, ValueLabelsUseTheUsersDecimalSeparator)
     const char* point[] = {"-1.5", "6.0", "-0.5", "0.0", "20.0", "-60.0", "0.7", "-0.1", "1.0", "0.0"};
     PageDriver& page = Open(44100, levels);
     for (int k = 0; k < GRAPHIC_BAND_COUNT; ++k) {
-        EXPECT_EQ(page.text(Value(k)), point[k]) << "band " << k;
-        EXPECT_EQ(page.position(Fader(k)), levels.bandLevel[k]);
+        EXPECT_EQ(page.Text(Value(k)), point[k]) << "band " << k;
+        EXPECT_EQ(page.Position(Fader(k)), levels.bandLevel[k]);
     }
-    EXPECT_EQ(page.selection(IDC_GRAPHIC_ACCURACY), 2);
+    EXPECT_EQ(page.Selection(IDC_GRAPHIC_ACCURACY), 2);
 
     ASSERT_EQ(OdScript_SetLocale(',', '.'), 0);
-    EXPECT_EQ(page.send(PDM_SHOW), 1);
-    EXPECT_EQ(page.text(Value(0)), "-1,5");
-    EXPECT_EQ(page.text(Value(1)), "6,0");
+    EXPECT_EQ(page.Send(PDM_SHOW), 1);
+    EXPECT_EQ(page.Text(Value(0)), "-1,5");
+    EXPECT_EQ(page.Text(Value(1)), "6,0");
 }
 
 TEST_F(GraphicPageTest, ResetBandsZeroesEveryBandGreyedOnesToo)
 {
     GraphicSettings settings = kGraphicPresets[3].settings;  // raises the top bands
     PageDriver& page = Open(22050, settings);
-    page.click(IDC_GRAPHIC_RESET);
+    page.Click(IDC_GRAPHIC_RESET);
     for (int k = 0; k < GRAPHIC_BAND_COUNT; ++k) {
         EXPECT_EQ(payload.bandLevel[k], 0) << "band " << k;
-        EXPECT_EQ(page.text(Value(k)), "0.0") << "band " << k;
-        EXPECT_EQ(page.position(Fader(k)), 0);
+        EXPECT_EQ(page.Text(Value(k)), "0.0") << "band " << k;
+        EXPECT_EQ(page.Position(Fader(k)), 0);
     }
     EXPECT_EQ(payload.accuracy, settings.accuracy);
-    EXPECT_FALSE(page.visible(Value(9))) << "the reset shows nothing of a dropped band";
+    EXPECT_FALSE(page.Visible(Value(9))) << "the reset shows nothing of a dropped band";
 }
 
 TEST_F(GraphicPageTest, FaderScrollsShowOnlyWhatChanged)
@@ -86,56 +86,56 @@ TEST_F(GraphicPageTest, FaderScrollsShowOnlyWhatChanged)
     GraphicSettings settings = GraphicDefaults();
     settings.bandLevel[4] = 200;
     PageDriver& page = Open(44100, settings);
-    SetDlgItemTextA(page.page(), Value(4), "marker");
-    page.scroll(Fader(4), SB_LINEUP);  // already at the top
+    SetDlgItemTextA(page.Page(), Value(4), "marker");
+    page.Scroll(Fader(4), SB_LINEUP);  // already at the top
     EXPECT_EQ(payload.bandLevel[4], 200);
-    EXPECT_EQ(page.text(Value(4)), "marker") << "a scroll that lands on the stored value changes nothing";
+    EXPECT_EQ(page.Text(Value(4)), "marker") << "a scroll that lands on the stored value changes nothing";
 
-    page.scroll(Fader(4), SB_PAGEDOWN);
+    page.Scroll(Fader(4), SB_PAGEDOWN);
     EXPECT_EQ(payload.bandLevel[4], 190);
-    EXPECT_EQ(page.text(Value(4)), "19.0");
-    page.scroll(Fader(0), SB_THUMBTRACK, -75);
+    EXPECT_EQ(page.Text(Value(4)), "19.0");
+    page.Scroll(Fader(0), SB_THUMBTRACK, -75);
     EXPECT_EQ(payload.bandLevel[0], -75);
-    EXPECT_EQ(page.text(Value(0)), "-7.5");
+    EXPECT_EQ(page.Text(Value(0)), "-7.5");
 }
 
 TEST_F(GraphicPageTest, AccuracyListAndFetch)
 {
     PageDriver& page = Open(44100, GraphicDefaults());
-    page.chooseComboItem(IDC_GRAPHIC_ACCURACY, 0);
+    page.ChooseComboItem(IDC_GRAPHIC_ACCURACY, 0);
     EXPECT_EQ(payload.accuracy, 0);
 
-    SendDlgItemMessageA(page.page(), Fader(3), CTLM_SETPOS, 1, -250);
-    SendDlgItemMessageA(page.page(), IDC_GRAPHIC_ACCURACY, CB_SETCURSEL, 2, 0);
-    EXPECT_EQ(page.send(PDM_FETCH, 0xFFFF), 1);
+    SendDlgItemMessageA(page.Page(), Fader(3), CTLM_SETPOS, 1, -250);
+    SendDlgItemMessageA(page.Page(), IDC_GRAPHIC_ACCURACY, CB_SETCURSEL, 2, 0);
+    EXPECT_EQ(page.Send(PDM_FETCH, 0xFFFF), 1);
     EXPECT_EQ(payload.bandLevel[3], -250);
     EXPECT_EQ(payload.accuracy, 2);
 
-    strcpy(page.request().presetName, "unchanged");
-    EXPECT_EQ(page.send(PDM_FETCH, 7), 0);
+    strcpy(page.Request().presetName, "unchanged");
+    EXPECT_EQ(page.Send(PDM_FETCH, 7), 0);
     EXPECT_EQ(payload.bandLevel[3], -250);
-    EXPECT_EQ(page.send(PDM_FETCH, 0), 1);
-    EXPECT_STREQ(page.request().presetName, "unchanged");
+    EXPECT_EQ(page.Send(PDM_FETCH, 0), 1);
+    EXPECT_STREQ(page.Request().presetName, "unchanged");
     EXPECT_EQ(memcmp(&payload, &GraphicDefaults(), sizeof payload), 0);
-    EXPECT_EQ(page.send(PDM_FETCH, 6), 1);
-    EXPECT_STREQ(page.request().presetName, "Cut mid-range around 1 kHz by 6 dB");
-    EXPECT_EQ(page.send(PDM_CHECK), 1);
+    EXPECT_EQ(page.Send(PDM_FETCH, 6), 1);
+    EXPECT_STREQ(page.Request().presetName, "Cut mid-range around 1 kHz by 6 dB");
+    EXPECT_EQ(page.Send(PDM_CHECK), 1);
 }
 
 TEST_F(GraphicPageTest, LeavesOtherMessagesAndControlsAlone)
 {
     PageDriver& page = Open(44100, GraphicDefaults());
-    EXPECT_FALSE(page.procedureReturn(0x603, 0, 0));
-    EXPECT_FALSE(page.procedureReturn(WM_COMMAND, MAKEWPARAM(Value(0), 0), 0));
-    EXPECT_TRUE(page.procedureReturn(WM_COMMAND, MAKEWPARAM(IDC_GRAPHIC_ACCURACY, CBN_DROPDOWN), 0));
-    EXPECT_FALSE(page.procedureReturn(WM_VSCROLL, SB_LINEUP, 0)) << "a scroll from no control";
+    EXPECT_FALSE(page.ProcedureReturn(0x603, 0, 0));
+    EXPECT_FALSE(page.ProcedureReturn(WM_COMMAND, MAKEWPARAM(Value(0), 0), 0));
+    EXPECT_TRUE(page.ProcedureReturn(WM_COMMAND, MAKEWPARAM(IDC_GRAPHIC_ACCURACY, CBN_DROPDOWN), 0));
+    EXPECT_FALSE(page.ProcedureReturn(WM_VSCROLL, SB_LINEUP, 0)) << "a scroll from no control";
     for (int id : {Fader(0), Fader(9), IDC_GRAPHIC_ACCURACY}) {
-        EXPECT_TRUE(GraphicReadControl(page.page(), &payload, id)) << id;
-        EXPECT_TRUE(GraphicShowControl(page.page(), &payload, id)) << id;
+        EXPECT_TRUE(GraphicReadControl(page.Page(), &payload, id)) << id;
+        EXPECT_TRUE(GraphicShowControl(page.Page(), &payload, id)) << id;
     }
     for (int id : {Fader(10), Value(0), IDC_GRAPHIC_RESET}) {
-        EXPECT_FALSE(GraphicReadControl(page.page(), &payload, id)) << id;
-        EXPECT_FALSE(GraphicShowControl(page.page(), &payload, id)) << id;
+        EXPECT_FALSE(GraphicReadControl(page.Page(), &payload, id)) << id;
+        EXPECT_FALSE(GraphicShowControl(page.Page(), &payload, id)) << id;
     }
 }
 

@@ -37,7 +37,7 @@ void EditorSession::SetUp()
     folder_ = folder;
     CreateDirectoryA(folder_.c_str(), nullptr);
     // The user's presets of this test alone, where the native tool finds them too.
-    SetEnvironmentVariableA("ODL_PRESET_FILE", presetStore().c_str());
+    SetEnvironmentVariableA("ODL_PRESET_FILE", PresetStore().c_str());
 }
 
 void EditorSession::TearDown()
@@ -50,22 +50,22 @@ void EditorSession::TearDown()
         gui::RunUnix("import -window root " + gui::ShellQuote(picture));
         printf("screen at the failure: %s\n", picture.c_str());
     }
-    program_.kill();
+    program_.Kill();
     const std::string folder = gui::ShellQuote(gui::UnixPathOf(folder_));
     gui::RunUnix("chattr -R -i " + folder + "; chmod -R u+w " + folder + "; rm -rf " + folder);
 }
 
-std::string EditorSession::writeTestSound(const std::string& name, int channels, int frames)
+std::string EditorSession::WriteTestSound(const std::string& name, int channels, int frames)
 {
-    const std::string path = scratch(name);
+    const std::string path = Scratch(name);
     WriteWave(path, TestSound(channels, 22050, frames));
     return path;
 }
 
-void EditorSession::startEditor(const std::string& path, const std::string& title)
+void EditorSession::StartEditor(const std::string& path, const std::string& title)
 {
-    ASSERT_TRUE(program_.start(EditorProgramPath(), path.empty() ? "" : "\"" + path + "\""));
-    window_ = program_.waitWindow(title, kEditorClass);
+    ASSERT_TRUE(program_.Start(EditorProgramPath(), path.empty() ? "" : "\"" + path + "\""));
+    window_ = program_.WaitWindow(title, kEditorClass);
     ASSERT_NE(window_, nullptr) << "no editor window titled \"" << title << "\"";
     view_ = gui::ChildOfClass(window_, "OdlWaveView");
     status_ = gui::ChildOfClass(window_, "msctls_statusbar32");
@@ -73,14 +73,14 @@ void EditorSession::startEditor(const std::string& path, const std::string& titl
     ASSERT_NE(status_, nullptr);
 }
 
-bool EditorSession::waitTitle(const std::string& expected) const
+bool EditorSession::WaitTitle(const std::string& expected) const
 {
-    return gui::WaitUntil([&] { return title() == expected; });
+    return gui::WaitUntil([&] { return Title() == expected; });
 }
 
-long EditorSession::statusNumber(int part) const
+long EditorSession::StatusNumber(int part) const
 {
-    const std::string text = status(part);
+    const std::string text = Status(part);
     const size_t space = text.find(' ');
     if (space == std::string::npos) return -1;
     char* end = nullptr;
@@ -88,37 +88,37 @@ long EditorSession::statusNumber(int part) const
     return end == text.c_str() + space + 1 ? -1 : value;
 }
 
-int EditorSession::viewWidth() const
+int EditorSession::ViewWidth() const
 {
     RECT client;
     GetClientRect(view_, &client);
     return client.right;
 }
 
-POINT EditorSession::viewPoint(int x) const
+POINT EditorSession::ViewPoint(int x) const
 {
     RECT client;
     GetClientRect(view_, &client);
     return gui::ScreenPoint(view_, x, client.bottom / 4);
 }
 
-void EditorSession::focusEditor()
+void EditorSession::FocusEditor()
 {
-    ASSERT_TRUE(gui::ClickAt(viewPoint(0)));
+    ASSERT_TRUE(gui::ClickAt(ViewPoint(0)));
     ASSERT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == window_; }));
 }
 
-void EditorSession::dragColumns(int fromX, int toX)
+void EditorSession::DragColumns(int fromX, int toX)
 {
-    ASSERT_TRUE(gui::DragBetween(viewPoint(fromX), viewPoint(toX)));
+    ASSERT_TRUE(gui::DragBetween(ViewPoint(fromX), ViewPoint(toX)));
 }
 
-HWND EditorSession::waitMessageBox(int timeoutMs) const
+HWND EditorSession::WaitMessageBox(int timeoutMs) const
 {
-    return program_.waitWindow(kAppName, kDialogClass, timeoutMs);
+    return program_.WaitWindow(kAppName, kDialogClass, timeoutMs);
 }
 
-void EditorSession::pressButton(HWND dialog, int id)
+void EditorSession::PressButton(HWND dialog, int id)
 {
     HWND button = GetDlgItem(dialog, id);
     ASSERT_NE(button, nullptr) << "no button " << id;
@@ -126,39 +126,39 @@ void EditorSession::pressButton(HWND dialog, int id)
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
 }
 
-void EditorSession::saveAs(const std::string& path, bool expectTitle)
+void EditorSession::SaveAs(const std::string& path, bool expectTitle)
 {
     ASSERT_TRUE(gui::Keys("ctrl+s"));
-    HWND dialog = program_.waitWindow("Save As", kDialogClass);
+    HWND dialog = program_.WaitWindow("Save As", kDialogClass);
     ASSERT_NE(dialog, nullptr) << "no Save As dialog";
     ASSERT_TRUE(gui::Type(path));
     ASSERT_TRUE(gui::Keys("Return"));
     // Over an existing file the dialog asks first; the answer is yes.
     HWND confirm = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
-        for (HWND box : program_.windowsOfClass(kDialogClass)) {
+        for (HWND box : program_.WindowsOfClass(kDialogClass)) {
             if (box != dialog && gui::MessageBoxText(box).find("exists") != std::string::npos) confirm = box;
         }
         return confirm || !IsWindow(dialog);
     }));
-    if (confirm) pressButton(confirm, IDYES);
+    if (confirm) PressButton(confirm, IDYES);
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
     if (expectTitle) {
-        ASSERT_TRUE(waitTitle(FileNameOf(path) + " - odlhost")) << "title: " << title();
+        ASSERT_TRUE(WaitTitle(FileNameOf(path) + " - odlhost")) << "title: " << Title();
     }
 }
 
-void EditorSession::openThroughDialog(const std::string& path)
+void EditorSession::OpenThroughDialog(const std::string& path)
 {
     ASSERT_TRUE(gui::Keys("ctrl+o"));
-    HWND dialog = program_.waitWindow("Open", kDialogClass);
+    HWND dialog = program_.WaitWindow("Open", kDialogClass);
     ASSERT_NE(dialog, nullptr) << "no Open dialog";
     ASSERT_TRUE(gui::Type(path));
     ASSERT_TRUE(gui::Keys("Return"));
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
 }
 
-void EditorSession::chooseProcess(int row)
+void EditorSession::ChooseProcess(int row)
 {
     // Alt+E opens Edit; Right moves on to the next group, "EQ", with its first item lit.
     std::string keys = "alt+e Right";
@@ -166,7 +166,7 @@ void EditorSession::chooseProcess(int row)
     ASSERT_TRUE(gui::Keys(keys + " Return"));
 }
 
-bool EditorSession::choosePreset(HWND frame, int row)
+bool EditorSession::ChoosePreset(HWND frame, int row)
 {
     HWND list = GetDlgItem(frame, kFramePresetList);
     if (!list) return false;
@@ -187,7 +187,7 @@ bool EditorSession::choosePreset(HWND frame, int row)
     return gui::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == row; });
 }
 
-void EditorSession::preview(HWND frame)
+void EditorSession::Preview(HWND frame)
 {
     ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFramePreview))));
     EXPECT_TRUE(gui::WaitUntil([&] {

@@ -171,10 +171,10 @@ std::string UnixPathOf(const std::string& windowsPath)
 
 Program::~Program()
 {
-    kill();
+    Kill();
 }
 
-bool Program::start(const std::string& exe, const std::string& arguments)
+bool Program::Start(const std::string& exe, const std::string& arguments)
 {
     std::string line = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA startup = {};
@@ -183,10 +183,10 @@ bool Program::start(const std::string& exe, const std::string& arguments)
            FALSE;
 }
 
-void Program::kill()
+void Program::Kill()
 {
     if (!info_.hProcess) return;
-    if (running()) {
+    if (Running()) {
         TerminateProcess(info_.hProcess, 1);
         WaitForSingleObject(info_.hProcess, 10000);
     }
@@ -195,33 +195,33 @@ void Program::kill()
     info_ = {};
 }
 
-bool Program::running() const
+bool Program::Running() const
 {
     return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
-HWND Program::window(const std::string& title, const char* className) const
+HWND Program::Window(const std::string& title, const char* className) const
 {
     Search search{info_.dwProcessId, title, className, {}};
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
     return search.found.empty() ? nullptr : search.found.front();
 }
 
-HWND Program::waitWindow(const std::string& title, const char* className, int timeoutMs) const
+HWND Program::WaitWindow(const std::string& title, const char* className, int timeoutMs) const
 {
     HWND found = nullptr;
-    WaitUntil([&] { return (found = window(title, className)) != nullptr; }, timeoutMs);
+    WaitUntil([&] { return (found = Window(title, className)) != nullptr; }, timeoutMs);
     return found;
 }
 
-std::vector<HWND> Program::windowsOfClass(const char* className) const
+std::vector<HWND> Program::WindowsOfClass(const char* className) const
 {
     Search search{info_.dwProcessId, "", className, {}};
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-std::string Program::statusText(HWND status, int part) const
+std::string Program::StatusText(HWND status, int part) const
 {
     // The status bar's text message carries a pointer, which Wine passes between processes as it
     // is: the buffer lives in the program's own memory.

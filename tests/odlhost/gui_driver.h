@@ -40,20 +40,20 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    bool start(const std::string& exe, const std::string& arguments);
-    void kill();
-    bool running() const;
-    DWORD id() const { return info_.dwProcessId; }
+    bool Start(const std::string& exe, const std::string& arguments);
+    void Kill();
+    bool Running() const;
+    DWORD Id() const { return info_.dwProcessId; }
 
     // A visible top-level window of the program whose title is `title` (with a class, when given).
-    HWND window(const std::string& title, const char* className = nullptr) const;
+    HWND Window(const std::string& title, const char* className = nullptr) const;
     // Waits for such a window.
-    HWND waitWindow(const std::string& title, const char* className = nullptr, int timeoutMs = kDefaultWaitMs) const;
+    HWND WaitWindow(const std::string& title, const char* className = nullptr, int timeoutMs = kDefaultWaitMs) const;
     // Visible top-level windows of the program of a class.
-    std::vector<HWND> windowsOfClass(const char* className) const;
+    std::vector<HWND> WindowsOfClass(const char* className) const;
 
     // The text of part `part` of a status bar of the program.
-    std::string statusText(HWND status, int part) const;
+    std::string StatusText(HWND status, int part) const;
 
 private:
     PROCESS_INFORMATION info_ = {};

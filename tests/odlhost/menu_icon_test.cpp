@@ -13,7 +13,7 @@ const int kRowCells[] = {19, 21, 20};  // Parametric, Paragraphic, Graphic
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0xRRGGBB, rows from the top
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 bool ReadPpm(const std::string& path, Picture* picture)
@@ -72,7 +72,7 @@ int RowOf(const Picture& icon, const Picture& picture)
         for (int left = 0; left + kCell <= picture.width; ++left) {
             bool same = true;
             for (int y = 0; y < kCell && same; ++y)
-                for (int x = 0; x < kCell && same; ++x) same = picture.at(left + x, top + y) == icon.at(x, y);
+                for (int x = 0; x < kCell && same; ++x) same = picture.At(left + x, top + y) == icon.At(x, y);
             if (same) return top;
         }
     return -1;
@@ -81,13 +81,13 @@ int RowOf(const Picture& icon, const Picture& picture)
 class MenuIcons : public EditorSession {
 protected:
     // A picture of the open menu once the status bar shows the lit item's help.
-    Picture menuWithLit(const char* help)
+    Picture MenuWithLit(const char* help)
     {
         Picture picture;
-        EXPECT_TRUE(gui::WaitUntil([&] { return status(0) == help; })) << status(0);
-        HWND menu = program_.waitWindow("", "#32768");
+        EXPECT_TRUE(gui::WaitUntil([&] { return Status(0) == help; })) << Status(0);
+        HWND menu = program_.WaitWindow("", "#32768");
         EXPECT_NE(menu, nullptr);
-        const std::string shot = gui::UnixPathOf(scratch("menu.ppm"));
+        const std::string shot = gui::UnixPathOf(Scratch("menu.ppm"));
         EXPECT_TRUE(menu && gui::CaptureWindow(menu, shot));
         EXPECT_TRUE(ReadPpm("Z:" + shot, &picture));
         return picture;
@@ -97,12 +97,12 @@ protected:
 // A lit item's icon is drawn lit: each icon is looked for while another item is lit.
 TEST_F(MenuIcons, EachItemShowsItsCellOfTheBitmapStripInTableOrder)
 {
-    startEditor(writeTestSound("tones.wav"), "tones.wav - odlhost");
-    focusEditor();
+    StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");
+    FocusEditor();
     ASSERT_TRUE(gui::Keys("alt+e Right Down Down"));
-    const Picture lastLit = menuWithLit("Applies the Graphic EQ process to the selection.");
+    const Picture lastLit = MenuWithLit("Applies the Graphic EQ process to the selection.");
     ASSERT_TRUE(gui::Keys("Up Up"));
-    const Picture firstLit = menuWithLit("Applies the Parametric EQ process to the selection.");
+    const Picture firstLit = MenuWithLit("Applies the Parametric EQ process to the selection.");
     ASSERT_TRUE(gui::Keys("Escape Escape Escape"));
 
     const Picture* seenIn[] = {&lastLit, &lastLit, &firstLit};

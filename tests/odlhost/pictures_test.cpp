@@ -23,50 +23,50 @@ const Process kProcesses[] = {
 
 class Pictures : public EditorSession {
 protected:
-    void take(HWND window, const std::string& name)
+    void Take(HWND window, const std::string& name)
     {
         const std::string path = gFolder + "/" + name + ".png";
         ASSERT_TRUE(gui::CaptureWindow(window, path)) << path;
         printf("took %s\n", path.c_str());
     }
 
-    void openSound()
+    void OpenSound()
     {
-        WriteWave(scratch("voice-and-tones.wav"), TestSound(2, 22050, 3 * 22050));
-        startEditor(scratch("voice-and-tones.wav"), "voice-and-tones.wav - odlhost");
-        dragColumns(viewWidth() / 4, viewWidth() * 3 / 4);
-        ASSERT_TRUE(gui::WaitUntil([&] { return statusNumber(kStartPart) > 0; }));
+        WriteWave(Scratch("voice-and-tones.wav"), TestSound(2, 22050, 3 * 22050));
+        StartEditor(Scratch("voice-and-tones.wav"), "voice-and-tones.wav - odlhost");
+        DragColumns(ViewWidth() / 4, ViewWidth() * 3 / 4);
+        ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kStartPart) > 0; }));
     }
 };
 
 TEST_F(Pictures, EditorWindow)
 {
-    openSound();
-    take(window_, "odlhost");
+    OpenSound();
+    Take(window_, "odlhost");
 }
 
 TEST_F(Pictures, EqMenu)
 {
-    openSound();
+    OpenSound();
     ASSERT_TRUE(gui::Keys("alt+e Right Down Down"));
-    ASSERT_TRUE(gui::WaitUntil([&] { return status(0) == "Applies the Graphic EQ process to the selection."; }));
-    take(window_, "odlhost-menu");
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(0) == "Applies the Graphic EQ process to the selection."; }));
+    Take(window_, "odlhost-menu");
     ASSERT_TRUE(gui::Keys("Escape Escape Escape"));
 }
 
 TEST_F(Pictures, ProcessFrames)
 {
-    openSound();
+    OpenSound();
     for (const Process& process : kProcesses) {
         SCOPED_TRACE(process.name);
-        chooseProcess(process.menuRow);
-        HWND frame = waitFrame(process.frameTitle);
+        ChooseProcess(process.menuRow);
+        HWND frame = WaitFrame(process.frameTitle);
         ASSERT_NE(frame, nullptr) << "no frame titled " << process.frameTitle;
-        ASSERT_TRUE(choosePreset(frame, 0));
-        take(frame, std::string("frame-") + process.name + "-defaults");
-        ASSERT_TRUE(choosePreset(frame, process.preset));
-        take(frame, std::string("frame-") + process.name + "-preset");
-        pressButton(frame, IDCANCEL);
+        ASSERT_TRUE(ChoosePreset(frame, 0));
+        Take(frame, std::string("frame-") + process.name + "-defaults");
+        ASSERT_TRUE(ChoosePreset(frame, process.preset));
+        Take(frame, std::string("frame-") + process.name + "-preset");
+        PressButton(frame, IDCANCEL);
     }
 }
 

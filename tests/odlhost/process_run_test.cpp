@@ -24,9 +24,9 @@ const ProcessCase kCases[] = {
 class ProcessRun : public EditorSession, public ::testing::WithParamInterface<ProcessCase> {
 protected:
     // odlflt's result for the same run, read back.
-    WaveData toolResult(const std::string& input, const ProcessCase& run, long first, long last)
+    WaveData ToolResult(const std::string& input, const ProcessCase& run, long first, long last)
     {
-        const std::string output = scratch(std::string("tool-") + run.toolName + ".wav");
+        const std::string output = Scratch(std::string("tool-") + run.toolName + ".wav");
         const std::string command = gui::ShellQuote(ODL_NATIVE_ODLFLT) + " run " + run.toolName + " " +
                                     gui::ShellQuote(gui::UnixPathOf(input)) + " -o " +
                                     gui::ShellQuote(gui::UnixPathOf(output)) + " --preset " +
@@ -38,11 +38,11 @@ protected:
         return result;
     }
 
-    WaveData saveAndRead(const std::string& name)
+    WaveData SaveAndRead(const std::string& name)
     {
         WaveData wave;
-        saveAs(scratch(name));
-        EXPECT_TRUE(ReadWave(scratch(name), &wave));
+        SaveAs(Scratch(name));
+        EXPECT_TRUE(ReadWave(Scratch(name), &wave));
         return wave;
     }
 };
@@ -50,48 +50,48 @@ protected:
 TEST_P(ProcessRun, RunsAPresetOnTheSelectionAsTheToolDoesAndUndoesBitForBit)
 {
     const ProcessCase& run = GetParam();
-    const std::string input = writeTestSound("tones.wav");
+    const std::string input = WriteTestSound("tones.wav");
     WaveData original;
     ASSERT_TRUE(ReadWave(input, &original));
-    startEditor(input, "tones.wav - odlhost");
-    dragColumns(90, viewWidth() - 120);
+    StartEditor(input, "tones.wav - odlhost");
+    DragColumns(90, ViewWidth() - 120);
     ASSERT_TRUE(gui::Keys(run.channelKeys));
-    ASSERT_TRUE(gui::WaitUntil([&] { return statusNumber(kStartPart) > 0 && statusNumber(kEndPart) < 11024; }));
-    const long first = statusNumber(kStartPart), last = statusNumber(kEndPart);
+    ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kStartPart) > 0 && StatusNumber(kEndPart) < 11024; }));
+    const long first = StatusNumber(kStartPart), last = StatusNumber(kEndPart);
 
-    chooseProcess(run.menuRow);
-    HWND frame = waitFrame(run.frameTitle);
+    ChooseProcess(run.menuRow);
+    HWND frame = WaitFrame(run.frameTitle);
     ASSERT_NE(frame, nullptr) << "no frame titled " << run.frameTitle;
-    ASSERT_TRUE(choosePreset(frame, run.preset));
-    preview(frame);
-    EXPECT_EQ(title(), "tones.wav - odlhost") << "a preview changed the sound";
-    pressButton(frame, IDOK);
-    ASSERT_TRUE(gui::WaitUntil([&] { return title() == "*tones.wav - odlhost"; })) << title();
-    const WaveData processed = saveAndRead("processed.wav");
-    const WaveData expected = toolResult(input, run, first, last);
+    ASSERT_TRUE(ChoosePreset(frame, run.preset));
+    Preview(frame);
+    EXPECT_EQ(Title(), "tones.wav - odlhost") << "a preview changed the sound";
+    PressButton(frame, IDOK);
+    ASSERT_TRUE(gui::WaitUntil([&] { return Title() == "*tones.wav - odlhost"; })) << Title();
+    const WaveData processed = SaveAndRead("processed.wav");
+    const WaveData expected = ToolResult(input, run, first, last);
     ASSERT_EQ(processed.samples.size(), expected.samples.size());
     EXPECT_TRUE(processed.samples == expected.samples);
     EXPECT_FALSE(processed.samples == original.samples);
 
     // Undo and redo name the step by the plug-in's undo text, the process's title.
     ASSERT_TRUE(gui::Keys("ctrl+z"));
-    EXPECT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart) == std::string("Undone: ") + run.frameTitle; }))
-        << status(kOutcomePart);
-    EXPECT_TRUE(saveAndRead("undone.wav").samples == original.samples);
+    EXPECT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart) == std::string("Undone: ") + run.frameTitle; }))
+        << Status(kOutcomePart);
+    EXPECT_TRUE(SaveAndRead("undone.wav").samples == original.samples);
     ASSERT_TRUE(gui::Keys("ctrl+y"));
-    EXPECT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart) == std::string("Redone: ") + run.frameTitle; }))
-        << status(kOutcomePart);
-    EXPECT_TRUE(saveAndRead("redone.wav").samples == processed.samples);
+    EXPECT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart) == std::string("Redone: ") + run.frameTitle; }))
+        << Status(kOutcomePart);
+    EXPECT_TRUE(SaveAndRead("redone.wav").samples == processed.samples);
 
     // Changes not saved since: closing asks first, and No lets them go.
     ASSERT_TRUE(gui::Keys("ctrl+z"));
-    ASSERT_TRUE(gui::WaitUntil([&] { return title() == "*redone.wav - odlhost"; })) << title();
+    ASSERT_TRUE(gui::WaitUntil([&] { return Title() == "*redone.wav - odlhost"; })) << Title();
     ASSERT_TRUE(gui::Keys("alt+F4"));
-    HWND question = waitMessageBox();
+    HWND question = WaitMessageBox();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(gui::MessageBoxText(question), "Save the changes to redone.wav?");
-    pressButton(question, IDNO);
-    EXPECT_TRUE(gui::WaitUntil([&] { return !program_.running(); }));
+    PressButton(question, IDNO);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !program_.Running(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProcess, ProcessRun, ::testing::ValuesIn(kCases),

@@ -23,33 +23,33 @@ constexpr int kFrames = 60 * 44100;
 TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
 {
     const CancelCase& cancel = GetParam();
-    const std::string input = scratch("long.wav");
+    const std::string input = Scratch("long.wav");
     const WaveData original = TestSound(2, 44100, kFrames);
     WriteWave(input, original);
-    startEditor(input, "long.wav - odlhost");
+    StartEditor(input, "long.wav - odlhost");
 
-    chooseProcess(cancel.menuRow);
-    HWND frame = waitFrame(cancel.title);
+    ChooseProcess(cancel.menuRow);
+    HWND frame = WaitFrame(cancel.title);
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(choosePreset(frame, cancel.preset));
-    pressButton(frame, IDOK);
+    ASSERT_TRUE(ChoosePreset(frame, cancel.preset));
+    PressButton(frame, IDOK);
     HWND progress = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
-        for (HWND window : program_.windowsOfClass("OdProgressWindow"))
+        for (HWND window : program_.WindowsOfClass("OdProgressWindow"))
             if (gui::MessageBoxText(window) == cancel.title) progress = window;
         return progress != nullptr;
     })) << "no progress window at \"" << cancel.title << "\"";
-    pressButton(progress, IDCANCEL);
+    PressButton(progress, IDCANCEL);
 
-    ASSERT_TRUE(gui::WaitUntil([&] { return !status(kOutcomePart).empty(); }));
+    ASSERT_TRUE(gui::WaitUntil([&] { return !Status(kOutcomePart).empty(); }));
     const WaveData saved = [&] {
         WaveData wave;
-        saveAs(scratch("after.wav"));
-        EXPECT_TRUE(ReadWave(scratch("after.wav"), &wave));
+        SaveAs(Scratch("after.wav"));
+        EXPECT_TRUE(ReadWave(Scratch("after.wav"), &wave));
         return wave;
     }();
     ASSERT_EQ(saved.samples.size(), original.samples.size());
-    EXPECT_EQ(status(kOutcomePart), std::string(cancel.name) + " cancelled: the part filtered so far is changed");
+    EXPECT_EQ(Status(kOutcomePart), std::string(cancel.name) + " cancelled: the part filtered so far is changed");
     // A head of the selection is filtered, the rest is as it was.
     size_t changedUpTo = 0;
     for (size_t i = 0; i < saved.samples.size(); ++i)
@@ -58,10 +58,10 @@ TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
     EXPECT_LT(changedUpTo, saved.samples.size());
     // Undo takes the part back.
     ASSERT_TRUE(gui::Keys("ctrl+z"));
-    ASSERT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart).rfind("Undone", 0) == 0; }));
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart).rfind("Undone", 0) == 0; }));
     WaveData undone;
-    saveAs(scratch("undone.wav"));
-    ASSERT_TRUE(ReadWave(scratch("undone.wav"), &undone));
+    SaveAs(Scratch("undone.wav"));
+    ASSERT_TRUE(ReadWave(Scratch("undone.wav"), &undone));
     EXPECT_TRUE(undone.samples == original.samples);
 }
 

@@ -28,48 +28,48 @@ TEST_F(WaveFiles, RefusesWhatIsNotSixteenBitMonoOrStereoPcmSayingWhy)
 {
     for (const BadFile& bad : kBadFiles) {
         SCOPED_TRACE(bad.name);
-        const std::string path = scratch(bad.name);
+        const std::string path = Scratch(bad.name);
         WriteWaveBytes(path, bad.channels, 22050, bad.bits, std::vector<uint8_t>(bad.dataBytes, 7), bad.claimedBytes,
                        bad.formatTag);
-        startEditor(path, "odlhost");
-        HWND box = waitMessageBox();
+        StartEditor(path, "odlhost");
+        HWND box = WaitMessageBox();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(gui::MessageBoxText(box), bad.said);
-        pressButton(box, IDOK);
-        EXPECT_EQ(title(), "odlhost");
-        EXPECT_EQ(status(kLengthPart), "");
-        program_.kill();
+        PressButton(box, IDOK);
+        EXPECT_EQ(Title(), "odlhost");
+        EXPECT_EQ(Status(kLengthPart), "");
+        program_.Kill();
     }
 }
 
 TEST_F(WaveFiles, AFileThatIsNoWaveIsRefusedAndTheOpenSoundStays)
 {
-    const std::string text = scratch("notes.wav");
+    const std::string text = Scratch("notes.wav");
     FILE* file = fopen(text.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     fputs("these are notes, not a sound\n", file);
     fclose(file);
-    startEditor(writeTestSound("tones.wav"), "tones.wav - odlhost");
-    focusEditor();
-    dragColumns(50, 90);
-    const std::string selected = status(kStartPart) + status(kEndPart);
+    StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");
+    FocusEditor();
+    DragColumns(50, 90);
+    const std::string selected = Status(kStartPart) + Status(kEndPart);
 
-    openThroughDialog(text);
-    HWND box = waitMessageBox();
+    OpenThroughDialog(text);
+    HWND box = WaitMessageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(gui::MessageBoxText(box), "notes.wav is not a WAV file.");
-    pressButton(box, IDOK);
-    EXPECT_EQ(title(), "tones.wav - odlhost");
-    EXPECT_EQ(status(kStartPart) + status(kEndPart), selected);
+    PressButton(box, IDOK);
+    EXPECT_EQ(Title(), "tones.wav - odlhost");
+    EXPECT_EQ(Status(kStartPart) + Status(kEndPart), selected);
 }
 
 TEST_F(WaveFiles, SavesTheSoundAsItIsBitForBit)
 {
-    const std::string path = writeTestSound("tones.wav");
-    startEditor(path, "tones.wav - odlhost");
-    focusEditor();
-    const std::string copy = scratch("copy.wav");
-    saveAs(copy);
+    const std::string path = WriteTestSound("tones.wav");
+    StartEditor(path, "tones.wav - odlhost");
+    FocusEditor();
+    const std::string copy = Scratch("copy.wav");
+    SaveAs(copy);
     WaveData original, saved;
     ASSERT_TRUE(ReadWave(path, &original));
     ASSERT_TRUE(ReadWave(copy, &saved));
@@ -80,28 +80,28 @@ TEST_F(WaveFiles, SavesTheSoundAsItIsBitForBit)
 
 TEST_F(WaveFiles, AFileThatCannotBeWrittenIsSaid)
 {
-    startEditor(writeTestSound("tones.wav"), "tones.wav - odlhost");
-    focusEditor();
+    StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");
+    FocusEditor();
     // A folder where no file can be made: without write permission, or immutable for root.
-    const std::string locked = gui::UnixPathOf(scratch("locked"));
+    const std::string locked = gui::UnixPathOf(Scratch("locked"));
     const std::string probe = gui::ShellQuote(locked + "/probe");
     ASSERT_EQ(gui::RunUnix("mkdir -p " + gui::ShellQuote(locked) + " && chmod 555 " + gui::ShellQuote(locked) +
                            " && { ! touch " + probe + " || { rm -f " + probe + " && chattr +i " +
                            gui::ShellQuote(locked) + "; }; }"),
               0);
     if (gui::RunUnix("touch " + probe) == 0) GTEST_SKIP() << "this system lets every folder be written";
-    saveAs(scratch("locked\\tones.wav"), false);
-    HWND box = waitMessageBox();
+    SaveAs(Scratch("locked\\tones.wav"), false);
+    HWND box = WaitMessageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(gui::MessageBoxText(box).rfind("tones.wav cannot be written: ", 0), 0u) << gui::MessageBoxText(box);
-    pressButton(box, IDOK);
-    EXPECT_EQ(title(), "tones.wav - odlhost");
+    PressButton(box, IDOK);
+    EXPECT_EQ(Title(), "tones.wav - odlhost");
 }
 
 TEST_F(WaveFiles, ASoundTooLargeForMemoryGetsTheLowMemoryNotice)
 {
     // Half a billion stereo frames, a sparse file: the header is honest, the memory is not there.
-    const std::string path = scratch("huge.wav");
+    const std::string path = Scratch("huge.wav");
     const int64_t dataBytes = 2000000000;
     WriteWaveBytes(path, 2, 44100, 16, {}, dataBytes);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -112,16 +112,16 @@ TEST_F(WaveFiles, ASoundTooLargeForMemoryGetsTheLowMemoryNotice)
     ASSERT_TRUE(SetEndOfFile(file));
     CloseHandle(file);
 
-    startEditor(path, "odlhost");
+    StartEditor(path, "odlhost");
     HWND box = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
-        for (HWND window : program_.windowsOfClass("#32770")) {
+        for (HWND window : program_.WindowsOfClass("#32770")) {
             if (gui::MessageBoxText(window).find("memory") != std::string::npos) box = window;
         }
         return box != nullptr;
     }));
-    pressButton(box, IDOK);
-    EXPECT_EQ(title(), "odlhost");
+    PressButton(box, IDOK);
+    EXPECT_EQ(Title(), "odlhost");
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        ASSERT_TRUE(plugin_.loaded()) << plugin_.error();
-        PluginAttach(static_cast<HINSTANCE>(plugin_.handle()));
+        ASSERT_TRUE(plugin_.Loaded()) << plugin_.Error();
+        PluginAttach(static_cast<HINSTANCE>(plugin_.Handle()));
         heapBefore_ = LiveHeapBlocks();
     }
     void TearDown() override

@@ -54,7 +54,7 @@ bool WriteSound(const std::string& path, const Sound& sound)
 struct Picture {
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top-down
-    uint32_t at(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
+    uint32_t At(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
 };
 
 Picture ReadPng(const std::string& path)
@@ -103,8 +103,8 @@ protected:
     }
 
     ScratchFolder folder_;
-    std::string inputPath_ = folder_.path("in.wav");
-    std::string outputPath_ = folder_.path("out.wav");
+    std::string inputPath_ = folder_.Path("in.wav");
+    std::string outputPath_ = folder_.Path("out.wav");
     Sound input_;
 };
 
@@ -155,19 +155,19 @@ TEST_F(ParagraphicTool, SettingsTextsThatAreNotTwentyNumbersChangeNothing)
         for (const char* command : {"run", "view"}) {
             ToolOutcome outcome = std::string(command) == "run"
                                       ? Run({"--settings", c.text})
-                                      : Tool({"view", "paragraphic", "--settings", c.text, "-o", folder_.path("v.png")});
+                                      : Tool({"view", "paragraphic", "--settings", c.text, "-o", folder_.Path("v.png")});
             // run counts a settings mistake as the command line's (view does not, yet)
             EXPECT_EQ(outcome.exitStatus, std::string(command) == "run" ? 2 : 1) << command << " " << c.text;
             EXPECT_NE(outcome.err.find("wants 20 whole numbers"), std::string::npos) << outcome.err;
             EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
         }
     }
-    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"in.wav"});
 }
 
 TEST_F(ParagraphicTool, ViewSavesThePaintedViewEnlargedFourTimes)
 {
-    const std::string path = folder_.path("view.png");
+    const std::string path = folder_.Path("view.png");
     // Band 3 at +12 dB around 2.5 kHz, nothing else: a bump above a flat line.
     ToolOutcome outcome =
         Tool({"view", "paragraphic", "--settings", "0 -250 0 0 120 0 100 300 2500 5000 10 10 10 10 0 300 0 0 5000 0",
@@ -183,31 +183,31 @@ TEST_F(ParagraphicTool, ViewSavesThePaintedViewEnlargedFourTimes)
     // Each pixel of the view is a block of 4 x 4.
     for (uint32_t y = 0; y < picture.height; ++y)
         for (uint32_t x = 0; x < picture.width; ++x)
-            ASSERT_EQ(picture.at(x, y), picture.at(x / 4 * 4, y / 4 * 4)) << x << ", " << y;
+            ASSERT_EQ(picture.At(x, y), picture.At(x / 4 * 4, y / 4 * 4)) << x << ", " << y;
     // The left edge and the middle line are black; the bump rises above the line at 2.5 kHz only.
     const uint32_t half = height / 2;
-    const uint32_t curve = picture.at(4 * (width / 2), picture.height - 1);
-    const uint32_t background = picture.at(picture.width - 1, 0);
-    EXPECT_EQ(picture.at(0, 0), 0u);
-    EXPECT_EQ(picture.at(4 * (width / 2), 4 * half), 0u);
+    const uint32_t curve = picture.At(4 * (width / 2), picture.height - 1);
+    const uint32_t background = picture.At(picture.width - 1, 0);
+    EXPECT_EQ(picture.At(0, 0), 0u);
+    EXPECT_EQ(picture.At(4 * (width / 2), 4 * half), 0u);
     const uint32_t bumpColumn = 4 * (1 + FrequencyToPosition(2500) * (width - 3) / 1000);
     const uint32_t flatColumn = 4 * (1 + FrequencyToPosition(200) * (width - 3) / 1000);
-    EXPECT_EQ(picture.at(bumpColumn, 4 * (half - 10)), curve);
-    EXPECT_EQ(picture.at(flatColumn, 4 * (half - 10)), background);
+    EXPECT_EQ(picture.At(bumpColumn, 4 * (half - 10)), curve);
+    EXPECT_EQ(picture.At(flatColumn, 4 * (half - 10)), background);
     EXPECT_NE(curve, background);
 }
 
 TEST_F(ParagraphicTool, ViewDrawsOnlyTheParagraphicResponse)
 {
-    ToolOutcome outcome = Tool({"view", "graphic", "-o", folder_.path("v.png")});
+    ToolOutcome outcome = Tool({"view", "graphic", "-o", folder_.Path("v.png")});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("paragraphic only"), std::string::npos) << outcome.err;
-    outcome = Tool({"view", "paragraphic", "--preset", "27", "-o", folder_.path("v.png")});
+    outcome = Tool({"view", "paragraphic", "--preset", "27", "-o", folder_.Path("v.png")});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("numbered 0 to 26"), std::string::npos) << outcome.err;
-    outcome = Tool({"view", "paragraphic", folder_.path("v.png")});
+    outcome = Tool({"view", "paragraphic", folder_.Path("v.png")});
     EXPECT_EQ(outcome.exitStatus, 2);
-    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"in.wav"});
 }
 
 }  // namespace

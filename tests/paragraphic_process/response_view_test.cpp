@@ -45,7 +45,7 @@ protected:
         gRaisedCosineTable = table_.data();
         buffer_.assign(1001 + 2 * kGuard, kGuardValue);
         for (int32_t i = 0; i < 1001; ++i)
-            curve()[i] = 0;
+            Curve()[i] = 0;
     }
     void TearDown() override
     {
@@ -55,13 +55,13 @@ protected:
             EXPECT_EQ(buffer_[buffer_.size() - 1 - static_cast<size_t>(i)], kGuardValue) << "written past 1000";
         }
     }
-    int32_t* curve() { return buffer_.data() + kGuard; }
+    int32_t* Curve() { return buffer_.data() + kGuard; }
     // Positions holding a non-zero value.
     std::pair<int32_t, int32_t> Extent()
     {
         int32_t low = -1, high = -1;
         for (int32_t i = 0; i < 1001; ++i) {
-            if (curve()[i] != 0) {
+            if (Curve()[i] != 0) {
                 if (low < 0)
                     low = i;
                 high = i;
@@ -78,52 +78,52 @@ protected:
 
 TEST_F(ResponseShapes, ABandIsABumpOfItsWidthPeakingAtItsCentre)
 {
-    AddBandBump(curve(), 1001, 1000, 250, 10);
-    EXPECT_EQ(curve()[564], 2047);
+    AddBandBump(Curve(), 1001, 1000, 250, 10);
+    EXPECT_EQ(Curve()[564], 2047);
     // The bump spans 514 to 614, whose ends are the table's zero.
     EXPECT_EQ(Extent(), std::make_pair(515, 613));
-    EXPECT_EQ(curve()[539], curve()[589]);
-    EXPECT_EQ(curve()[539], 250 * table_[500] / 250);
+    EXPECT_EQ(Curve()[539], Curve()[589]);
+    EXPECT_EQ(Curve()[539], 250 * table_[500] / 250);
 
     ResponseShapes::SetUp();
-    AddBandBump(curve(), 1001, 60, -250, 3);
-    EXPECT_EQ(curve()[158], -2047);
+    AddBandBump(Curve(), 1001, 60, -250, 3);
+    EXPECT_EQ(Curve()[158], -2047);
     EXPECT_GE(Extent().first, 143);
     EXPECT_LE(Extent().second, 173);
-    EXPECT_LT(curve()[144], 0);
-    EXPECT_LT(curve()[172], 0);
+    EXPECT_LT(Curve()[144], 0);
+    EXPECT_LT(Curve()[172], 0);
 }
 
 TEST_F(ResponseShapes, BumpsAtTheEdgesLoseWhatFallsOutside)
 {
-    AddBandBump(curve(), 1001, 21, 250, 25);     // half its width lies below 20 Hz
-    AddBandBump(curve(), 1001, 20000, 250, 25);  // most of it above 20480 Hz
-    AddBandBump(curve(), 1001, 5, 250, 10);      // typed before normalisation: wholly below
-    AddBandBump(curve(), 1001, 90000, -250, 10);
-    EXPECT_EQ(curve()[0], 0) << "position 0 takes nothing from a bump's rising side";
-    EXPECT_EQ(curve()[996], 2047);
-    EXPECT_GT(curve()[1000], 0);
+    AddBandBump(Curve(), 1001, 21, 250, 25);     // half its width lies below 20 Hz
+    AddBandBump(Curve(), 1001, 20000, 250, 25);  // most of it above 20480 Hz
+    AddBandBump(Curve(), 1001, 5, 250, 10);      // typed before normalisation: wholly below
+    AddBandBump(Curve(), 1001, 90000, -250, 10);
+    EXPECT_EQ(Curve()[0], 0) << "position 0 takes nothing from a bump's rising side";
+    EXPECT_EQ(Curve()[996], 2047);
+    EXPECT_GT(Curve()[1000], 0);
 }
 
 TEST_F(ResponseShapes, AShelfIsARampFromItsCornerThatLevelsOff)
 {
-    AddHighShelfRamp(curve(), 1001, 8000, -60);
+    AddHighShelfRamp(Curve(), 1001, 8000, -60);
     EXPECT_EQ(Extent(), std::make_pair(865, 1000));
-    EXPECT_EQ(curve()[864], 0);
-    EXPECT_EQ(curve()[865], -14);
-    EXPECT_EQ(curve()[899], -490);
+    EXPECT_EQ(Curve()[864], 0);
+    EXPECT_EQ(Curve()[865], -14);
+    EXPECT_EQ(Curve()[899], -490);
     for (int32_t i = 900; i <= 1000; ++i)
-        ASSERT_EQ(curve()[i], -504) << i;
+        ASSERT_EQ(Curve()[i], -504) << i;
 
     ResponseShapes::SetUp();
-    AddLowShelfRamp(curve(), 1001, 80, -250);  // minus infinity: no plateau inside the view
+    AddLowShelfRamp(Curve(), 1001, 80, -250);  // minus infinity: no plateau inside the view
     for (int32_t k = 0; k <= 199; ++k)
-        ASSERT_EQ(curve()[199 - k], -14 * k) << 199 - k;
+        ASSERT_EQ(Curve()[199 - k], -14 * k) << 199 - k;
     EXPECT_EQ(Extent(), std::make_pair(0, 198));
 
     ResponseShapes::SetUp();
-    AddLowShelfRamp(curve(), 1001, 300, 0);
-    AddHighShelfRamp(curve(), 1001, 300, 0);
+    AddLowShelfRamp(Curve(), 1001, 300, 0);
+    AddHighShelfRamp(Curve(), 1001, 300, 0);
     EXPECT_EQ(Extent(), std::make_pair(-1, -1)) << "a gain of 0 ramps nowhere";
 }
 
@@ -132,18 +132,18 @@ TEST_F(ResponseShapes, ShelvesWithCornersOffTheAxisGrowOutsideIt)
     // From 28000 Hz (position 1045) the low shelf of +2 dB has reached its plateau of 168 units
     // (limit 163) before it enters the view.
     ASSERT_EQ(FrequencyToPosition(28000), 1045);
-    AddLowShelfRamp(curve(), 1001, 28000, 20);
-    EXPECT_EQ(curve()[1000], 168);
-    EXPECT_EQ(curve()[0], 168);
+    AddLowShelfRamp(Curve(), 1001, 28000, 20);
+    EXPECT_EQ(Curve()[1000], 168);
+    EXPECT_EQ(Curve()[0], 168);
 
     ResponseShapes::SetUp();
-    AddHighShelfRamp(curve(), 1001, 10, 250);  // corner at -99: 99 steps taken outside
-    EXPECT_EQ(curve()[0], 1386);
-    EXPECT_EQ(curve()[1], 1400);
+    AddHighShelfRamp(Curve(), 1001, 10, 250);  // corner at -99: 99 steps taken outside
+    EXPECT_EQ(Curve()[0], 1386);
+    EXPECT_EQ(Curve()[1], 1400);
 
     ResponseShapes::SetUp();
-    AddLowShelfRamp(curve(), 1001, 10, 250);      // a corner below the axis: no low shelf
-    AddHighShelfRamp(curve(), 1001, 90000, 250);  // a corner above it: no high shelf
+    AddLowShelfRamp(Curve(), 1001, 10, 250);      // a corner below the axis: no low shelf
+    AddHighShelfRamp(Curve(), 1001, 90000, 250);  // a corner above it: no high shelf
     EXPECT_EQ(Extent(), std::make_pair(-1, -1));
 }
 
@@ -160,9 +160,9 @@ TEST_F(ResponseShapes, TheCurveAddsBandsThatAreOnAndShelvesThatAreEnabled)
     std::vector<int32_t> built(1001, 77);
     BuildResponseCurve(&s, built.data(), 1000);
 
-    AddBandBump(curve(), 1001, 1000, 100, 10);
-    AddHighShelfRamp(curve(), 1001, 8000, -60);
-    EXPECT_EQ(built, std::vector<int32_t>(curve(), curve() + 1001));
+    AddBandBump(Curve(), 1001, 1000, 100, 10);
+    AddHighShelfRamp(Curve(), 1001, 8000, -60);
+    EXPECT_EQ(built, std::vector<int32_t>(Curve(), Curve() + 1001));
 }
 
 // The view painted on the shown page: into a bitmap through PaintResponse on both builds, and,
@@ -170,7 +170,7 @@ TEST_F(ResponseShapes, TheCurveAddsBandsThatAreOnAndShelvesThatAreEnabled)
 struct Painting {
     int32_t width = 0, height = 0;
     std::vector<COLORREF> pixels;
-    COLORREF at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    COLORREF At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
 
 Painting PaintIntoBitmap(HWND view)
@@ -241,7 +241,7 @@ protected:
     {
         std::vector<int32_t> rows;
         for (int32_t y = 0; y < p.height; ++y)
-            if (p.at(x, y) == c)
+            if (p.At(x, y) == c)
                 rows.push_back(y);
         return rows;
     }
@@ -307,7 +307,7 @@ void CompareWithWindowPaint(HWND view, const Painting& reference, bool refuseBac
     ASSERT_EQ(shown.height, reference.height);
     for (int32_t y = 0; y < shown.height; ++y)
         for (int32_t x = 0; x < shown.width; ++x)
-            ASSERT_EQ(shown.at(x, y), reference.at(x, y)) << x << ", " << y;
+            ASSERT_EQ(shown.At(x, y), reference.At(x, y)) << x << ", " << y;
 }
 
 constexpr char kDefaults[] = "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 0 300 0 0 5000 0";
@@ -320,7 +320,7 @@ TEST_F(ResponsePaint, FlatSettingsFillEveryColumnUpToTheBlackMiddleLine)
     ASSERT_GT(p.width, 100);
     ASSERT_GT(p.height, 40);
     const int32_t half = p.height / 2;
-    const COLORREF background = p.at(p.width - 1, 0);
+    const COLORREF background = p.At(p.width - 1, 0);
     EXPECT_NE(background, curve_);
     EXPECT_NE(background, black_);
     EXPECT_EQ(RowsIn(p, 0, black_), Span(0, p.height - 1)) << "the left edge";
@@ -381,7 +381,7 @@ TEST_F(ResponsePaint, AMarkerOfABandWithoutGainIsOnePixelOnTheMiddleLine)
 {
     RECT area{1, 0, 201, 60};
     MemoryCanvas canvas(202, 60);
-    HDC dc = canvas.dc();
+    HDC dc = canvas.Dc();
     PatBlt(dc, 0, 0, 202, 60, WHITENESS);
     SetBkColor(dc, RGB(0, 0, 255));
     DrawBandMarker(dc, &area, 500, 0);

@@ -21,9 +21,9 @@ protected:
         EditContext* ctx = Remake(channels, 16, rate);
         driver = std::make_unique<PageDriver>(ctx, templateId, procedure, &payload,
                                               static_cast<uint32_t>(sizeof payload));
-        EXPECT_NE(driver->page(), nullptr);
+        EXPECT_NE(driver->Page(), nullptr);
         if (show) {
-            EXPECT_EQ(driver->send(PDM_SHOW), 1);
+            EXPECT_EQ(driver->Send(PDM_SHOW), 1);
         }
         return *driver;
     }

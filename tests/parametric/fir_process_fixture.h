@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        ASSERT_TRUE(plugin.loaded()) << plugin.error();
-        PluginAttach(static_cast<HINSTANCE>(plugin.handle()));
+        ASSERT_TRUE(plugin.Loaded()) << plugin.Error();
+        PluginAttach(static_cast<HINSTANCE>(plugin.Handle()));
     }
     void TearDown() override
     {

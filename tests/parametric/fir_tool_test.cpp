@@ -83,7 +83,7 @@ TEST_F(FirToolTest, TapsAreWhatARunOfTheProcessApplies)
     const int frames = 6000;
     for (const Case& c : cases) {
         const std::string what = std::string(c.process) + " preset " + c.preset;
-        const std::string in = folder_.path("impulse.wav"), out = folder_.path("filtered.wav");
+        const std::string in = folder_.Path("impulse.wav"), out = folder_.Path("filtered.wav");
         ASSERT_TRUE(WriteImpulse(in, c.channels, c.rate, frames, amplitude));
         ToolOutcome run = RunTool({"run", c.process, in, "-o", out, "--preset", c.preset, "--quiet"});
         ASSERT_EQ(run.exitStatus, 0) << what << ": " << run.err;
@@ -135,7 +135,7 @@ TEST_F(FirToolTest, ARefusedDesignPrintsThePluginsMessageAndNoTaps)
 
 TEST_F(FirToolTest, TheMeasuredResponseIsTheTransformOfTheTaps)
 {
-    const std::string csv = folder_.path("response.csv");
+    const std::string csv = folder_.Path("response.csv");
     ToolOutcome response = RunTool({"response", "parametric", "--preset", "1", "--rate", "44100", "-o", csv});
     ASSERT_EQ(response.exitStatus, 0) << response.err;
     const std::vector<double> taps = ParseTaps(RunTool({"taps", "parametric", "--preset", "1", "--rate", "44100"}).out);
@@ -165,17 +165,17 @@ TEST_F(FirToolTest, TheMeasuredResponseIsTheTransformOfTheTaps)
 TEST_F(FirToolTest, APlotHasItsAxesLabelsAndCurve)
 {
     for (const char* process : {"parametric", "graphic", "paragraphic"}) {
-        const std::string svg = folder_.path(std::string(process) + ".svg");
+        const std::string svg = folder_.Path(std::string(process) + ".svg");
         ToolOutcome response = RunTool({"response", process, "--preset", "1", "--rate", "44100", "-o", svg});
         ASSERT_EQ(response.exitStatus, 0) << process << ": " << response.err;
         const std::string text = ReadWholeFile(svg);
         for (const char* part : {"<svg", "Frequency (Hz)", "Level (dB)", ">100<", ">1k<", ">10k<", "<polyline"})
             EXPECT_NE(text.find(part), std::string::npos) << process << " lacks " << part;
     }
-    ToolOutcome flat = RunTool({"response", "graphic", "--rate", "44100", "-o", folder_.path("flat.svg")});
+    ToolOutcome flat = RunTool({"response", "graphic", "--rate", "44100", "-o", folder_.Path("flat.svg")});
     EXPECT_EQ(flat.exitStatus, 1) << "a refused design draws nothing";
-    EXPECT_EQ(RunTool({"response", "graphic", "--rate", "44100", "-o", folder_.path("plot.png")}).exitStatus, 2);
-    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"graphic.svg", "paragraphic.svg", "parametric.svg"}));
+    EXPECT_EQ(RunTool({"response", "graphic", "--rate", "44100", "-o", folder_.Path("plot.png")}).exitStatus, 2);
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"graphic.svg", "paragraphic.svg", "parametric.svg"}));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
     std::string ComboText(int id, int index)
     {
         char text[128] = {};
-        SendDlgItemMessageA(driver->page(), id, CB_GETLBTEXT, static_cast<WPARAM>(index),
+        SendDlgItemMessageA(driver->Page(), id, CB_GETLBTEXT, static_cast<WPARAM>(index),
                             reinterpret_cast<LPARAM>(text));
         return text;
     }
@@ -53,22 +53,22 @@ protected:
 TEST_F(ParametricPageTest, InitSetsRangesBuddiesAndListsButNoValues)
 {
     PageDriver& page = Open(44100, ParametricDefaults(), false);
-    EXPECT_EQ(page.minimum(kReject), -600);
-    EXPECT_EQ(page.maximum(kReject), 0);
-    EXPECT_EQ(page.minimum(kGain), -600);
-    EXPECT_EQ(page.maximum(kGain), 200);
+    EXPECT_EQ(page.Minimum(kReject), -600);
+    EXPECT_EQ(page.Maximum(kReject), 0);
+    EXPECT_EQ(page.Minimum(kGain), -600);
+    EXPECT_EQ(page.Maximum(kGain), 200);
     const int32_t ranges[4][2] = {{1, 21750}, {15, 22049}, {30, 21950}, {45, 22049}};
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(page.minimum(Spinner(k)), ranges[k - 1][0]) << "row " << k;
-        EXPECT_EQ(page.maximum(Spinner(k)), ranges[k - 1][1]) << "row " << k;
-        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(page.item(Spinner(k)), CTLM_GETBUDDY, 0, 0)), page.item(Edit(k)));
-        EXPECT_EQ(page.text(Edit(k)), "") << "values come with PDM_SHOW";
+        EXPECT_EQ(page.Minimum(Spinner(k)), ranges[k - 1][0]) << "row " << k;
+        EXPECT_EQ(page.Maximum(Spinner(k)), ranges[k - 1][1]) << "row " << k;
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(page.Item(Spinner(k)), CTLM_GETBUDDY, 0, 0)), page.Item(Edit(k)));
+        EXPECT_EQ(page.Text(Edit(k)), "") << "values come with PDM_SHOW";
     }
     const char* styles[] = {"High-pass", "Low-pass", "Band-pass (peak)", "Band-reject (notch)"};
     const char* accuracies[] = {"Low (fast, good for high frequencies)", "Medium (great for mid and high frequencies)",
                                 "High (slow, great for all frequencies)"};
-    ASSERT_EQ(SendMessageA(page.item(kStyle), CB_GETCOUNT, 0, 0), 4);
-    ASSERT_EQ(SendMessageA(page.item(kAccuracy), CB_GETCOUNT, 0, 0), 3);
+    ASSERT_EQ(SendMessageA(page.Item(kStyle), CB_GETCOUNT, 0, 0), 4);
+    ASSERT_EQ(SendMessageA(page.Item(kAccuracy), CB_GETCOUNT, 0, 0), 3);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ComboText(kStyle, i), styles[i]);
     for (int i = 0; i < 3; ++i)
@@ -81,39 +81,39 @@ TEST_F(ParametricPageTest, ShowDisplaysEveryField)
     const char* texts[] = {"250", "600", "700", "2,000"};
     const int32_t values[] = {250, 600, 700, 2000};
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(page.text(Edit(k)), texts[k - 1]);
-        EXPECT_EQ(page.position(Spinner(k)), values[k - 1]);
-        EXPECT_TRUE(page.enabled(Edit(k)));
+        EXPECT_EQ(page.Text(Edit(k)), texts[k - 1]);
+        EXPECT_EQ(page.Position(Spinner(k)), values[k - 1]);
+        EXPECT_TRUE(page.Enabled(Edit(k)));
     }
-    EXPECT_EQ(page.position(kReject), -40);
-    EXPECT_EQ(page.text(IDC_PARAM_REJECT_TEXT), "-4.0 dB");
-    EXPECT_EQ(page.position(kGain), 0);
-    EXPECT_EQ(page.text(IDC_PARAM_GAIN_TEXT), "0.0 dB");
-    EXPECT_EQ(page.selection(kStyle), 2);
-    EXPECT_EQ(page.selection(kAccuracy), 1);
-    EXPECT_EQ(SendMessageA(page.item(IDC_PARAM_SKETCH), CTLM_GETBITMAPID, 0, 0), IDB_STYLE_BANDPASS);
+    EXPECT_EQ(page.Position(kReject), -40);
+    EXPECT_EQ(page.Text(IDC_PARAM_REJECT_TEXT), "-4.0 dB");
+    EXPECT_EQ(page.Position(kGain), 0);
+    EXPECT_EQ(page.Text(IDC_PARAM_GAIN_TEXT), "0.0 dB");
+    EXPECT_EQ(page.Selection(kStyle), 2);
+    EXPECT_EQ(page.Selection(kAccuracy), 1);
+    EXPECT_EQ(SendMessageA(page.Item(IDC_PARAM_SKETCH), CTLM_GETBITMAPID, 0, 0), IDB_STYLE_BANDPASS);
 }
 
 TEST_F(ParametricPageTest, ChoosingATwoEdgeStyleSwapsTheSketchAndGreysRowsThreeAndFour)
 {
     PageDriver& page = Open(44100, ParametricDefaults());
-    page.chooseComboItem(kStyle, PARAMETRIC_LOW_PASS);
+    page.ChooseComboItem(kStyle, PARAMETRIC_LOW_PASS);
     EXPECT_EQ(payload.style, static_cast<uint32_t>(PARAMETRIC_LOW_PASS));
-    EXPECT_EQ(SendMessageA(page.item(IDC_PARAM_SKETCH), CTLM_GETBITMAPID, 0, 0), IDB_STYLE_LOWPASS);
+    EXPECT_EQ(SendMessageA(page.Item(IDC_PARAM_SKETCH), CTLM_GETBITMAPID, 0, 0), IDB_STYLE_LOWPASS);
     for (int k = 1; k <= 4; ++k) {
         const bool enabled = k <= 2;
-        EXPECT_EQ(page.enabled(Label(k)), enabled) << "row " << k;
-        EXPECT_EQ(page.enabled(Edit(k)), enabled) << "row " << k;
-        EXPECT_EQ(page.enabled(Spinner(k)), enabled) << "row " << k;
+        EXPECT_EQ(page.Enabled(Label(k)), enabled) << "row " << k;
+        EXPECT_EQ(page.Enabled(Edit(k)), enabled) << "row " << k;
+        EXPECT_EQ(page.Enabled(Spinner(k)), enabled) << "row " << k;
     }
     EXPECT_EQ(payload.f1, 250u);
     EXPECT_EQ(payload.f2, 600u);
     EXPECT_EQ(payload.f3, 700u);
     EXPECT_EQ(payload.f4, 2000u);
 
-    page.chooseComboItem(kStyle, PARAMETRIC_BAND_REJECT);
-    EXPECT_EQ(SendMessageA(page.item(IDC_PARAM_SKETCH), CTLM_GETBITMAPID, 0, 0), IDB_STYLE_BANDREJECT);
-    EXPECT_TRUE(page.enabled(Edit(4)));
+    page.ChooseComboItem(kStyle, PARAMETRIC_BAND_REJECT);
+    EXPECT_EQ(SendMessageA(page.Item(IDC_PARAM_SKETCH), CTLM_GETBITMAPID, 0, 0), IDB_STYLE_BANDREJECT);
+    EXPECT_TRUE(page.Enabled(Edit(4)));
 }
 
 TEST_F(ParametricPageTest, ShowKeepsNeighboursApart)
@@ -121,8 +121,8 @@ TEST_F(ParametricPageTest, ShowKeepsNeighboursApart)
     PageDriver& page = Open(44100, Settings(PARAMETRIC_BAND_PASS, 1000, 1050, 2000, 3000));
     EXPECT_EQ(payload.f1, 945u);
     EXPECT_EQ(payload.f2, 1051u);
-    EXPECT_EQ(page.text(Edit(1)), "945");
-    EXPECT_EQ(page.text(Edit(2)), "1,051");
+    EXPECT_EQ(page.Text(Edit(1)), "945");
+    EXPECT_EQ(page.Text(Edit(2)), "1,051");
 }
 
 TEST_F(ParametricPageTest, TypedFrequenciesFollowTheRulesWhenTheSpinnerReports)
@@ -144,42 +144,42 @@ TEST_F(ParametricPageTest, TypedFrequenciesFollowTheRulesWhenTheSpinnerReports)
     for (const Case& c : cases) {
         PageDriver& page = Open(c.rate, Settings(c.style, 4000, 6000, 7000, 8000));
         if (c.code == 9) {
-            EXPECT_TRUE(OdUiScript_TypeIntoBuddy(page.item(Spinner(c.row)), c.typed));
+            EXPECT_TRUE(OdUiScript_TypeIntoBuddy(page.Item(Spinner(c.row)), c.typed));
         } else {
-            page.typeText(Edit(c.row), c.typed);
-            page.scroll(Spinner(c.row), SB_ENDSCROLL);
+            page.TypeText(Edit(c.row), c.typed);
+            page.Scroll(Spinner(c.row), SB_ENDSCROLL);
         }
         EXPECT_EQ(ParametricFrequency(&payload, c.row), c.value) << c.what;
-        EXPECT_EQ(page.text(Edit(c.row)), c.shown) << c.what;
-        EXPECT_EQ(page.position(Spinner(c.row)), static_cast<int32_t>(c.value)) << c.what;
+        EXPECT_EQ(page.Text(Edit(c.row)), c.shown) << c.what;
+        EXPECT_EQ(page.Position(Spinner(c.row)), static_cast<int32_t>(c.value)) << c.what;
     }
 }
 
 TEST_F(ParametricPageTest, SpinnerAndFaderSteps)
 {
     PageDriver& page = Open(44100, ParametricDefaults());
-    page.scroll(Spinner(1), SB_LINEUP);
+    page.Scroll(Spinner(1), SB_LINEUP);
     EXPECT_EQ(payload.f1, 251u);
-    EXPECT_EQ(page.text(Edit(1)), "251");
-    page.scroll(Spinner(2), SB_PAGEDOWN);
+    EXPECT_EQ(page.Text(Edit(1)), "251");
+    page.Scroll(Spinner(2), SB_PAGEDOWN);
     EXPECT_EQ(payload.f2, 500u);
-    page.scroll(Spinner(2), SB_BOTTOM);  // down to the spinner's 15, then kept above f1 x 10/9
+    page.Scroll(Spinner(2), SB_BOTTOM);  // down to the spinner's 15, then kept above f1 x 10/9
     EXPECT_EQ(payload.f2, 279u);
-    EXPECT_EQ(page.text(Edit(2)), "279");
+    EXPECT_EQ(page.Text(Edit(2)), "279");
 
-    page.scroll(kReject, SB_LINEDOWN);
+    page.Scroll(kReject, SB_LINEDOWN);
     EXPECT_EQ(payload.reject, -41);
-    EXPECT_EQ(page.text(IDC_PARAM_REJECT_TEXT), "-4.1 dB");
-    page.scroll(kGain, SB_PAGEUP);
+    EXPECT_EQ(page.Text(IDC_PARAM_REJECT_TEXT), "-4.1 dB");
+    page.Scroll(kGain, SB_PAGEUP);
     EXPECT_EQ(payload.gain, 10);
-    EXPECT_EQ(page.text(IDC_PARAM_GAIN_TEXT), "+1.0 dB");
-    EXPECT_EQ(page.position(kGain), 10);
+    EXPECT_EQ(page.Text(IDC_PARAM_GAIN_TEXT), "+1.0 dB");
+    EXPECT_EQ(page.Position(kGain), 10);
 }
 
 TEST_F(ParametricPageTest, FetchReadsEveryControlThenNormalises)
 {
     PageDriver& page = Open(44100, ParametricDefaults());
-    HWND dialog = page.page();
+    HWND dialog = page.Page();
     SendDlgItemMessageA(dialog, kStyle, CB_SETCURSEL, PARAMETRIC_HIGH_PASS, 0);
     SetDlgItemTextA(dialog, Edit(1), "0");
     SetDlgItemTextA(dialog, Edit(2), "1,200");
@@ -188,7 +188,7 @@ TEST_F(ParametricPageTest, FetchReadsEveryControlThenNormalises)
     SendDlgItemMessageA(dialog, kGain, CTLM_SETPOS, 1, 45);
     SendDlgItemMessageA(dialog, kAccuracy, CB_SETCURSEL, 2, 0);
 
-    EXPECT_EQ(page.send(PDM_FETCH, 0xFFFF), 1);
+    EXPECT_EQ(page.Send(PDM_FETCH, 0xFFFF), 1);
     EXPECT_EQ(payload.style, static_cast<uint32_t>(PARAMETRIC_HIGH_PASS));
     EXPECT_EQ(payload.f1, 1u) << "0 normalised to 1";
     EXPECT_EQ(payload.f2, 1200u);
@@ -196,36 +196,36 @@ TEST_F(ParametricPageTest, FetchReadsEveryControlThenNormalises)
     EXPECT_EQ(payload.reject, -123);
     EXPECT_EQ(payload.gain, 45);
     EXPECT_EQ(payload.accuracy, 2);
-    EXPECT_EQ(page.send(PDM_CHECK), 1);
+    EXPECT_EQ(page.Send(PDM_CHECK), 1);
 }
 
 TEST_F(ParametricPageTest, FetchServesTheBuiltInPresets)
 {
     PageDriver& page = Open(44100, Settings(PARAMETRIC_HIGH_PASS, 11, 22, 33, 44), false);
-    strcpy(page.request().presetName, "unchanged");
-    EXPECT_EQ(page.send(PDM_FETCH, 5), 0);
+    strcpy(page.Request().presetName, "unchanged");
+    EXPECT_EQ(page.Send(PDM_FETCH, 5), 0);
     EXPECT_EQ(payload.f1, 11u);
-    EXPECT_EQ(page.send(PDM_FETCH, 0), 1);
+    EXPECT_EQ(page.Send(PDM_FETCH, 0), 1);
     EXPECT_EQ(memcmp(&payload, &ParametricDefaults(), sizeof payload), 0);
-    EXPECT_STREQ(page.request().presetName, "unchanged");
-    EXPECT_EQ(page.send(PDM_FETCH, MAKEWPARAM(3, 0x55)), 1) << "the index is the low word";
-    EXPECT_STREQ(page.request().presetName, "Phone line effect");
+    EXPECT_STREQ(page.Request().presetName, "unchanged");
+    EXPECT_EQ(page.Send(PDM_FETCH, MAKEWPARAM(3, 0x55)), 1) << "the index is the low word";
+    EXPECT_STREQ(page.Request().presetName, "Phone line effect");
     EXPECT_EQ(payload.reject, -250);
 }
 
 TEST_F(ParametricPageTest, LeavesOtherMessagesAndControlsAlone)
 {
     PageDriver& page = Open(44100, ParametricDefaults());
-    EXPECT_FALSE(page.procedureReturn(0x603, 0, 0));
-    EXPECT_FALSE(page.procedureReturn(WM_COMMAND, MAKEWPARAM(Edit(1), EN_CHANGE), 0));
-    EXPECT_TRUE(page.procedureReturn(WM_COMMAND, MAKEWPARAM(kStyle, CBN_DROPDOWN), 0));
+    EXPECT_FALSE(page.ProcedureReturn(0x603, 0, 0));
+    EXPECT_FALSE(page.ProcedureReturn(WM_COMMAND, MAKEWPARAM(Edit(1), EN_CHANGE), 0));
+    EXPECT_TRUE(page.ProcedureReturn(WM_COMMAND, MAKEWPARAM(kStyle, CBN_DROPDOWN), 0));
     for (int id : {kStyle, Edit(1), Edit(4), kReject, kGain, kAccuracy}) {
-        EXPECT_TRUE(ParametricReadControl(page.page(), &payload, id)) << id;
-        EXPECT_TRUE(ParametricShowControl(page.page(), &payload, id)) << id;
+        EXPECT_TRUE(ParametricReadControl(page.Page(), &payload, id)) << id;
+        EXPECT_TRUE(ParametricShowControl(page.Page(), &payload, id)) << id;
     }
     for (int id : {IDC_PARAM_SKETCH, IDC_PARAM_REJECT_TEXT, Spinner(1), 999}) {
-        EXPECT_FALSE(ParametricReadControl(page.page(), &payload, id)) << id;
-        EXPECT_FALSE(ParametricShowControl(page.page(), &payload, id)) << id;
+        EXPECT_FALSE(ParametricReadControl(page.Page(), &payload, id)) << id;
+        EXPECT_FALSE(ParametricShowControl(page.Page(), &payload, id)) << id;
     }
 }
 

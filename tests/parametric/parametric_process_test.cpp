@@ -51,7 +51,7 @@ TEST_F(ParametricProcessTest, DefaultsFilterTheSelectionThroughTheHostsPresetDia
     EXPECT_EQ(captured.request.payloadSize, 32u);
     EXPECT_EQ(captured.request.flags, 8u);
     EXPECT_EQ(captured.request.context, ctx);
-    EXPECT_EQ(captured.request.module, static_cast<HINSTANCE>(plugin.handle()));
+    EXPECT_EQ(captured.request.module, static_cast<HINSTANCE>(plugin.Handle()));
     EXPECT_EQ(captured.payloadFormat, "%u, %u %u %u %u, %d %d %ld");
     EXPECT_EQ(captured.storeKey, "odlflt");
     EXPECT_EQ(captured.title, "Parametric EQ");
@@ -108,8 +108,8 @@ TEST_F(ParametricProcessTest, RefusalsShowTheirTextAndLeaveFlagsAndSamples)
 TEST(FirRefusalText, CodesWithoutAStringGetTheGenericText)
 {
     LoadedPlugin plugin;
-    ASSERT_TRUE(plugin.loaded()) << plugin.error();
-    PluginAttach(static_cast<HINSTANCE>(plugin.handle()));
+    ASSERT_TRUE(plugin.Loaded()) << plugin.Error();
+    PluginAttach(static_cast<HINSTANCE>(plugin.Handle()));
     char text[FIR_REFUSAL_TEXT_CAPACITY];
     LoadFirRefusalText(29, text);
     EXPECT_STREQ(text, "The specified filter cannot be designed (29).");

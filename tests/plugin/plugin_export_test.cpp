@@ -33,31 +33,31 @@ uint32_t WordAt(const void* record, size_t offset)
 
 class PluginExport : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(plugin.loaded()) << plugin.error(); }
+    void SetUp() override { ASSERT_TRUE(plugin.Loaded()) << plugin.Error(); }
     LoadedPlugin plugin;
 };
 
 TEST_F(PluginExport, AnswersEveryEntryCode)
 {
     for (int32_t code : {0, 1, 2, 8, 99, 101, -1, 1000})
-        EXPECT_EQ(plugin.call(code), -1) << "code " << code;
+        EXPECT_EQ(plugin.Call(code), -1) << "code " << code;
     for (int32_t code = 3; code <= 7; ++code)
-        EXPECT_EQ(plugin.call(code), 0) << "code " << code;
+        EXPECT_EQ(plugin.Call(code), 0) << "code " << code;
 }
 
 TEST_F(PluginExport, QueryReturnsTheSameDescriptorEveryTime)
 {
-    const PluginDescriptor* first = plugin.descriptor();
+    const PluginDescriptor* first = plugin.Descriptor();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(plugin.descriptor(), first);
-    plugin.call(4);
-    plugin.call(5);
-    EXPECT_EQ(plugin.descriptor(), first);
+    EXPECT_EQ(plugin.Descriptor(), first);
+    plugin.Call(4);
+    plugin.Call(5);
+    EXPECT_EQ(plugin.Descriptor(), first);
 }
 
 TEST_F(PluginExport, DescriptorReadsBackAsTheHostExpects)
 {
-    const PluginDescriptor* d = plugin.descriptor();
+    const PluginDescriptor* d = plugin.Descriptor();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->structSize, 48u);
     EXPECT_EQ(d->reserved0, 0u);
@@ -81,7 +81,7 @@ TEST_F(PluginExport, DescriptorReadsBackAsTheHostExpects)
 
 TEST_F(PluginExport, ProcessTableRowsReadBackInTableOrder)
 {
-    const PluginDescriptor* d = plugin.descriptor();
+    const PluginDescriptor* d = plugin.Descriptor();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->processCount, 3u);
     for (uint32_t i = 0; i < 3; ++i) {

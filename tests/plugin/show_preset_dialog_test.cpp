@@ -45,8 +45,8 @@ protected:
     void SetUp() override
     {
         HostFixture::SetUp();
-        ASSERT_TRUE(plugin.loaded()) << plugin.error();
-        PluginAttach(static_cast<HINSTANCE>(plugin.handle()));
+        ASSERT_TRUE(plugin.Loaded()) << plugin.Error();
+        PluginAttach(static_cast<HINSTANCE>(plugin.Handle()));
         gPage = PageLog{};
     }
     void TearDown() override
@@ -68,7 +68,7 @@ TEST_F(ShowPresetDialogTest, PageSeesTheRequestFromItsFirstMessage)
     EXPECT_GE(Show(ctx, payload), 0);
 
     ASSERT_TRUE(gPage.requestAtInit);
-    EXPECT_EQ(gPage.request.module, static_cast<HINSTANCE>(plugin.handle()));
+    EXPECT_EQ(gPage.request.module, static_cast<HINSTANCE>(plugin.Handle()));
     EXPECT_EQ(gPage.request.context, ctx);
     EXPECT_EQ(gPage.request.dialogId, 8u);
     EXPECT_EQ(gPage.request.payload, payload);

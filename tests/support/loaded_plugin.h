@@ -14,13 +14,13 @@ public:
     LoadedPlugin(const LoadedPlugin&) = delete;
     LoadedPlugin& operator=(const LoadedPlugin&) = delete;
 
-    bool loaded() const { return handle_ != nullptr && entry_ != nullptr; }
-    const std::string& error() const { return error_; }
-    void* handle() const { return handle_; }
-    intptr_t call(int32_t code, intptr_t arg = 0) const { return entry_(code, arg, 0, 0); }
-    const PluginDescriptor* descriptor() const
+    bool Loaded() const { return handle_ != nullptr && entry_ != nullptr; }
+    const std::string& Error() const { return error_; }
+    void* Handle() const { return handle_; }
+    intptr_t Call(int32_t code, intptr_t arg = 0) const { return entry_(code, arg, 0, 0); }
+    const PluginDescriptor* Descriptor() const
     {
-        return reinterpret_cast<const PluginDescriptor*>(call(PLUGIN_CODE_QUERY));
+        return reinterpret_cast<const PluginDescriptor*>(Call(PLUGIN_CODE_QUERY));
     }
 
 private:

@@ -23,7 +23,7 @@ public:
     MemoryCanvas(const MemoryCanvas&) = delete;
     MemoryCanvas& operator=(const MemoryCanvas&) = delete;
 
-    HDC dc() const { return dc_; }
+    HDC Dc() const { return dc_; }
 
 private:
     HDC dc_ = nullptr;

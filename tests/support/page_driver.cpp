@@ -50,76 +50,76 @@ PageDriver::~PageDriver()
         DestroyWindow(page_);
 }
 
-LONG_PTR PageDriver::send(UINT message, WPARAM wParam)
+LONG_PTR PageDriver::Send(UINT message, WPARAM wParam)
 {
-    if (!procedureReturn(message, wParam, reinterpret_cast<LPARAM>(request_.payload)))
+    if (!ProcedureReturn(message, wParam, reinterpret_cast<LPARAM>(request_.payload)))
         return -1;
     return GetWindowLongPtrA(page_, DWLP_MSGRESULT);
 }
 
-INT_PTR PageDriver::procedureReturn(UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR PageDriver::ProcedureReturn(UINT message, WPARAM wParam, LPARAM lParam)
 {
     gOutermostReturn = FALSE;
     SendMessageA(page_, message, wParam, lParam);
     return gOutermostReturn;
 }
 
-std::string PageDriver::text(int id) const
+std::string PageDriver::Text(int id) const
 {
     char buffer[256] = {};
     GetDlgItemTextA(page_, id, buffer, sizeof buffer);
     return buffer;
 }
 
-int32_t PageDriver::position(int id) const
+int32_t PageDriver::Position(int id) const
 {
     return static_cast<int32_t>(SendDlgItemMessageA(page_, id, CTLM_GETPOS, 0, 0));
 }
 
-int32_t PageDriver::minimum(int id) const
+int32_t PageDriver::Minimum(int id) const
 {
     return static_cast<int32_t>(SendDlgItemMessageA(page_, id, CTLM_GETMIN, 0, 0));
 }
 
-int32_t PageDriver::maximum(int id) const
+int32_t PageDriver::Maximum(int id) const
 {
     return static_cast<int32_t>(SendDlgItemMessageA(page_, id, CTLM_GETMAX, 0, 0));
 }
 
-int PageDriver::selection(int id) const
+int PageDriver::Selection(int id) const
 {
     return static_cast<int>(SendDlgItemMessageA(page_, id, CB_GETCURSEL, 0, 0));
 }
 
-void PageDriver::chooseComboItem(int id, int index)
+void PageDriver::ChooseComboItem(int id, int index)
 {
 #if defined(_WIN32)
     SendDlgItemMessageA(page_, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item(id)));
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(id)));
 #else
-    HeadlessSelectComboItem(item(id), index);
+    HeadlessSelectComboItem(Item(id), index);
 #endif
 }
 
-void PageDriver::scroll(int id, int code, int thumb)
+void PageDriver::Scroll(int id, int code, int thumb)
 {
-    OdUiScript_ScrollControl(item(id), code, thumb);
+    OdUiScript_ScrollControl(Item(id), code, thumb);
 }
 
-void PageDriver::typeText(int editId, const char* text)
+void PageDriver::TypeText(int editId, const char* text)
 {
 #if defined(_WIN32)
     SetDlgItemTextA(page_, editId, text);
 #else
-    HeadlessTypeText(item(editId), text);
+    HeadlessTypeText(Item(editId), text);
 #endif
 }
 
-void PageDriver::click(int buttonId)
+void PageDriver::Click(int buttonId)
 {
 #if defined(_WIN32)
-    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(item(buttonId)));
+    SendMessageA(page_, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(Item(buttonId)));
 #else
-    HeadlessClickButton(item(buttonId));
+    HeadlessClickButton(Item(buttonId));
 #endif
 }

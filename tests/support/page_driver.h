@@ -16,29 +16,29 @@ public:
     PageDriver(const PageDriver&) = delete;
     PageDriver& operator=(const PageDriver&) = delete;
 
-    HWND page() const { return page_; }
-    HWND item(int id) const { return GetDlgItem(page_, id); }
-    PresetDialogRequest& request() { return request_; }
+    HWND Page() const { return page_; }
+    HWND Item(int id) const { return GetDlgItem(page_, id); }
+    PresetDialogRequest& Request() { return request_; }
 
     // A host message; answers the page's DWLP_MSGRESULT word, or -1 when the page did not take it.
-    LONG_PTR send(UINT message, WPARAM wParam = 0);
+    LONG_PTR Send(UINT message, WPARAM wParam = 0);
     // What the page's procedure itself returned for a message.
-    INT_PTR procedureReturn(UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR ProcedureReturn(UINT message, WPARAM wParam, LPARAM lParam);
 
-    std::string text(int id) const;
-    int32_t position(int id) const;  // a host control's CTLM_GETPOS
-    int32_t minimum(int id) const;
-    int32_t maximum(int id) const;
-    bool enabled(int id) const { return IsWindowEnabled(item(id)) != FALSE; }
+    std::string Text(int id) const;
+    int32_t Position(int id) const;  // a host control's CTLM_GETPOS
+    int32_t Minimum(int id) const;
+    int32_t Maximum(int id) const;
+    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
     // The control's own visible state (the page itself is never shown here).
-    bool visible(int id) const { return (GetWindowLongA(item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
-    int selection(int id) const;  // a combo box's current item
+    bool Visible(int id) const { return (GetWindowLongA(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
+    int Selection(int id) const;  // a combo box's current item
 
     // A person's actions.
-    void chooseComboItem(int id, int index);
-    void scroll(int id, int code, int thumb = 0);  // a host control's scroll report
-    void typeText(int editId, const char* text);   // into an edit, without leaving it
-    void click(int buttonId);
+    void ChooseComboItem(int id, int index);
+    void Scroll(int id, int code, int thumb = 0);  // a host control's scroll report
+    void TypeText(int editId, const char* text);   // into an edit, without leaving it
+    void Click(int buttonId);
 
 private:
     static INT_PTR CALLBACK HostedProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

@@ -37,7 +37,7 @@ ScratchFolder::~ScratchFolder()
     nftw(root_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-std::vector<std::string> ScratchFolder::entries() const
+std::vector<std::string> ScratchFolder::Entries() const
 {
     return FolderEntries(root_);
 }

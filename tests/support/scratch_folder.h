@@ -11,9 +11,9 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    std::string path(const std::string& name) const { return root_ + "/" + name; }
+    std::string Path(const std::string& name) const { return root_ + "/" + name; }
     // Names of the files in the folder, sorted.
-    std::vector<std::string> entries() const;
+    std::vector<std::string> Entries() const;
 
 private:
     std::string root_;

@@ -94,15 +94,15 @@ void WaitForChild(pid_t child, ToolOutcome& outcome)
 ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
 {
     RunningTool tool(args, environment);
-    return tool.wait();
+    return tool.Wait();
 }
 
 ToolOutcome RunTool(const std::vector<std::string>& args, const ToolLaunch& launch)
 {
     RunningTool tool(args, launch);
     if (launch.whileRunning)
-        launch.whileRunning(tool.pid());
-    return tool.wait();
+        launch.whileRunning(tool.Pid());
+    return tool.Wait();
 }
 
 ToolOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -112,9 +112,9 @@ ToolOutcome RunProgram(const std::string& program, const std::vector<std::string
     ChildSetup setup;
     setup.workingFolder = workingFolder;
     ToolOutcome outcome;
-    WaitForChild(SpawnProgram(program, args, setup, folder.path("out"), folder.path("err")), outcome);
-    outcome.out = ReadWholeFile(folder.path("out"));
-    outcome.err = ReadWholeFile(folder.path("err"));
+    WaitForChild(SpawnProgram(program, args, setup, folder.Path("out"), folder.Path("err")), outcome);
+    outcome.out = ReadWholeFile(folder.Path("out"));
+    outcome.err = ReadWholeFile(folder.Path("err"));
     return outcome;
 }
 
@@ -129,8 +129,8 @@ RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector
 
 RunningTool::RunningTool(const std::vector<std::string>& args, const ToolLaunch& launch) : files_(new Files)
 {
-    pid_ = SpawnProgram(ODLFLT_TOOL_PATH, args, SetupOf(launch), files_->folder.path("out"),
-                        files_->folder.path("err"));
+    pid_ = SpawnProgram(ODLFLT_TOOL_PATH, args, SetupOf(launch), files_->folder.Path("out"),
+                        files_->folder.Path("err"));
 }
 
 RunningTool::~RunningTool()
@@ -142,13 +142,13 @@ RunningTool::~RunningTool()
     }
 }
 
-ToolOutcome RunningTool::wait()
+ToolOutcome RunningTool::Wait()
 {
     ToolOutcome outcome;
     WaitForChild(pid_, outcome);
     pid_ = -1;
-    outcome.out = ReadWholeFile(files_->folder.path("out"));
-    outcome.err = ReadWholeFile(files_->folder.path("err"));
+    outcome.out = ReadWholeFile(files_->folder.Path("out"));
+    outcome.err = ReadWholeFile(files_->folder.Path("err"));
     return outcome;
 }
 

@@ -44,8 +44,8 @@ public:
     RunningTool& operator=(const RunningTool&) = delete;
 
     // The tool's process, also the id of its process group.
-    pid_t pid() const { return pid_; }
-    ToolOutcome wait();
+    pid_t Pid() const { return pid_; }
+    ToolOutcome Wait();
 
 private:
     struct Files;

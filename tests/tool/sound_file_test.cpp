@@ -26,13 +26,13 @@ std::string PrintFormat(const testing::TestParamInfo<FormatCase>& info)
 
 class SoundFileFormats : public testing::TestWithParam<FormatCase> {
 protected:
-    std::string inputPath() const { return folder_.path(std::string("in.") + GetParam().extension); }
-    std::string outputPath() const { return folder_.path(std::string("out.") + GetParam().extension); }
+    std::string InputPath() const { return folder_.Path(std::string("in.") + GetParam().extension); }
+    std::string OutputPath() const { return folder_.Path(std::string("out.") + GetParam().extension); }
 
-    SoundFixture writeInput(int32_t frames)
+    SoundFixture WriteInput(int32_t frames)
     {
         SoundFixture fixture = MakeFixture(GetParam().format, GetParam().channels, frames);
-        EXPECT_TRUE(WriteFixture(inputPath(), fixture));
+        EXPECT_TRUE(WriteFixture(InputPath(), fixture));
         return fixture;
     }
 
@@ -41,60 +41,60 @@ protected:
 
 TEST_P(SoundFileFormats, UntouchedSamplesGoBackExactlyInTheInputsFormat)
 {
-    SoundFixture input = writeInput(5000);
-    std::string before = ReadWholeFile(inputPath());
+    SoundFixture input = WriteInput(5000);
+    std::string before = ReadWholeFile(InputPath());
 
     SoundFile sound;
     std::string error;
-    ASSERT_TRUE(sound.read(inputPath(), error)) << error;
-    ASSERT_TRUE(sound.write(outputPath(), WriteRequest{}, error)) << error;
+    ASSERT_TRUE(sound.Read(InputPath(), error)) << error;
+    ASSERT_TRUE(sound.Write(OutputPath(), WriteRequest{}, error)) << error;
 
-    SoundFixture output = ReadFixture(outputPath());
+    SoundFixture output = ReadFixture(OutputPath());
     EXPECT_EQ(output.format, input.format);
     EXPECT_EQ(output.channels, input.channels);
     EXPECT_EQ(output.sampleRate, input.sampleRate);
     EXPECT_EQ(output.samples, input.samples);
-    EXPECT_EQ(ReadWholeFile(inputPath()), before);
+    EXPECT_EQ(ReadWholeFile(InputPath()), before);
     // Nothing is left beside the output but the output.
-    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in." + std::string(GetParam().extension),
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in." + std::string(GetParam().extension),
                                                            "out." + std::string(GetParam().extension)}));
 }
 
 TEST_P(SoundFileFormats, ProcessSeesWhatTheShortReadGives)
 {
-    SoundFixture input = writeInput(300);
+    SoundFixture input = WriteInput(300);
     SoundFile sound;
     std::string error;
-    ASSERT_TRUE(sound.read(inputPath(), error)) << error;
-    EXPECT_EQ(sound.channels(), input.channels);
-    EXPECT_EQ(sound.frames(), 300);
-    EXPECT_EQ(sound.sampleRate(), 44100);
-    ASSERT_EQ(sound.sampleCount(), input.samples.size());
+    ASSERT_TRUE(sound.Read(InputPath(), error)) << error;
+    EXPECT_EQ(sound.Channels(), input.channels);
+    EXPECT_EQ(sound.Frames(), 300);
+    EXPECT_EQ(sound.SampleRate(), 44100);
+    ASSERT_EQ(sound.SampleCount(), input.samples.size());
     // Integer data: the top 16 bits of each sample.
     for (size_t i = 0; i < input.samples.size(); ++i)
-        ASSERT_EQ(sound.samples()[i], static_cast<int16_t>(input.samples[i] >> 16)) << "sample " << i;
+        ASSERT_EQ(sound.Samples()[i], static_cast<int16_t>(input.samples[i] >> 16)) << "sample " << i;
 }
 
 // What the process may have touched is the selection, whatever the values: inside it every
 // sample is the process's 16-bit result, changed or not; outside it the file's own value.
 TEST_P(SoundFileFormats, TheTouchedRegionIsWrittenAtSixteenBitsAndTheRestStaysExact)
 {
-    SoundFixture input = writeInput(400);
+    SoundFixture input = WriteInput(400);
     SoundFile sound;
     std::string error;
-    ASSERT_TRUE(sound.read(inputPath(), error)) << error;
+    ASSERT_TRUE(sound.Read(InputPath(), error)) << error;
     const int32_t channels = input.channels;
     WriteRequest request;
     request.touched = TouchedRegion{100, 299, channels == 2 ? 1u : 0u};
-    sound.samples()[150 * channels + channels - 1] ^= 0x0101;
-    ASSERT_TRUE(sound.write(outputPath(), request, error)) << error;
+    sound.Samples()[150 * channels + channels - 1] ^= 0x0101;
+    ASSERT_TRUE(sound.Write(OutputPath(), request, error)) << error;
 
-    SoundFixture output = ReadFixture(outputPath());
+    SoundFixture output = ReadFixture(OutputPath());
     ASSERT_EQ(output.samples.size(), input.samples.size());
     for (size_t i = 0; i < input.samples.size(); ++i) {
         const size_t frame = i / channels;
         const bool touched = frame >= 100 && frame <= 299 && static_cast<int32_t>(i % channels) == channels - 1;
-        int32_t expected = touched ? static_cast<int32_t>((sound.samples()[i] * 65536) & SignificantBits(input.format))
+        int32_t expected = touched ? static_cast<int32_t>((sound.Samples()[i] * 65536) & SignificantBits(input.format))
                                    : input.samples[i];
         ASSERT_EQ(output.samples[i], expected) << "sample " << i;
     }
@@ -135,17 +135,17 @@ class SixteenBitReading : public testing::TestWithParam<CodecCase> {};
 TEST_P(SixteenBitReading, IsLibsndfilesOwn)
 {
     ScratchFolder folder;
-    const std::string path = folder.path(std::string("in.") + GetParam().extension);
+    const std::string path = folder.Path(std::string("in.") + GetParam().extension);
     SoundFixture fixture = MakeFixture(GetParam().format, GetParam().channels, 3000);
     fixture.sampleRate = GetParam().sampleRate;
     ASSERT_TRUE(WriteFixture(path, fixture));
 
     SoundFile sound;
     std::string error;
-    ASSERT_TRUE(sound.read(path, error)) << error;
+    ASSERT_TRUE(sound.Read(path, error)) << error;
     const std::vector<int16_t> expected = ReadShorts(path);
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(std::vector<int16_t>(sound.samples(), sound.samples() + sound.sampleCount()), expected);
+    EXPECT_EQ(std::vector<int16_t>(sound.Samples(), sound.Samples() + sound.SampleCount()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,14 +180,14 @@ std::string PrintLength(const testing::TestParamInfo<LengthCase>& info)
 class LengthOfTheData : public testing::TestWithParam<LengthCase> {
 protected:
     // The sound read and written again: frame count and samples as libsndfile itself reads them.
-    void expectReadAndWrittenWhole(const std::string& path, const std::string& extension, const SoundFixture& expected)
+    void ExpectReadAndWrittenWhole(const std::string& path, const std::string& extension, const SoundFixture& expected)
     {
         SoundFile sound;
         std::string error;
-        ASSERT_TRUE(sound.read(path, error)) << error;
-        EXPECT_EQ(sound.frames(), static_cast<int32_t>(expected.samples.size() / 2));
-        const std::string output = folder_.path("out." + extension);
-        ASSERT_TRUE(sound.write(output, WriteRequest{}, error)) << error;
+        ASSERT_TRUE(sound.Read(path, error)) << error;
+        EXPECT_EQ(sound.Frames(), static_cast<int32_t>(expected.samples.size() / 2));
+        const std::string output = folder_.Path("out." + extension);
+        ASSERT_TRUE(sound.Write(output, WriteRequest{}, error)) << error;
         EXPECT_EQ(ReadFixture(output).samples, expected.samples);
     }
 
@@ -197,26 +197,26 @@ protected:
 // A FLAC file cut short: its header promises frames that are not there.
 TEST_P(LengthOfTheData, IsWhatTheFileHoldsNotWhatItsHeaderPromised)
 {
-    const std::string path = folder_.path("cut.flac");
+    const std::string path = folder_.Path("cut.flac");
     ASSERT_TRUE(WriteFixture(path, MakeFixture(SF_FORMAT_FLAC | GetParam().subtype, 2, 20000)));
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(ReadWholeFile(path).size()) - 20000), 0);
     SoundFixture held = ReadFixture(path);
     ASSERT_GT(held.samples.size(), 0u);
     ASSERT_LT(held.samples.size(), 40000u);
-    expectReadAndWrittenWhole(path, "flac", held);
+    ExpectReadAndWrittenWhole(path, "flac", held);
 }
 
 // A pipe tells no length at all.
 TEST_P(LengthOfTheData, IsFoundByReadingAPipe)
 {
-    const std::string file = folder_.path("in.wav");
+    const std::string file = folder_.Path("in.wav");
     ASSERT_TRUE(WriteFixture(file, MakeFixture(SF_FORMAT_WAV | GetParam().subtype, 2, 70000)));
-    const std::string pipe = folder_.path("pipe.wav");
+    const std::string pipe = folder_.Path("pipe.wav");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     // A reader that gives up early fails the test, rather than killing it with SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
     std::thread writer([&] { WriteWholeFile(pipe, ReadWholeFile(file)); });
-    expectReadAndWrittenWhole(pipe, "wav", ReadFixture(file));
+    ExpectReadAndWrittenWhole(pipe, "wav", ReadFixture(file));
     writer.join();
 }
 
@@ -233,20 +233,20 @@ TEST(SoundFile, FloatDataKeepsItsUntouchedValuesAndSaturatesBeyondFullScale)
     info.channels = 1;
     info.samplerate = 48000;
     const std::vector<float> values = {0.123456789f, -0.5f, 1.5f, -2.0f};
-    SNDFILE* file = sf_open(folder.path("in.wav").c_str(), SFM_WRITE, &info);
+    SNDFILE* file = sf_open(folder.Path("in.wav").c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr);
     sf_writef_float(file, values.data(), static_cast<sf_count_t>(values.size()));
     sf_close(file);
 
     SoundFile sound;
     std::string error;
-    ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
-    EXPECT_EQ(std::vector<int16_t>(sound.samples(), sound.samples() + sound.sampleCount()),
+    ASSERT_TRUE(sound.Read(folder.Path("in.wav"), error)) << error;
+    EXPECT_EQ(std::vector<int16_t>(sound.Samples(), sound.Samples() + sound.SampleCount()),
               (std::vector<int16_t>{4045, -16384, 32767, -32768}));
-    ASSERT_TRUE(sound.write(folder.path("out.wav"), WriteRequest{}, error)) << error;
+    ASSERT_TRUE(sound.Write(folder.Path("out.wav"), WriteRequest{}, error)) << error;
 
     SF_INFO outInfo{};
-    file = sf_open(folder.path("out.wav").c_str(), SFM_READ, &outInfo);
+    file = sf_open(folder.Path("out.wav").c_str(), SFM_READ, &outInfo);
     ASSERT_NE(file, nullptr);
     std::vector<float> back(values.size());
     sf_readf_float(file, back.data(), static_cast<sf_count_t>(back.size()));
@@ -259,29 +259,29 @@ TEST(SoundFile, FloatDataKeepsItsUntouchedValuesAndSaturatesBeyondFullScale)
 TEST(SoundFile, RefusesMoreThanTwoChannels)
 {
     ScratchFolder folder;
-    ASSERT_TRUE(WriteFixture(folder.path("quad.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 100)));
+    ASSERT_TRUE(WriteFixture(folder.Path("quad.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 100)));
     SoundFile sound;
     std::string error;
-    EXPECT_FALSE(sound.read(folder.path("quad.wav"), error));
+    EXPECT_FALSE(sound.Read(folder.Path("quad.wav"), error));
     EXPECT_NE(error.find("4 channels"), std::string::npos) << error;
 }
 
 TEST(SoundFile, RefusesWhatIsNoSoundFile)
 {
     ScratchFolder folder;
-    WriteWholeFile(folder.path("notes.wav"), "these are words, not samples\n");
+    WriteWholeFile(folder.Path("notes.wav"), "these are words, not samples\n");
     struct Case {
         std::string path;
         const char* errorPart;
     } cases[] = {
-        {folder.path("missing.wav"), "No such file"},
-        {folder.path("notes.wav"), "not a sound file"},
-        {folder.path(""), "is a directory"},
+        {folder.Path("missing.wav"), "No such file"},
+        {folder.Path("notes.wav"), "not a sound file"},
+        {folder.Path(""), "is a directory"},
     };
     for (const Case& c : cases) {
         SoundFile sound;
         std::string error;
-        EXPECT_FALSE(sound.read(c.path, error)) << c.path;
+        EXPECT_FALSE(sound.Read(c.path, error)) << c.path;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -291,23 +291,23 @@ TEST(SoundFile, RefusesWhatIsNoSoundFile)
 TEST(SoundFile, AFailedWriteLeavesNothingBehind)
 {
     ScratchFolder folder;
-    ASSERT_TRUE(WriteFixture(folder.path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 100)));
+    ASSERT_TRUE(WriteFixture(folder.Path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 100)));
     SoundFile sound;
     std::string error;
-    ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
-    EXPECT_FALSE(sound.write(folder.path("no-such-folder/out.wav"), WriteRequest{}, error));
+    ASSERT_TRUE(sound.Read(folder.Path("in.wav"), error)) << error;
+    EXPECT_FALSE(sound.Write(folder.Path("no-such-folder/out.wav"), WriteRequest{}, error));
     EXPECT_NE(error.find("no-such-folder/out.wav"), std::string::npos) << error;
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"in.wav"});
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.wav"});
 }
 
 TEST(SoundFile, SameFileIsFoundThroughAnySpelling)
 {
     ScratchFolder folder;
-    WriteWholeFile(folder.path("a.wav"), "x");
-    WriteWholeFile(folder.path("b.wav"), "x");
-    EXPECT_TRUE(IsSameFile(folder.path("a.wav"), folder.path("./a.wav")));
-    EXPECT_FALSE(IsSameFile(folder.path("a.wav"), folder.path("b.wav")));
-    EXPECT_FALSE(IsSameFile(folder.path("a.wav"), folder.path("missing.wav")));
+    WriteWholeFile(folder.Path("a.wav"), "x");
+    WriteWholeFile(folder.Path("b.wav"), "x");
+    EXPECT_TRUE(IsSameFile(folder.Path("a.wav"), folder.Path("./a.wav")));
+    EXPECT_FALSE(IsSameFile(folder.Path("a.wav"), folder.Path("b.wav")));
+    EXPECT_FALSE(IsSameFile(folder.Path("a.wav"), folder.Path("missing.wav")));
 }
 
 }  // namespace

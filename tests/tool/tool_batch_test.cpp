@@ -29,9 +29,9 @@ std::vector<std::string> Concat(std::vector<std::string> head, const std::vector
 class ToolBatch : public testing::Test {
 protected:
     // The output a single run writes for `input`.
-    std::string singleRunOutput(const std::string& input)
+    std::string SingleRunOutput(const std::string& input)
     {
-        std::string output = folder_.path("single.out");
+        std::string output = folder_.Path("single.out");
         ToolOutcome outcome = RunTool(Concat({"run", "graphic", input, "-o", output}, kGraphic));
         EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
         std::string bytes = ReadWholeFile(output);
@@ -39,15 +39,15 @@ protected:
         return bytes;
     }
 
-    std::vector<std::string> outputs() const { return FolderEntries(out_); }
+    std::vector<std::string> Outputs() const { return FolderEntries(out_); }
 
     ScratchFolder folder_;
-    std::string out_ = folder_.path("out");
+    std::string out_ = folder_.Path("out");
 };
 
 TEST_F(ToolBatch, WritesEachInputUnderItsNameAsASingleRunWould)
 {
-    std::vector<std::string> inputs = {folder_.path("a.wav"), folder_.path("b.flac"), folder_.path("c.wav")};
+    std::vector<std::string> inputs = {folder_.Path("a.wav"), folder_.Path("b.flac"), folder_.Path("c.wav")};
     ASSERT_TRUE(WriteFixture(inputs[0], MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 30000)));
     ASSERT_TRUE(WriteFixture(inputs[1], MakeFixture(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 20000)));
     ASSERT_TRUE(WriteFixture(inputs[2], MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 10000)));
@@ -60,14 +60,14 @@ TEST_F(ToolBatch, WritesEachInputUnderItsNameAsASingleRunWould)
     EXPECT_EQ(FolderEntries(out), (std::vector<std::string>{"a.wav", "b.flac", "c.wav"}));
     for (const std::string& input : inputs) {
         std::string name = input.substr(input.rfind('/') + 1);
-        EXPECT_EQ(ReadWholeFile(out + "/" + name), singleRunOutput(input)) << name;
+        EXPECT_EQ(ReadWholeFile(out + "/" + name), SingleRunOutput(input)) << name;
     }
 }
 
 TEST_F(ToolBatch, ReportsEachFailedFileWithItsReasonAndCarriesOn)
 {
-    std::string good1 = folder_.path("good1.wav"), good2 = folder_.path("good2.wav");
-    std::string text = folder_.path("text.wav"), quad = folder_.path("quad.wav"), missing = folder_.path("missing.wav");
+    std::string good1 = folder_.Path("good1.wav"), good2 = folder_.Path("good2.wav");
+    std::string text = folder_.Path("text.wav"), quad = folder_.Path("quad.wav"), missing = folder_.Path("missing.wav");
     ASSERT_TRUE(WriteFixture(good1, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 5000)));
     ASSERT_TRUE(WriteFixture(good2, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 5000)));
     ASSERT_TRUE(WriteFixture(quad, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 100)));
@@ -86,19 +86,19 @@ TEST_F(ToolBatch, ReportsEachFailedFileWithItsReasonAndCarriesOn)
     EXPECT_EQ(lines[3], "odlflt: 3 of 5 files failed");
     for (size_t i = 0; i < 3; ++i)
         EXPECT_LT(lines[i].find(": ", 8), lines[i].size() - 2) << "a reason follows the name: " << lines[i];
-    EXPECT_EQ(outputs(), (std::vector<std::string>{"good1.wav", "good2.wav"}));
-    EXPECT_EQ(ReadWholeFile(out_ + "/good2.wav"), singleRunOutput(good2));
+    EXPECT_EQ(Outputs(), (std::vector<std::string>{"good1.wav", "good2.wav"}));
+    EXPECT_EQ(ReadWholeFile(out_ + "/good2.wav"), SingleRunOutput(good2));
 }
 
 TEST_F(ToolBatch, RefusesSameNamedInputsBeforeAnythingRuns)
 {
-    mkdir(folder_.path("one").c_str(), 0700);
-    mkdir(folder_.path("two").c_str(), 0700);
-    std::string first = folder_.path("one/take.wav"), second = folder_.path("two/take.wav");
+    mkdir(folder_.Path("one").c_str(), 0700);
+    mkdir(folder_.Path("two").c_str(), 0700);
+    std::string first = folder_.Path("one/take.wav"), second = folder_.Path("two/take.wav");
     ASSERT_TRUE(WriteFixture(first, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 1000)));
     ASSERT_TRUE(WriteFixture(second, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 1000)));
 
-    ToolOutcome outcome = RunTool(Concat({"run", "graphic", first, folder_.path("x.wav"), second, "--output-dir", out_}, kGraphic));
+    ToolOutcome outcome = RunTool(Concat({"run", "graphic", first, folder_.Path("x.wav"), second, "--output-dir", out_}, kGraphic));
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
     EXPECT_NE(outcome.err.find(first), std::string::npos) << outcome.err;
@@ -165,24 +165,24 @@ TEST_P(ToolBatchStop, StopsEveryWorkerAndWritesNothingUnfinished)
 {
     std::vector<std::string> args = {"run", "wait"};
     for (int i = 0; i < 6; ++i) {
-        args.push_back(folder_.path("take" + std::to_string(i) + ".wav"));
+        args.push_back(folder_.Path("take" + std::to_string(i) + ".wav"));
         ASSERT_TRUE(WriteFixture(args.back(), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 1000)));
     }
     RunningTool tool(Concat(args, {"--output-dir", out_, "--jobs", "3"}),
                      {std::string("ODLFLT_PLUGIN=") + ODLFLT_FAKE_PLUGIN_PATH});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     size_t inProgress = 0;
-    while ((inProgress = WorkersInProgress(tool.pid())) < 3 && std::chrono::steady_clock::now() < deadline)
+    while ((inProgress = WorkersInProgress(tool.Pid())) < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(inProgress, 3u) << "the workers never all reached their progress phase";
-    const pid_t batch = tool.pid();
+    const pid_t batch = tool.Pid();
     ASSERT_EQ(kill(GetParam().wholeGroup ? -batch : batch, SIGINT), 0);
-    ToolOutcome outcome = tool.wait();
+    ToolOutcome outcome = tool.Wait();
 
     EXPECT_EQ(outcome.exitStatus, 130) << outcome.err;
     EXPECT_EQ(SplitLines(outcome.err), std::vector<std::string>{"odlflt: stopped: 0 of 6 files written, the rest left out"});
     EXPECT_EQ(LiveProcessesIn(batch), 0u) << "a worker outlived the batch";
-    EXPECT_EQ(outputs(), std::vector<std::string>{}) << "neither output nor temporary files";
+    EXPECT_EQ(Outputs(), std::vector<std::string>{}) << "neither output nor temporary files";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, ToolBatchStop,

@@ -25,7 +25,7 @@ protected:
         input_ = ReadFixture(inputPath_);  // as the file holds them, at 24 bits
     }
 
-    ToolOutcome run(std::vector<std::string> options)
+    ToolOutcome Run(std::vector<std::string> options)
     {
         std::vector<std::string> args{"run", "offset", inputPath_, "-o", outputPath_, "--quiet"};
         args.insert(args.end(), options.begin(), options.end());
@@ -36,15 +36,15 @@ protected:
     static int32_t Offset(int32_t original, int32_t amount) { return ((original >> 16) + amount) * 65536; }
 
     ScratchFolder folder_;
-    std::string inputPath_ = folder_.path("in.wav");
-    std::string outputPath_ = folder_.path("out.wav");
-    std::string presetFile_ = folder_.path("presets.txt");
+    std::string inputPath_ = folder_.Path("in.wav");
+    std::string outputPath_ = folder_.Path("out.wav");
+    std::string presetFile_ = folder_.Path("presets.txt");
     SoundFixture input_;
 };
 
 TEST_F(ToolHostFrame, TheProcessGetsTheSelectionAndChannelAskedFor)
 {
-    ToolOutcome outcome = run({"--start", "100", "--end", "299", "--channel", "right"});
+    ToolOutcome outcome = Run({"--start", "100", "--end", "299", "--channel", "right"});
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     SoundFixture output = ReadFixture(outputPath_);
     ASSERT_EQ(output.samples.size(), input_.samples.size());
@@ -61,11 +61,11 @@ TEST_F(ToolHostFrame, AMonoSoundIsProcessedWholeByDefault)
     SoundFixture mono = MakeFixture(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 50);
     for (int32_t& sample : mono.samples)
         sample = (sample / 2) & static_cast<int32_t>(0xFFFF0000u);
-    std::string monoPath = folder_.path("mono.flac");
+    std::string monoPath = folder_.Path("mono.flac");
     ASSERT_TRUE(WriteFixture(monoPath, mono));
-    ToolOutcome outcome = RunTool({"run", "offset", monoPath, "-o", folder_.path("mono-out.flac")}, {kFakePlugin});
+    ToolOutcome outcome = RunTool({"run", "offset", monoPath, "-o", folder_.Path("mono-out.flac")}, {kFakePlugin});
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
-    SoundFixture output = ReadFixture(folder_.path("mono-out.flac"));
+    SoundFixture output = ReadFixture(folder_.Path("mono-out.flac"));
     EXPECT_EQ(output.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
     ASSERT_EQ(output.samples.size(), mono.samples.size());
     for (size_t i = 0; i < mono.samples.size(); ++i)
@@ -86,7 +86,7 @@ TEST_P(PresetChoice, ReachesTheProcessThroughThePresetDialog)
     ASSERT_EQ(OdUi_SavePreset("odlflt-fake", 1, "Mine", "-777"), 0);
     unsetenv("ODL_PRESET_FILE");
 
-    ToolOutcome outcome = run(GetParam().options);
+    ToolOutcome outcome = Run(GetParam().options);
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     SoundFixture output = ReadFixture(outputPath_);
     ASSERT_EQ(output.samples.size(), input_.samples.size());
@@ -111,10 +111,10 @@ class RefusedPresetChoice : public ToolHostFrame, public testing::WithParamInter
 
 TEST_P(RefusedPresetChoice, WritesNothing)
 {
-    ToolOutcome outcome = run(GetParam().options);
+    ToolOutcome outcome = Run(GetParam().options);
     EXPECT_EQ(outcome.exitStatus, GetParam().status);
     EXPECT_NE(outcome.err.find(GetParam().errorPart), std::string::npos) << outcome.err;
-    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"in.wav"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +130,7 @@ TEST_F(ToolHostFrame, AProcessRefusalShowsThePlugInsMessageAndWritesNothing)
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("The fake process refuses."), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find("refuse: stopped with code 7"), std::string::npos) << outcome.err;
-    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"in.wav"});
 }
 
 // A run cancelled while filtering says how far it got, and writes nothing.
@@ -142,7 +142,7 @@ TEST_F(ToolHostFrame, ACancelledStreamRunSaysHowMuchWasFiltered)
     EXPECT_NE(outcome.err.find("halt: cancelled while filtering, with 10 of the selection's 100 frames filtered; "),
               std::string::npos)
         << outcome.err;
-    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"in.wav"});
 }
 
 // The input file is the tool's undo: the host tells a process to go on without undo data.

@@ -85,7 +85,7 @@ class LyingHeader : public testing::TestWithParam<LyingHeaderCase> {};
 TEST_P(LyingHeader, CostsNoMemoryAndTheRealFramesAreWhatComesBack)
 {
     ScratchFolder folder;
-    const std::string path = folder.path("lying.flac");
+    const std::string path = folder.Path("lying.flac");
     ASSERT_TRUE(WriteFixture(path, MakeFixture(SF_FORMAT_FLAC | GetParam().subtype, 2, 2205)));
     std::string bytes = ReadWholeFile(path);
     ASSERT_EQ(bytes.substr(0, 4), "fLaC");
@@ -96,10 +96,10 @@ TEST_P(LyingHeader, CostsNoMemoryAndTheRealFramesAreWhatComesBack)
         bytes[22 + i] = static_cast<char>((claimed >> (24 - 8 * i)) & 0xFF);
     WriteWholeFile(path, bytes);
 
-    ToolOutcome outcome = RunTool(GraphicRun(path, folder.path("out.flac")));
+    ToolOutcome outcome = RunTool(GraphicRun(path, folder.Path("out.flac")));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     EXPECT_LT(outcome.peakResidentKilobytes, 200 * 1024);
-    EXPECT_EQ(ReadFixture(folder.path("out.flac")).samples.size(), 2u * 2205);
+    EXPECT_EQ(ReadFixture(folder.Path("out.flac")).samples.size(), 2u * 2205);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, LyingHeader,
@@ -113,7 +113,7 @@ TEST(ToolMemory, TooLittleMemoryIsOneMessageAndNoOutput)
     if (kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
     ScratchFolder folder;
-    const std::string small = folder.path("small.wav"), large = folder.path("large.wav");
+    const std::string small = folder.Path("small.wav"), large = folder.Path("large.wav");
     std::vector<float> values(2 * 44100 * 60);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(i)));
@@ -124,14 +124,14 @@ TEST(ToolMemory, TooLittleMemoryIsOneMessageAndNoOutput)
     limited.addressSpaceBytes = size_t{48} << 20;
 
     // The limit leaves room for the tool itself.
-    ToolOutcome fits = RunTool(GraphicRun(small, folder.path("small-out.wav")), limited);
+    ToolOutcome fits = RunTool(GraphicRun(small, folder.Path("small-out.wav")), limited);
     ASSERT_EQ(fits.exitStatus, 0) << fits.err;
-    ToolOutcome outcome = RunTool(GraphicRun(large, folder.path("large-out.wav")), limited);
+    ToolOutcome outcome = RunTool(GraphicRun(large, folder.Path("large-out.wav")), limited);
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
     EXPECT_NE(outcome.err.find("large.wav: not enough memory to hold this sound ("), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.err.find("sample rate"), std::string::npos) << outcome.err;
-    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"large.wav", "small-out.wav", "small.wav"}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"large.wav", "small-out.wav", "small.wav"}));
 }
 
 struct CodecNoteCase {
@@ -149,9 +149,9 @@ TEST_P(OutputCodec, SaysWhenItReencodesEverySample)
 {
     ScratchFolder folder;
     const std::string extension = GetParam().extension;
-    const std::string in = folder.path("in." + extension);
+    const std::string in = folder.Path("in." + extension);
     ASSERT_TRUE(WriteFixture(in, MakeFixture(GetParam().format, GetParam().channels, 8000)));
-    ToolOutcome outcome = RunTool(GraphicRun(in, folder.path("out." + extension), {"--start", "100", "--end", "100"}));
+    ToolOutcome outcome = RunTool(GraphicRun(in, folder.Path("out." + extension), {"--start", "100", "--end", "100"}));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     if (*GetParam().says != '\0') {
         ASSERT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, OutputCodec,
 TEST(ToolImaAdpcm, ComesBackInItsOwnBlocksWithItsOwnLength)
 {
     ScratchFolder folder;
-    const std::string in = folder.path("in.wav"), out = folder.path("out.wav");
+    const std::string in = folder.Path("in.wav"), out = folder.Path("out.wav");
     SoundFixture fixture = MakeFixture(SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 20 * 505);
     fixture.sampleRate = 8000;  // 256-byte blocks of 505 frames
     ASSERT_TRUE(WriteFixture(in, fixture));
@@ -216,9 +216,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(WriteFixture(in_, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 2000))); }
 
     // The result of a run into a plain new file, to compare others with.
-    std::string expectedBytes()
+    std::string ExpectedBytes()
     {
-        const std::string reference = folder_.path("reference.wav");
+        const std::string reference = folder_.Path("reference.wav");
         EXPECT_EQ(RunTool(GraphicRun(in_, reference)).exitStatus, 0);
         std::string bytes = ReadWholeFile(reference);
         unlink(reference.c_str());
@@ -226,20 +226,20 @@ protected:
     }
 
     ScratchFolder folder_;
-    std::string in_ = folder_.path("in.wav");
+    std::string in_ = folder_.Path("in.wav");
 };
 
 // A pipe another program reads stays a pipe and gets the file's bytes.
 TEST_F(ToolOutput, APipeIsWrittenThroughNotReplaced)
 {
-    const std::string expected = expectedBytes();
-    const std::string pipe = folder_.path("pipe.wav");
+    const std::string expected = ExpectedBytes();
+    const std::string pipe = folder_.Path("pipe.wav");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     ASSERT_LT(expected.size(), 65536u);  // the pipe holds it all: nobody needs to read meanwhile
     ToolLaunch launch;
-    launch.environment = {"TMPDIR=" + folder_.path("")};
+    launch.environment = {"TMPDIR=" + folder_.Path("")};
     ToolOutcome outcome = RunTool(GraphicRun(in_, pipe), launch);
     std::string received(expected.size() + 1, '\0');
     const ssize_t got = read(reader, received.data(), received.size());
@@ -250,15 +250,15 @@ TEST_F(ToolOutput, APipeIsWrittenThroughNotReplaced)
     struct stat status {};
     ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
-    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "pipe.wav"}));
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "pipe.wav"}));
 }
 
 // A link stays a link: its target is what gets the result, whether it exists yet or not.
 TEST_F(ToolOutput, ALinksTargetIsWrittenAndTheLinkStays)
 {
-    const std::string expected = expectedBytes();
+    const std::string expected = ExpectedBytes();
     for (bool targetExists : {true, false}) {
-        const std::string link = folder_.path("link.wav"), target = folder_.path("target.wav");
+        const std::string link = folder_.Path("link.wav"), target = folder_.Path("target.wav");
         if (targetExists)
             WriteWholeFile(target, "old");
         ASSERT_EQ(symlink("target.wav", link.c_str()), 0);
@@ -275,7 +275,7 @@ TEST_F(ToolOutput, ALinksTargetIsWrittenAndTheLinkStays)
 
 TEST_F(ToolOutput, AReplacedFileKeepsItsMode)
 {
-    const std::string out = folder_.path("out.wav");
+    const std::string out = folder_.Path("out.wav");
     for (mode_t mode : {0600, 0640, 0755}) {
         WriteWholeFile(out, "old");
         ASSERT_EQ(chmod(out.c_str(), mode), 0);
@@ -290,19 +290,19 @@ TEST_F(ToolOutput, AReplacedFileKeepsItsMode)
 // tool runs as nobody there.
 TEST_F(ToolOutput, AFileTheUserMayNotWriteIsRefused)
 {
-    const std::string out = folder_.path("out.wav");
+    const std::string out = folder_.Path("out.wav");
     WriteWholeFile(out, "keep me");
     ASSERT_EQ(chmod(out.c_str(), 0444), 0);
     ToolLaunch launch;
     if (geteuid() == 0) {
         launch.user = 65534;
-        ASSERT_EQ(chmod(folder_.path("").c_str(), 0777), 0);
+        ASSERT_EQ(chmod(folder_.Path("").c_str(), 0777), 0);
     }
     ToolOutcome outcome = RunTool(GraphicRun(in_, out), launch);
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("out.wav: cannot be written (Permission denied)"), std::string::npos) << outcome.err;
     EXPECT_EQ(ReadWholeFile(out), "keep me");
-    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
 }
 
 // Names up to the system's 255 bytes are names like any other: the temporary name fits them.
@@ -310,10 +310,10 @@ TEST_F(ToolOutput, NamesAtTheSystemsLimitAreWritten)
 {
     for (size_t length : {240, 250, 255}) {
         const std::string name = std::string(length - 4, 'n') + ".wav";
-        ToolOutcome outcome = RunTool(GraphicRun(in_, folder_.path(name)));
+        ToolOutcome outcome = RunTool(GraphicRun(in_, folder_.Path(name)));
         ASSERT_EQ(outcome.exitStatus, 0) << length << ": " << outcome.err;
-        EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", name}));
-        unlink(folder_.path(name).c_str());
+        EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", name}));
+        unlink(folder_.Path(name).c_str());
     }
 }
 
@@ -321,8 +321,8 @@ TEST_F(ToolOutput, NamesAtTheSystemsLimitAreWritten)
 // it says so, leaves nothing behind and ends by the signal.
 TEST_F(ToolOutput, TerminateLeavesNothingBehindAndEndsByTheSignal)
 {
-    ASSERT_EQ(mkdir(folder_.path("tmp").c_str(), 0700), 0);
-    const std::string inPipe = folder_.path("in-pipe.wav"), outPipe = folder_.path("out-pipe.wav");
+    ASSERT_EQ(mkdir(folder_.Path("tmp").c_str(), 0700), 0);
+    const std::string inPipe = folder_.Path("in-pipe.wav"), outPipe = folder_.Path("out-pipe.wav");
     ASSERT_EQ(mkfifo(inPipe.c_str(), 0600), 0);
     ASSERT_EQ(mkfifo(outPipe.c_str(), 0600), 0);
     struct Case {
@@ -330,14 +330,14 @@ TEST_F(ToolOutput, TerminateLeavesNothingBehindAndEndsByTheSignal)
         int signal;
         const char* says;
     } cases[] = {
-        {inPipe, folder_.path("out.wav"), SIGTERM, "terminated; "},
-        {inPipe, folder_.path("out.wav"), SIGHUP, "hung up; "},
+        {inPipe, folder_.Path("out.wav"), SIGTERM, "terminated; "},
+        {inPipe, folder_.Path("out.wav"), SIGHUP, "hung up; "},
         {in_, outPipe, SIGTERM, "terminated while writing"},
         {in_, outPipe, SIGINT, "interrupted while writing"},
     };
     for (const Case& c : cases) {
         ToolLaunch launch;
-        launch.environment = {"TMPDIR=" + folder_.path("tmp")};
+        launch.environment = {"TMPDIR=" + folder_.Path("tmp")};
         int silentWriter = -1;
         launch.whileRunning = [&](pid_t tool) {
             if (c.in == inPipe)
@@ -351,11 +351,11 @@ TEST_F(ToolOutput, TerminateLeavesNothingBehindAndEndsByTheSignal)
             close(silentWriter);
         EXPECT_EQ(outcome.signal, c.signal) << c.says << ": " << outcome.err;
         EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
-        EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in-pipe.wav", "in.wav", "out-pipe.wav", "tmp"}));
-        EXPECT_EQ(rmdir(folder_.path("tmp").c_str()), 0) << "the temporary folder is not empty";
-        mkdir(folder_.path("tmp").c_str(), 0700);
+        EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in-pipe.wav", "in.wav", "out-pipe.wav", "tmp"}));
+        EXPECT_EQ(rmdir(folder_.Path("tmp").c_str()), 0) << "the temporary folder is not empty";
+        mkdir(folder_.Path("tmp").c_str(), 0700);
     }
-    rmdir(folder_.path("tmp").c_str());
+    rmdir(folder_.Path("tmp").c_str());
 }
 
 // libsndfile takes a file it does not recognise by some names (.gsm, .vox, .au) for headerless
@@ -363,12 +363,12 @@ TEST_F(ToolOutput, TerminateLeavesNothingBehindAndEndsByTheSignal)
 TEST_F(ToolOutput, AHeaderlessFileIsRefused)
 {
     for (const char* name : {"noise.gsm", "noise.vox", "noise.au"}) {
-        WriteWholeFile(folder_.path(name), std::string(4000, '\x5a'));
-        ToolOutcome outcome = RunTool(GraphicRun(folder_.path(name), folder_.path("out.wav")));
+        WriteWholeFile(folder_.Path(name), std::string(4000, '\x5a'));
+        ToolOutcome outcome = RunTool(GraphicRun(folder_.Path(name), folder_.Path("out.wav")));
         EXPECT_EQ(outcome.exitStatus, 1) << name;
         EXPECT_NE(outcome.err.find(std::string(name) + ": no sound-file header"), std::string::npos) << outcome.err;
-        EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", name}));
-        unlink(folder_.path(name).c_str());
+        EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", name}));
+        unlink(folder_.Path(name).c_str());
     }
 }
 
@@ -386,14 +386,14 @@ TEST_P(OutputExtension, ChoosesTheFormatItNames)
 {
     const ExtensionCase& c = GetParam();
     ScratchFolder folder;
-    const std::string in = folder.path("in.wav"), out = folder.path(c.outputName);
+    const std::string in = folder.Path("in.wav"), out = folder.Path(c.outputName);
     SoundFixture input = MakeFixture(c.inputFormat, 2, 3000);
     ASSERT_TRUE(WriteFixture(in, input));
     ToolOutcome outcome = RunTool(GraphicRun(in, out, {"--start", "1000", "--end", "1999"}));
     if (c.expectedFormat == 0) {
         EXPECT_EQ(outcome.exitStatus, 1);
         EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
-        EXPECT_EQ(folder.entries(), std::vector<std::string>{"in.wav"});
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.wav"});
         return;
     }
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolFloatInput, OverRangeAndNaNSamplesInsideTheSelectionComeBackFiltered)
 {
     ScratchFolder folder;
-    const std::string in = folder.path("in.wav"), out = folder.path("out.wav");
+    const std::string in = folder.Path("in.wav"), out = folder.Path("out.wav");
     std::vector<float> values(4000);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<float>(1.6 * std::sin(0.07 * static_cast<double>(i)));
@@ -466,7 +466,7 @@ TEST(ToolFloatInput, OverRangeAndNaNSamplesInsideTheSelectionComeBackFiltered)
 TEST(ToolMetadata, IsCarriedOver)
 {
     ScratchFolder folder;
-    const std::string in = folder.path("in.wav"), out = folder.path("out.wav");
+    const std::string in = folder.Path("in.wav"), out = folder.Path("out.wav");
     SF_INFO info{};
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     info.channels = 2;

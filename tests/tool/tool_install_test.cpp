@@ -30,10 +30,10 @@ protected:
     {
         folder_ = new ScratchFolder;
         ToolOutcome install =
-            RunProgram(ODL_CMAKE_COMMAND, {"--install", ODL_BUILD_DIR, "--prefix", folder_->path("installed")});
+            RunProgram(ODL_CMAKE_COMMAND, {"--install", ODL_BUILD_DIR, "--prefix", folder_->Path("installed")});
         ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
         // Nothing may depend on where the prefix was when it was installed.
-        ASSERT_EQ(rename(folder_->path("installed").c_str(), folder_->path("moved").c_str()), 0);
+        ASSERT_EQ(rename(folder_->Path("installed").c_str(), folder_->Path("moved").c_str()), 0);
     }
     static void TearDownTestSuite()
     {
@@ -41,7 +41,7 @@ protected:
         folder_ = nullptr;
     }
 
-    static std::string prefix(const std::string& path) { return folder_->path("moved/" + path); }
+    static std::string Prefix(const std::string& path) { return folder_->Path("moved/" + path); }
 
     static ScratchFolder* folder_;
 };
@@ -50,19 +50,19 @@ ScratchFolder* ToolInstall::folder_ = nullptr;
 
 TEST_F(ToolInstall, PutsTheToolItsPlugInAndTheHostLibrariesUnderThePrefix)
 {
-    EXPECT_EQ(FolderEntries(prefix("")), (std::vector<std::string>{"bin", "lib", "share"}));
-    EXPECT_EQ(FolderEntries(prefix("bin")), std::vector<std::string>{"odlflt"});
-    EXPECT_EQ(FolderEntries(prefix("lib")), std::vector<std::string>{"odlflt"});
-    EXPECT_EQ(FolderEntries(prefix("lib/odlflt")), kLibraries);
-    EXPECT_EQ(FolderEntries(prefix("share/man/man1")), std::vector<std::string>{"odlflt.1.gz"});
+    EXPECT_EQ(FolderEntries(Prefix("")), (std::vector<std::string>{"bin", "lib", "share"}));
+    EXPECT_EQ(FolderEntries(Prefix("bin")), std::vector<std::string>{"odlflt"});
+    EXPECT_EQ(FolderEntries(Prefix("lib")), std::vector<std::string>{"odlflt"});
+    EXPECT_EQ(FolderEntries(Prefix("lib/odlflt")), kLibraries);
+    EXPECT_EQ(FolderEntries(Prefix("share/man/man1")), std::vector<std::string>{"odlflt.1.gz"});
 }
 
 // Every run path is relative to the file that holds it: none leads back into the build tree.
 TEST_F(ToolInstall, RunPathsAreRelativeToTheInstalledFiles)
 {
-    std::vector<std::string> files = {prefix("bin/odlflt")};
+    std::vector<std::string> files = {Prefix("bin/odlflt")};
     for (const std::string& library : kLibraries)
-        files.push_back(prefix("lib/odlflt/" + library));
+        files.push_back(Prefix("lib/odlflt/" + library));
     for (const std::string& file : files) {
         ToolOutcome dynamic = RunProgram("/usr/bin/readelf", {"-d", file});
         ASSERT_EQ(dynamic.exitStatus, 0) << dynamic.err;
@@ -81,7 +81,7 @@ TEST_F(ToolInstall, RunPathsAreRelativeToTheInstalledFiles)
 
 TEST_F(ToolInstall, TheInstalledToolRunsFromAnywhere)
 {
-    const std::string tool = prefix("bin/odlflt");
+    const std::string tool = Prefix("bin/odlflt");
     ToolOutcome version = RunProgram(tool, {"--version"}, "/");
     EXPECT_EQ(version.exitStatus, 0) << version.err;
     EXPECT_EQ(version.out, std::string("odlflt ") + ODL_VERSION + "\n");
@@ -91,11 +91,11 @@ TEST_F(ToolInstall, TheInstalledToolRunsFromAnywhere)
     EXPECT_NE(names.out.find("graphic"), std::string::npos) << names.err;
 
     ScratchFolder sounds;
-    ASSERT_TRUE(WriteFixture(sounds.path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4000)));
-    ToolOutcome run = RunProgram(tool, {"run", "graphic", "in.wav", "-o", "installed.wav", "--preset", "2"}, sounds.path(""));
+    ASSERT_TRUE(WriteFixture(sounds.Path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4000)));
+    ToolOutcome run = RunProgram(tool, {"run", "graphic", "in.wav", "-o", "installed.wav", "--preset", "2"}, sounds.Path(""));
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    ASSERT_EQ(RunTool({"run", "graphic", sounds.path("in.wav"), "-o", sounds.path("built.wav"), "--preset", "2"}).exitStatus, 0);
-    EXPECT_EQ(ReadWholeFile(sounds.path("installed.wav")), ReadWholeFile(sounds.path("built.wav")));
+    ASSERT_EQ(RunTool({"run", "graphic", sounds.Path("in.wav"), "-o", sounds.Path("built.wav"), "--preset", "2"}).exitStatus, 0);
+    EXPECT_EQ(ReadWholeFile(sounds.Path("installed.wav")), ReadWholeFile(sounds.Path("built.wav")));
 }
 
 // The manual page says what `odlflt help` says, word for word and in the same order; only the
@@ -103,12 +103,12 @@ TEST_F(ToolInstall, TheInstalledToolRunsFromAnywhere)
 TEST_F(ToolInstall, TheManualPageIsTheHelpText)
 {
     ToolOutcome page = RunProgram(
-        "/usr/bin/env", {"LC_ALL=C", "MANWIDTH=1000", "man", "--no-hyphenation", "-P", "cat", "-l", prefix("share/man/man1/odlflt.1.gz")});
+        "/usr/bin/env", {"LC_ALL=C", "MANWIDTH=1000", "man", "--no-hyphenation", "-P", "cat", "-l", Prefix("share/man/man1/odlflt.1.gz")});
     ASSERT_EQ(page.exitStatus, 0) << page.err;
     std::vector<std::string> pageWords = Words(page.out);
 
     size_t at = 0;
-    for (const std::string& word : Words(RunProgram(prefix("bin/odlflt"), {"help"}).out)) {
+    for (const std::string& word : Words(RunProgram(Prefix("bin/odlflt"), {"help"}).out)) {
         if (word == "Usage:" || word == "or:")
             continue;
         while (at < pageWords.size() && pageWords[at] != word)

@@ -23,11 +23,11 @@ protected:
         inputBytes_ = ReadWholeFile(input_);
     }
 
-    std::vector<std::string> processNames() const { return SplitLines(RunTool({"list", "--names"}).out); }
+    std::vector<std::string> ProcessNames() const { return SplitLines(RunTool({"list", "--names"}).out); }
 
     ScratchFolder folder_;
-    std::string input_ = folder_.path("in.wav");
-    std::string output_ = folder_.path("out.wav");
+    std::string input_ = folder_.Path("in.wav");
+    std::string output_ = folder_.Path("out.wav");
     std::string inputBytes_;
 };
 
@@ -35,7 +35,7 @@ protected:
 // are opened, is a usage error.
 TEST_F(ToolRun, ABadCommandLineIsAUsageError)
 {
-    const std::string mono = folder_.path("mono.wav");
+    const std::string mono = folder_.Path("mono.wav");
     ASSERT_TRUE(WriteFixture(mono, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 100)));
     struct Case {
         std::vector<std::string> args;
@@ -52,7 +52,7 @@ TEST_F(ToolRun, ABadCommandLineIsAUsageError)
     };
     for (const Case& c : cases)
         ExpectRefusal(RunTool(c.args), 2, c.errorPart);
-    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "mono.wav"}));
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "mono.wav"}));
 }
 
 // The Parametric text form has commas where a count of numbers cannot say: the form itself is
@@ -72,30 +72,30 @@ TEST_F(ToolRun, ASettingsMistakeShowsTheTextFormWithAnExampleThatRuns)
 
 TEST_F(ToolRun, RefusesFilesItCannotProcess)
 {
-    std::string quad = folder_.path("quad.wav");
+    std::string quad = folder_.Path("quad.wav");
     ASSERT_TRUE(WriteFixture(quad, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 100)));
     ExpectRefusal(RunTool({"run", "graphic", quad, "-o", output_}), 1, "4 channels");
-    ExpectRefusal(RunTool({"run", "graphic", folder_.path("missing.wav"), "-o", output_}), 1, "missing.wav");
-    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "quad.wav"}));
+    ExpectRefusal(RunTool({"run", "graphic", folder_.Path("missing.wav"), "-o", output_}), 1, "missing.wav");
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "quad.wav"}));
 }
 
 TEST_F(ToolRun, NeverWritesOverItsInput)
 {
-    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", folder_.path("./in.wav")}), 1, "input file itself");
+    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", folder_.Path("./in.wav")}), 1, "input file itself");
     EXPECT_EQ(ReadWholeFile(input_), inputBytes_);
 }
 
 TEST_F(ToolRun, AnUnknownProcessIsNotAvailable)
 {
     ExpectRefusal(RunTool({"run", "lowpass", input_, "-o", output_}), 2, "the process 'lowpass' is not available");
-    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"in.wav"});
 }
 
 // Every process, with its first built-in preset, on a selection of the left channel: the output
 // keeps the input's format, and everything outside the selection comes back bit for bit at 24 bits.
 TEST_F(ToolRun, EachProcessChangesOnlyItsSelection)
 {
-    std::vector<std::string> names = processNames();
+    std::vector<std::string> names = ProcessNames();
     if (names.empty())
         GTEST_SKIP() << "the plug-in offers no process yet";
     SoundFixture input = ReadFixture(input_);

@@ -17,10 +17,10 @@ TEST_P(WorkerReportOf, TellsBarsFromMessages)
 {
     WorkerReport report;
     for (const std::string& chunk : GetParam().chunks)
-        report.take(chunk.data(), chunk.size());
-    report.end();
-    EXPECT_EQ(report.percent(), GetParam().percent);
-    EXPECT_EQ(report.lines(), GetParam().lines);
+        report.Take(chunk.data(), chunk.size());
+    report.End();
+    EXPECT_EQ(report.Percent(), GetParam().percent);
+    EXPECT_EQ(report.Lines(), GetParam().lines);
 }
 
 const std::string kBar40 = "\rFiltering [############..................]  40%";

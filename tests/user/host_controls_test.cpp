@@ -29,7 +29,7 @@ TEST_F(HostControlTest, EveryRangeControlKeepsItsPositionInsideItsRange)
 {
     for (const char* className : {ODL_FADER_CLASS, ODL_TRACKBAR_CLASS, ODL_SPINNER_CLASS}) {
         SCOPED_TRACE(className);
-        HWND control = parent.createChild(className, 1);
+        HWND control = parent.CreateChild(className, 1);
         ASSERT_NE(control, nullptr);
         SetRange(control, -600, 200);
         EXPECT_EQ(SendMessageA(control, CTLM_GETMIN, 0, 0), -600);
@@ -53,9 +53,9 @@ TEST_F(HostControlTest, EveryRangeControlKeepsItsPositionInsideItsRange)
 
 TEST_F(HostControlTest, ScriptedScrollNotifiesTheParentLikeAUser)
 {
-    HWND fader = parent.createChild(ODL_FADER_CLASS, 201);
-    HWND trackbar = parent.createChild(ODL_TRACKBAR_CLASS, 500);
-    HWND spinner = parent.createChild(ODL_SPINNER_CLASS, 170);
+    HWND fader = parent.CreateChild(ODL_FADER_CLASS, 201);
+    HWND trackbar = parent.CreateChild(ODL_TRACKBAR_CLASS, 500);
+    HWND spinner = parent.CreateChild(ODL_SPINNER_CLASS, 170);
     SetRange(fader, -600, 200);
     SetRange(trackbar, 3, 25);
 
@@ -64,7 +64,7 @@ TEST_F(HostControlTest, ScriptedScrollNotifiesTheParentLikeAUser)
     ASSERT_TRUE(OdUiScript_ScrollControl(spinner, SB_LINEUP, 0));
     ASSERT_TRUE(OdUiScript_ScrollControl(fader, SB_ENDSCROLL, 0));
 
-    const auto& got = parent.messages();
+    const auto& got = parent.Messages();
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].message, UINT{WM_VSCROLL});
     EXPECT_EQ(LOWORD(got[0].wParam), SB_THUMBTRACK);
@@ -81,7 +81,7 @@ TEST_F(HostControlTest, ScriptedScrollNotifiesTheParentLikeAUser)
     EXPECT_EQ(HIWORD(got[3].wParam), 0);
     EXPECT_EQ(Position(fader), 0) << "the control waits for the dialog to set the new position";
 
-    HWND edit = parent.createChild("EDIT", 160);
+    HWND edit = parent.CreateChild("EDIT", 160);
     EXPECT_FALSE(OdUiScript_ScrollControl(edit, SB_LINEUP, 0));
 }
 
@@ -89,8 +89,8 @@ TEST_F(HostControlTest, ScriptedScrollNotifiesTheParentLikeAUser)
 // reports where it ended. The spinner steps by the arrow pressed.
 TEST_F(HostControlTest, ThePointerDragsTheThumbAndReportsItsTrack)
 {
-    HWND fader = parent.createChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels: y 79 is the minimum
-    HWND trackbar = parent.createChild(ODL_TRACKBAR_CLASS, 500);
+    HWND fader = parent.CreateChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels: y 79 is the minimum
+    HWND trackbar = parent.CreateChild(ODL_TRACKBAR_CLASS, 500);
     SetRange(fader, 0, 79);
     SetRange(trackbar, 0, 39);
     SendMessageA(fader, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 79));
@@ -114,7 +114,7 @@ TEST_F(HostControlTest, ThePointerDragsTheThumbAndReportsItsTrack)
         {WM_VSCROLL, SB_ENDSCROLL, 0},      {WM_HSCROLL, SB_THUMBTRACK, 39},
         {WM_HSCROLL, SB_THUMBPOSITION, 20}, {WM_HSCROLL, SB_ENDSCROLL, 0},
     };
-    const auto& got = parent.messages();
+    const auto& got = parent.Messages();
     ASSERT_EQ(got.size(), sizeof expected / sizeof expected[0]);
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].message, expected[i].message) << i;
@@ -127,20 +127,20 @@ TEST_F(HostControlTest, ThePointerDragsTheThumbAndReportsItsTrack)
 
 TEST_F(HostControlTest, SpinnerReportsTextTypedIntoItsBuddy)
 {
-    HWND edit = parent.createChild("EDIT", 160);
-    HWND spinner = parent.createChild(ODL_SPINNER_CLASS, 170);
+    HWND edit = parent.CreateChild("EDIT", 160);
+    HWND spinner = parent.CreateChild(ODL_SPINNER_CLASS, 170);
     EXPECT_FALSE(OdUiScript_TypeIntoBuddy(spinner, "12")) << "no buddy yet";
     SendMessageA(spinner, CTLM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 8);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spinner, CTLM_GETBUDDY, 0, 0)), edit);
 
     SetWindowTextA(edit, "300");  // the dialog's own text is no user input
-    parent.clear();
+    parent.Clear();
     ASSERT_TRUE(OdUiScript_TypeIntoBuddy(spinner, "4,500"));
 
     char text[32] = {};
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_STREQ(text, "4,500");
-    const auto& got = parent.messages();
+    const auto& got = parent.Messages();
     ASSERT_FALSE(got.empty());
     const RecordedMessage& last = got.back();
     EXPECT_EQ(last.message, UINT{WM_VSCROLL});
@@ -158,7 +158,7 @@ TEST_F(HostControlTest, SpinnerReportsTextTypedIntoItsBuddy)
 
 TEST_F(HostControlTest, StaticShowsABitmapOfAModule)
 {
-    HWND view = parent.createChild(ODL_STATIC_CLASS, 100);
+    HWND view = parent.CreateChild(ODL_STATIC_CLASS, 100);
     HINSTANCE module = GetModuleHandleA(nullptr);
     EXPECT_EQ(SendMessageA(view, CTLM_GETBITMAPID, 0, 0), 0);
     EXPECT_TRUE(SendMessageA(view, CTLM_SETBITMAP, reinterpret_cast<WPARAM>(module), IDB_TEST_SWATCH));
@@ -180,12 +180,12 @@ protected:
 
     MessageRecorder parent;
     MemoryCanvas canvas{64, 128};
-    HDC dc = canvas.dc();
+    HDC dc = canvas.Dc();
 };
 
 TEST_F(ControlPaintTest, StaticPaintsItsBitmapAtTheTopLeft)
 {
-    HWND view = parent.createChild(ODL_STATIC_CLASS, 100);
+    HWND view = parent.CreateChild(ODL_STATIC_CLASS, 100);
     SendMessageA(view, CTLM_SETBITMAP, reinterpret_cast<WPARAM>(GetModuleHandleA(nullptr)), IDB_TEST_SWATCH);
     Print(view);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
@@ -196,7 +196,7 @@ TEST_F(ControlPaintTest, StaticPaintsItsBitmapAtTheTopLeft)
 
 TEST_F(ControlPaintTest, FaderThumbRisesWithItsPosition)
 {
-    HWND fader = parent.createChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels
+    HWND fader = parent.CreateChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels
     SetRange(fader, -600, 200);
     const COLORREF thumb = GetSysColor(COLOR_BTNHIGHLIGHT);
     SendMessageA(fader, CTLM_SETPOS, 1, 200);
@@ -213,8 +213,8 @@ TEST_F(ControlPaintTest, FaderThumbRisesWithItsPosition)
 // keyboard it carries a dotted mark along its edge.
 TEST_F(ControlPaintTest, DisabledControlsAreGreyAndTheFocusedOneIsMarked)
 {
-    HWND fader = parent.createChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels
-    HWND spinner = parent.createChild(ODL_SPINNER_CLASS, 170);
+    HWND fader = parent.CreateChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels
+    HWND spinner = parent.CreateChild(ODL_SPINNER_CLASS, 170);
     SetRange(fader, -600, 200);
     SendMessageA(fader, CTLM_SETPOS, 1, -600);  // the thumb at the bottom, rows 72 to 79
     const COLORREF face = GetSysColor(COLOR_BTNFACE);

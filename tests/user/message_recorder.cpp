@@ -31,7 +31,7 @@ MessageRecorder::~MessageRecorder()
     DestroyWindow(window_);
 }
 
-HWND MessageRecorder::createChild(const char* className, int id)
+HWND MessageRecorder::CreateChild(const char* className, int id)
 {
     return CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE, 10, 10, 40, 80, window_,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);

@@ -18,11 +18,11 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    HWND window() const { return window_; }
-    const std::vector<RecordedMessage>& messages() const { return messages_; }
-    void clear() { messages_.clear(); }
+    HWND Window() const { return window_; }
+    const std::vector<RecordedMessage>& Messages() const { return messages_; }
+    void Clear() { messages_.clear(); }
     // A child of the recorder of `className` (the host controls, "EDIT").
-    HWND createChild(const char* className, int id);
+    HWND CreateChild(const char* className, int id);
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

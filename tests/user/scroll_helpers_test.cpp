@@ -18,9 +18,9 @@ struct ScrollCase {
 
 class ScrollHelperTest : public ::testing::Test {
 protected:
-    HWND makeControl(const char* className, int32_t lower, int32_t upper, int32_t position)
+    HWND MakeControl(const char* className, int32_t lower, int32_t upper, int32_t position)
     {
-        HWND control = parent.createChild(className, 1);
+        HWND control = parent.CreateChild(className, 1);
         SendMessageA(control, CTLM_SETMIN, 0, lower);
         SendMessageA(control, CTLM_SETMAX, 0, upper);
         SendMessageA(control, CTLM_SETPOS, 1, position);
@@ -38,7 +38,7 @@ TEST_F(ScrollHelperTest, FaderTopIsItsMaximum)
         {Code(SB_TOP), 200},          {Code(SB_BOTTOM), -600},           {Code(SB_ENDSCROLL), -150},
     };
     for (const ScrollCase& c : cases) {
-        HWND fader = makeControl(ODL_FADER_CLASS, -600, 200, -150);
+        HWND fader = MakeControl(ODL_FADER_CLASS, -600, 200, -150);
         EXPECT_EQ(Fader_DefScrollProc(WM_VSCROLL, c.wParam, fader, 1, 10), c.expected) << LOWORD(c.wParam);
         EXPECT_EQ(SendMessageA(fader, CTLM_GETPOS, 0, 0), c.expected) << LOWORD(c.wParam);
         DestroyWindow(fader);
@@ -47,7 +47,7 @@ TEST_F(ScrollHelperTest, FaderTopIsItsMaximum)
 
 TEST_F(ScrollHelperTest, FaderStopsAtItsEnds)
 {
-    HWND fader = makeControl(ODL_FADER_CLASS, -600, 200, 195);
+    HWND fader = MakeControl(ODL_FADER_CLASS, -600, 200, 195);
     EXPECT_EQ(Fader_DefScrollProc(WM_VSCROLL, Code(SB_PAGEUP), fader, 1, 10), 200);
     EXPECT_EQ(Fader_DefScrollProc(WM_VSCROLL, Code(SB_LINEUP), fader, 1, 10), 200);
     SendMessageA(fader, CTLM_SETPOS, 1, -598);
@@ -64,7 +64,7 @@ TEST_F(ScrollHelperTest, TrackbarGrowsToTheRight)
         {Code(SB_BOTTOM), 25},  {Code(SB_ENDSCROLL), 10},
     };
     for (const ScrollCase& c : cases) {
-        HWND trackbar = makeControl(ODL_TRACKBAR_CLASS, 3, 25, 10);
+        HWND trackbar = MakeControl(ODL_TRACKBAR_CLASS, 3, 25, 10);
         EXPECT_EQ(Trackbar_DefScrollProc(WM_HSCROLL, c.wParam, trackbar, 1, 10), c.expected) << LOWORD(c.wParam);
         EXPECT_EQ(SendMessageA(trackbar, CTLM_GETPOS, 0, 0), c.expected) << LOWORD(c.wParam);
         DestroyWindow(trackbar);
@@ -80,13 +80,13 @@ TEST_F(ScrollHelperTest, SpinnerStepsFromTheCallersValue)
         {Code(SB_ENDSCROLL), 1000}, {Code(OD_SPINNER_EDIT_CHANGED), 1000},
     };
     for (const ScrollCase& c : cases) {
-        HWND spinner = makeControl(ODL_SPINNER_CLASS, 20, 15000, 300);
+        HWND spinner = MakeControl(ODL_SPINNER_CLASS, 20, 15000, 300);
         EXPECT_EQ(Spinner_DefScrollProc(WM_VSCROLL, c.wParam, spinner, 1, 100, 1000), c.expected)
             << LOWORD(c.wParam);
         DestroyWindow(spinner);
     }
 
-    HWND spinner = makeControl(ODL_SPINNER_CLASS, 20, 15000, 300);
+    HWND spinner = MakeControl(ODL_SPINNER_CLASS, 20, 15000, 300);
     EXPECT_EQ(Spinner_DefScrollProc(WM_VSCROLL, Code(SB_PAGEUP), spinner, 1, 100, 14950), 15000);
     EXPECT_EQ(SendMessageA(spinner, CTLM_GETPOS, 0, 0), 15000);
     // A typed value outside the range comes back into it with the first step.

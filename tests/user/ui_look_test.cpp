@@ -35,7 +35,7 @@ protected:
     bool Painted(int x, int y) { return GetPixel(dc, x, y) == RGB(0, 0, 255); }
 
     MemoryCanvas canvas{8, 8};
-    HDC dc = canvas.dc();
+    HDC dc = canvas.Dc();
 };
 
 TEST_F(PatBltBkTest, FillsWithTheBackgroundColourAndExtendsUpwardsForNegativeHeights)

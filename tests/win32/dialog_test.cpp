@@ -167,24 +167,24 @@ TEST_F(DialogTest, StringsKeepTheirEscapes)
 // An extended in-memory template, built the way a program builds one by hand.
 class TemplateWriter {
 public:
-    void word(uint16_t value) { bytes_.push_back(value); }
-    void dword(uint32_t value)
+    void Word(uint16_t value) { bytes_.push_back(value); }
+    void Dword(uint32_t value)
     {
-        word(value & 0xFFFF);
-        word(value >> 16);
+        Word(value & 0xFFFF);
+        Word(value >> 16);
     }
-    void text(const char* value)
+    void Text(const char* value)
     {
         for (; *value; ++value)
-            word(static_cast<unsigned char>(*value));
-        word(0);
+            Word(static_cast<unsigned char>(*value));
+        Word(0);
     }
-    void align()
+    void Align()
     {
         if (bytes_.size() % 2)
-            word(0);
+            Word(0);
     }
-    const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
+    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
 
 private:
     std::vector<uint16_t> bytes_;
@@ -193,40 +193,40 @@ private:
 TEST_F(DialogTest, InMemoryExtendedTemplatesCreateTheirControls)
 {
     TemplateWriter writer;
-    writer.word(1);
-    writer.word(0xFFFF);
-    writer.dword(0);           // help id
-    writer.dword(0);           // extended style
-    writer.dword(0x80C800C4);  // style, with DS_SETFONT
-    writer.word(2);            // controls
+    writer.Word(1);
+    writer.Word(0xFFFF);
+    writer.Dword(0);           // help id
+    writer.Dword(0);           // extended style
+    writer.Dword(0x80C800C4);  // style, with DS_SETFONT
+    writer.Word(2);            // controls
     for (int value : {0, 0, 80, 40})
-        writer.word(static_cast<uint16_t>(value));
-    writer.word(0);  // no menu
-    writer.word(0);  // standard class
-    writer.text("Built");
-    writer.word(8);
-    writer.word(400);
-    writer.word(0);  // italic and character set
-    writer.text("MS Sans Serif");
+        writer.Word(static_cast<uint16_t>(value));
+    writer.Word(0);  // no menu
+    writer.Word(0);  // standard class
+    writer.Text("Built");
+    writer.Word(8);
+    writer.Word(400);
+    writer.Word(0);  // italic and character set
+    writer.Text("MS Sans Serif");
     struct Item {
         uint16_t classOrdinal;
         const char* text;
         uint32_t id;
     };
     for (Item item : {Item{0x82, "Label", 7}, Item{0x80, "OK", 1}}) {
-        writer.align();
-        writer.dword(0);
-        writer.dword(0);
-        writer.dword(0x50000000);
+        writer.Align();
+        writer.Dword(0);
+        writer.Dword(0);
+        writer.Dword(0x50000000);
         for (int value : {2, 2, 30, 10})
-            writer.word(static_cast<uint16_t>(value));
-        writer.dword(item.id);
-        writer.word(0xFFFF);
-        writer.word(item.classOrdinal);
-        writer.text(item.text);
-        writer.word(0);  // no creation data
+            writer.Word(static_cast<uint16_t>(value));
+        writer.Dword(item.id);
+        writer.Word(0xFFFF);
+        writer.Word(item.classOrdinal);
+        writer.Text(item.text);
+        writer.Word(0);  // no creation data
     }
-    HWND dialog = CreateDialogIndirectParamA(nullptr, writer.get(), nullptr, ProtocolProc, 0);
+    HWND dialog = CreateDialogIndirectParamA(nullptr, writer.Get(), nullptr, ProtocolProc, 0);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(WindowText(dialog), "Built");
     EXPECT_EQ(ClassOf(GetDlgItem(dialog, 7)), "Static");

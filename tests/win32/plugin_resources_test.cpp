@@ -27,7 +27,7 @@ protected:
         if (library)
             dlclose(library);
     }
-    static HINSTANCE module() { return static_cast<HINSTANCE>(library); }
+    static HINSTANCE Module() { return static_cast<HINSTANCE>(library); }
 
     static INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
@@ -51,7 +51,7 @@ TEST_F(PluginResources, EveryMessageAndHelpStringHasItsText)
 {
     for (const ExpectedString& expected : ExpectedStrings()) {
         char text[129];
-        int length = LoadStringA(module(), expected.id, text, sizeof text);
+        int length = LoadStringA(Module(), expected.id, text, sizeof text);
         EXPECT_EQ(std::string(text), expected.text) << "string " << expected.id;
         EXPECT_EQ(length, static_cast<int>(expected.text.size())) << "string " << expected.id;
     }
@@ -60,15 +60,15 @@ TEST_F(PluginResources, EveryMessageAndHelpStringHasItsText)
 TEST_F(PluginResources, StringTwentyNineDoesNotExist)
 {
     char text[129] = "stale";
-    EXPECT_EQ(LoadStringA(module(), 29, text, sizeof text), 0);
+    EXPECT_EQ(LoadStringA(Module(), 29, text, sizeof text), 0);
     EXPECT_STREQ(text, "");
-    EXPECT_EQ(LoadStringA(module(), 39, text, sizeof text), 0);
+    EXPECT_EQ(LoadStringA(Module(), 39, text, sizeof text), 0);
 }
 
 TEST_F(PluginResources, LongStringsAreCutToTheBuffer)
 {
     char text[11];
-    EXPECT_EQ(LoadStringA(module(), 5500, text, sizeof text), 10);
+    EXPECT_EQ(LoadStringA(Module(), 5500, text, sizeof text), 10);
     EXPECT_STREQ(text, "Ondrel Fil");
 }
 
@@ -80,7 +80,7 @@ TEST_F(PluginResources, TheProgramItselfHasNoneOfThePluginsStrings)
 
 TEST_F(PluginResources, TheIconStripHoldsThreeIconsInItsCells)
 {
-    HBITMAP strip = LoadBitmapA(module(), MAKEINTRESOURCEA(10));
+    HBITMAP strip = LoadBitmapA(Module(), MAKEINTRESOURCEA(10));
     ASSERT_NE(strip, nullptr);
     BITMAP description{};
     GetObjectA(strip, sizeof description, &description);
@@ -113,7 +113,7 @@ TEST_F(PluginResources, StyleSketchesShowTheirResponse)
     const Sketch sketches[] = {{110, false, true, 2}, {111, true, false, 2}, {112, false, false, 4}, {113, true, true, 4}};
     for (const Sketch& sketch : sketches) {
         SCOPED_TRACE("bitmap " + std::to_string(sketch.id));
-        HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(module(), MAKEINTRESOURCEA(sketch.id), IMAGE_BITMAP, 0, 0, 0));
+        HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(sketch.id), IMAGE_BITMAP, 0, 0, 0));
         ASSERT_NE(bitmap, nullptr);
         HeadlessPixels pixels{};
         ASSERT_TRUE(HeadlessGetPixels(bitmap, &pixels));
@@ -140,8 +140,8 @@ TEST_F(PluginResources, StyleSketchesShowTheirResponse)
 
 TEST_F(PluginResources, MissingBitmapsAndDialogsAreRefused)
 {
-    EXPECT_EQ(LoadBitmapA(module(), MAKEINTRESOURCEA(114)), nullptr);
-    EXPECT_EQ(CreateDialogParamA(module(), MAKEINTRESOURCEA(51), nullptr, QuietProc, 0), nullptr);
+    EXPECT_EQ(LoadBitmapA(Module(), MAKEINTRESOURCEA(114)), nullptr);
+    EXPECT_EQ(CreateDialogParamA(Module(), MAKEINTRESOURCEA(51), nullptr, QuietProc, 0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
 
@@ -151,7 +151,7 @@ TEST_P(PluginDialogs, EveryControlOfTheTemplateIsCreatedInOrder)
 {
     const ExpectedDialog& expected = *GetParam();
     uint64_t windowsBefore = HeadlessLiveWindows();
-    HWND dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(expected.id), nullptr, QuietProc, 0);
+    HWND dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(expected.id), nullptr, QuietProc, 0);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(WindowText(dialog), expected.caption);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), expected.style);

@@ -91,7 +91,7 @@ TEST_P(PluginDllDialogs, TheTemplateHoldsEveryControlExactly)
     auto* bytes = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
     headless::ParsedDialogTemplate parsed;
     ASSERT_TRUE(headless::ParseDialogTemplate(bytes, parsed));
-    const HeadlessDialogResource& dialog = parsed.resource();
+    const HeadlessDialogResource& dialog = parsed.Resource();
     EXPECT_EQ(std::string(dialog.caption), expected.caption);
     EXPECT_EQ(dialog.style, expected.style);
     EXPECT_EQ(dialog.width, expected.width);

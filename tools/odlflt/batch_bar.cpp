@@ -10,26 +10,26 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
-void BatchBar::update(int32_t percent, size_t finished, size_t failed)
+void BatchBar::Update(int32_t percent, size_t finished, size_t failed)
 {
     if (percent == percent_ && finished == finished_ && failed == failed_)
         return;
     percent_ = percent;
     finished_ = finished;
     failed_ = failed;
-    draw();
+    Draw();
 }
 
-void BatchBar::printLine(const std::string& line)
+void BatchBar::PrintLine(const std::string& line)
 {
-    clear();
+    Clear();
     std::fprintf(stderr, "%s\n", line.c_str());
     if (percent_ >= 0)
-        draw();
+        Draw();
     std::fflush(stderr);
 }
 
-void BatchBar::clear()
+void BatchBar::Clear()
 {
     if (!shown_ || drawnWidth_ == 0)
         return;
@@ -38,7 +38,7 @@ void BatchBar::clear()
     drawnWidth_ = 0;
 }
 
-void BatchBar::draw()
+void BatchBar::Draw()
 {
     if (!shown_)
         return;

@@ -11,14 +11,14 @@ public:
     BatchBar(bool shown, size_t files) : shown_(shown), files_(files) {}
 
     // Draws the bar when anything it shows has changed. `percent` is of the whole batch.
-    void update(int32_t percent, size_t finished, size_t failed);
+    void Update(int32_t percent, size_t finished, size_t failed);
     // Prints a line of its own above the bar, and the bar again below it.
-    void printLine(const std::string& line);
+    void PrintLine(const std::string& line);
     // Takes the bar off the terminal.
-    void clear();
+    void Clear();
 
 private:
-    void draw();
+    void Draw();
 
     bool shown_;
     size_t files_;

@@ -120,28 +120,28 @@ public:
     {
     }
 
-    int run()
+    int Run()
     {
         while (next_ < options_.inputs.size() || !workers_.empty()) {
             while (!gStopRequested && workers_.size() < jobs_ && next_ < options_.inputs.size())
-                start(next_++);
+                Start(next_++);
             if (workers_.empty())
                 break;
-            waitForOutput();
+            WaitForOutput();
             if (gStopRequested && !stopping_)
-                stopWorkers();
-            showProgress();
+                StopWorkers();
+            ShowProgress();
         }
-        bar_.clear();
-        return summary();
+        bar_.Clear();
+        return Summary();
     }
 
 private:
-    void start(size_t file)
+    void Start(size_t file)
     {
         int ends[2];
         if (pipe(ends) != 0)
-            return cannotStart(file);
+            return CannotStart(file);
         std::fflush(nullptr);
         // A new worker starts with the batch's handlers. A stop arriving before it has its own
         // would be lost on it, so the stop waits until the worker has put the defaults back.
@@ -153,13 +153,13 @@ private:
             close(ends[0]);
             dup2(ends[1], STDERR_FILENO);
             close(ends[1]);
-            std::exit(runInWorker(file));
+            std::exit(RunInWorker(file));
         }
         MaskStopSignals(SIG_UNBLOCK);
         close(ends[1]);
         if (pid < 0) {
             close(ends[0]);
-            return cannotStart(file);
+            return CannotStart(file);
         }
         Worker worker;
         worker.pid = pid;
@@ -168,14 +168,14 @@ private:
         workers_.push_back(std::move(worker));
     }
 
-    void cannotStart(size_t file)
+    void CannotStart(size_t file)
     {
-        fail(file, std::string("cannot start a worker: ") + strerror(errno));
+        Fail(file, std::string("cannot start a worker: ") + strerror(errno));
         ++finished_;
     }
 
     // In the worker: the single run of one file, as `run PROCESS IN -o DIR/IN` would do it.
-    int runInWorker(size_t file)
+    int RunInWorker(size_t file)
     {
         close(wakeReadEnd_);
         close(gWakeWriteEnd);
@@ -202,7 +202,7 @@ private:
     // Waits for a worker to end, or, when the bar is shown, for the next look at the workers'
     // bars. Between looks the batch does not wake for each draw (that costs more than the draw):
     // a pipe polled for no event still reports its end, and what was drawn waits in the pipe.
-    void waitForOutput()
+    void WaitForOutput()
     {
         const bool look = !barShown_ || Clock::now() >= nextLook_;
         std::vector<pollfd> polled;
@@ -225,18 +225,18 @@ private:
         // From the back, so that finishing a worker moves none still to be looked at.
         for (size_t i = workers_.size(); i-- > 0;) {
             if (polled[i + 1].revents & POLLIN) {
-                if (!readFrom(workers_[i]))
-                    finish(i);
+                if (!ReadFrom(workers_[i]))
+                    Finish(i);
             } else if (polled[i + 1].revents) {
-                while (readFrom(workers_[i])) {
+                while (ReadFrom(workers_[i])) {
                 }
-                finish(i);
+                Finish(i);
             }
         }
     }
 
     // False once the worker has closed its end: it has exited, or is about to.
-    bool readFrom(Worker& worker)
+    bool ReadFrom(Worker& worker)
     {
         char bytes[65536];
         ssize_t count = read(worker.errorEnd, bytes, sizeof bytes);
@@ -244,14 +244,14 @@ private:
             return true;
         if (count <= 0)
             return false;
-        worker.report.take(bytes, static_cast<size_t>(count));
+        worker.report.Take(bytes, static_cast<size_t>(count));
         return true;
     }
 
-    void finish(size_t index)
+    void Finish(size_t index)
     {
         Worker& worker = workers_[index];
-        worker.report.end();
+        worker.report.End();
         close(worker.errorEnd);
         int status = 0;
         while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
@@ -259,39 +259,39 @@ private:
         if (WIFEXITED(status) && WEXITSTATUS(status) == kExitSuccess)
             ++written_;
         else if (!stopping_)
-            fail(worker.file, WIFEXITED(status) ? ReasonOf(worker.report.lines(), options_.inputs[worker.file])
+            Fail(worker.file, WIFEXITED(status) ? ReasonOf(worker.report.Lines(), options_.inputs[worker.file])
                                                 : std::string("the worker ended by signal ") +
                                                       strsignal(WTERMSIG(status)));
         ++finished_;
         workers_.erase(workers_.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
-    void fail(size_t file, const std::string& reason)
+    void Fail(size_t file, const std::string& reason)
     {
         ++failed_;
-        bar_.printLine("odlflt: " + options_.inputs[file] + ": " + reason);
+        bar_.PrintLine("odlflt: " + options_.inputs[file] + ": " + reason);
     }
 
     // Ctrl-C at a terminal reaches the workers by itself; a signal sent to the batch alone does
     // not. Each worker takes it as a Ctrl-C of its own run: what it had not written it never writes.
-    void stopWorkers()
+    void StopWorkers()
     {
         stopping_ = true;
         for (const Worker& worker : workers_)
             kill(worker.pid, SIGINT);
     }
 
-    void showProgress()
+    void ShowProgress()
     {
         int64_t hundredths = static_cast<int64_t>(finished_) * 100;
         for (const Worker& worker : workers_)
-            hundredths += worker.report.percent();
+            hundredths += worker.report.Percent();
         // A worker's bar starts again for each phase of its run; the whole never goes back.
         shownPercent_ = std::max<int32_t>(shownPercent_, static_cast<int32_t>(hundredths / options_.inputs.size()));
-        bar_.update(shownPercent_, finished_, failed_);
+        bar_.Update(shownPercent_, finished_, failed_);
     }
 
-    int summary()
+    int Summary()
     {
         const size_t total = options_.inputs.size();
         if (gStopRequested) {
@@ -346,7 +346,7 @@ int RunBatchCommand(const ToolOptions& options)
     fcntl(wake[1], F_SETFL, O_NONBLOCK);
     gWakeWriteEnd = wake[1];
     CatchStopSignals();
-    int status = BatchRunner(options, wake[0]).run();
+    int status = BatchRunner(options, wake[0]).Run();
     DefaultStopSignals();
     close(wake[0]);
     close(wake[1]);

@@ -15,9 +15,9 @@ struct OptionReader {
     size_t index = 1;  // args[0] is the command
     std::string error;
 
-    bool atEnd() const { return index >= args.size(); }
+    bool AtEnd() const { return index >= args.size(); }
 
-    bool value(const std::string& name, const std::string& inlineValue, bool hasInline, std::string& out)
+    bool Value(const std::string& name, const std::string& inlineValue, bool hasInline, std::string& out)
     {
         if (hasInline) {
             out = inlineValue;
@@ -116,28 +116,28 @@ bool ParseOption(OptionReader& reader, ToolOptions& options)
         return false;
     }
     if (name == "-o" || name == "--output") {
-        if (!reader.value(name, inlineValue, hasInline, options.output))
+        if (!reader.Value(name, inlineValue, hasInline, options.output))
             return false;
         if (options.output.empty())
             reader.error = name + " needs a file name";
         return !options.output.empty();
     }
     if (analysisTakes && (name == "--rate" || name == "--channels"))
-        return reader.value(name, inlineValue, hasInline, text) && ParseAnalysisValue(name, text, options, reader.error);
+        return reader.Value(name, inlineValue, hasInline, text) && ParseAnalysisValue(name, text, options, reader.error);
     if (name == "--start" || name == "--end") {
         auto& frame = name == "--start" ? options.start : options.end;
-        return reader.value(name, inlineValue, hasInline, text) && ParseFrame(name, text, frame, reader.error);
+        return reader.Value(name, inlineValue, hasInline, text) && ParseFrame(name, text, frame, reader.error);
     }
     if (name == "--channel")
-        return reader.value(name, inlineValue, hasInline, text) && ParseChannel(text, options.channel, reader.error);
+        return reader.Value(name, inlineValue, hasInline, text) && ParseChannel(text, options.channel, reader.error);
     if (name == "--preset" || name == "--settings") {
-        if (!reader.value(name, inlineValue, hasInline, text))
+        if (!reader.Value(name, inlineValue, hasInline, text))
             return false;
         (name == "--preset" ? options.preset : options.settings) = text;
         return true;
     }
     if (IsBatchOption(name))
-        return reader.value(name, inlineValue, hasInline, text) && ParseBatchValue(name, text, options, reader.error);
+        return reader.Value(name, inlineValue, hasInline, text) && ParseBatchValue(name, text, options, reader.error);
     reader.error = "unknown option " + name;
     return false;
 }
@@ -189,7 +189,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
     OptionReader reader(args);
     std::vector<std::string> positional;
-    for (; !reader.atEnd(); ++reader.index) {
+    for (; !reader.AtEnd(); ++reader.index) {
         const std::string& arg = reader.args[reader.index];
         if (arg.size() > 1 && arg[0] == '-') {
             if (!ParseOption(reader, options)) {

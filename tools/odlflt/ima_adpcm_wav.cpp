@@ -51,7 +51,7 @@ struct ImaEncoder {
     int predictor = 0;
     int index = 0;
 
-    uint8_t encode(int sample)
+    uint8_t Encode(int sample)
     {
         int step = kStepSize[index];
         int difference = sample - predictor;
@@ -80,9 +80,9 @@ struct ChannelPart {
     int channels;
     int blockAlign;
 
-    int words() const { return (blockAlign / channels - kHeaderBytesPerChannel) / kWordBytes; }
-    size_t headerAt(int channel) const { return static_cast<size_t>(channel) * kHeaderBytesPerChannel; }
-    size_t wordAt(int channel, int word) const
+    int Words() const { return (blockAlign / channels - kHeaderBytesPerChannel) / kWordBytes; }
+    size_t HeaderAt(int channel) const { return static_cast<size_t>(channel) * kHeaderBytesPerChannel; }
+    size_t WordAt(int channel, int word) const
     {
         return static_cast<size_t>(channels) * kHeaderBytesPerChannel +
                (static_cast<size_t>(word) * channels + channel) * kWordBytes;
@@ -100,15 +100,15 @@ void EncodeChannel(const ImaWavWrite& sound, const ChannelPart& part, int64_t fi
     ImaEncoder encoder;
     encoder.predictor = sampleAt(first);
     encoder.index = std::clamp(startIndex, 0, 88);
-    uint8_t* header = block + part.headerAt(channel);
+    uint8_t* header = block + part.HeaderAt(channel);
     header[0] = static_cast<uint8_t>(encoder.predictor & 0xFF);
     header[1] = static_cast<uint8_t>((encoder.predictor >> 8) & 0xFF);
     header[2] = static_cast<uint8_t>(encoder.index);
     header[3] = 0;
-    for (int word = 0; word < part.words(); ++word) {
-        uint8_t* bytes = block + part.wordAt(channel, word);
+    for (int word = 0; word < part.Words(); ++word) {
+        uint8_t* bytes = block + part.WordAt(channel, word);
         for (int k = 0; k < 8; ++k) {
-            const uint8_t code = encoder.encode(sampleAt(first + 1 + word * 8 + k));
+            const uint8_t code = encoder.Encode(sampleAt(first + 1 + word * 8 + k));
             bytes[k / 2] = k % 2 == 0 ? code : static_cast<uint8_t>(bytes[k / 2] | code << 4);
         }
     }
@@ -159,7 +159,7 @@ bool ReadFormatChunk(FILE* file, uint32_t size, ImaWavLayout& layout)
     layout.samplesPerBlock = static_cast<int>(Little(fmt + 18, 2));
     const ChannelPart part{layout.channels, layout.blockAlign};
     return (layout.channels == 1 || layout.channels == 2) && layout.blockAlign % (kWordBytes * layout.channels) == 0 &&
-           part.words() > 0 && layout.samplesPerBlock == part.words() * 8 + 1 &&
+           part.Words() > 0 && layout.samplesPerBlock == part.Words() * 8 + 1 &&
            std::fseek(file, static_cast<long>(size - sizeof fmt), SEEK_CUR) == 0;
 }
 
@@ -224,7 +224,7 @@ bool WriteImaWav(const std::string& path, const std::string& inputPath, const Im
         for (int channel = 0; channel < layout.channels; ++channel) {
             if (whole && !ChannelTouched(sound, first, last, channel))
                 continue;
-            const int startIndex = whole ? block[part.headerAt(channel) + 2] : 0;
+            const int startIndex = whole ? block[part.HeaderAt(channel) + 2] : 0;
             EncodeChannel(sound, part, first, channel, startIndex, block.data());
         }
         if (std::fwrite(block.data(), 1, block.size(), output.get()) != block.size())

@@ -32,8 +32,8 @@ void PrintPresets(const PluginProcess& process)
 
 void PrintProcessTable(const PluginLibrary& plugin, const std::vector<PluginProcess>& processes)
 {
-    const PluginDescriptor* descriptor = plugin.descriptor();
-    std::string name = plugin.loadText(descriptor->nameString);
+    const PluginDescriptor* descriptor = plugin.Descriptor();
+    std::string name = plugin.LoadText(descriptor->nameString);
     std::printf("%s, version %s\n", name.empty() ? "(unnamed plug-in)" : name.c_str(),
                 VersionText(descriptor->version).c_str());
     if (processes.empty()) {
@@ -54,11 +54,11 @@ int RunListCommand(const ToolOptions& options)
 {
     PluginLibrary plugin;
     std::string error;
-    if (!plugin.open(DefaultPluginPath(), error)) {
+    if (!plugin.Open(DefaultPluginPath(), error)) {
         std::fprintf(stderr, "odlflt: %s\n", error.c_str());
         return kExitFailure;
     }
-    std::vector<PluginProcess> processes = plugin.processes();
+    std::vector<PluginProcess> processes = plugin.Processes();
     if (options.namesOnly) {
         for (const PluginProcess& process : processes)
             std::printf("%s\n", process.name.c_str());

@@ -32,8 +32,8 @@ LevelAxis ChooseLevelAxis(const MagnitudeCurve& curve)
 struct Mapping {
     double logLowest, logSpan;
     LevelAxis level;
-    double x(double frequency) const { return kLeft + (std::log(frequency) - logLowest) / logSpan * kPlotWidth; }
-    double y(double db) const
+    double X(double frequency) const { return kLeft + (std::log(frequency) - logLowest) / logSpan * kPlotWidth; }
+    double Y(double db) const
     {
         db = std::clamp(db, level.bottom, level.top);
         return kTop + (level.top - db) / (level.top - level.bottom) * kPlotHeight;
@@ -86,7 +86,7 @@ void FrequencyGrid(std::ostream& svg, const Mapping& map, double lowest, double 
             const double f = m * decade;
             if (f < lowest * 0.999 || f > highest * 1.001)
                 continue;
-            const double x = map.x(f);
+            const double x = map.X(f);
             Line(svg, x, kTop, x, kTop + kPlotHeight, "class=\"grid\"");
             Text(svg, x, kTop + kPlotHeight + 18, "middle", FrequencyLabel(f));
         }
@@ -96,7 +96,7 @@ void FrequencyGrid(std::ostream& svg, const Mapping& map, double lowest, double 
 void LevelGrid(std::ostream& svg, const Mapping& map)
 {
     for (double db = map.level.bottom; db <= map.level.top + 1e-9; db += map.level.step) {
-        const double y = map.y(db);
+        const double y = map.Y(db);
         Line(svg, kLeft, y, kLeft + kPlotWidth, y, "class=\"grid\"");
         char label[32];
         std::snprintf(label, sizeof label, "%g", db);
@@ -108,7 +108,7 @@ void Curve(std::ostream& svg, const Mapping& map, const MagnitudeCurve& curve)
 {
     svg << "<polyline class=\"curve\" points=\"";
     for (size_t i = 0; i < curve.frequency.size(); ++i)
-        svg << (i ? " " : "") << map.x(curve.frequency[i]) << "," << map.y(curve.levelDb[i]);
+        svg << (i ? " " : "") << map.X(curve.frequency[i]) << "," << map.Y(curve.levelDb[i]);
     svg << "\"/>\n";
 }
 

@@ -96,17 +96,17 @@ bool WriteAll(int fd, const char* bytes, size_t count)
 
 OutputFile::~OutputFile()
 {
-    abandon();
+    Abandon();
 }
 
-bool OutputFile::prepare(const std::string& path, std::string& error)
+bool OutputFile::Prepare(const std::string& path, std::string& error)
 {
     path_ = path;
     struct stat status {};
     if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         // Opened by its own name, which also serves the system's own links (/dev/stdout).
         target_ = path;
-        return prepareWriteThrough(status, error);
+        return PrepareWriteThrough(status, error);
     }
     if (!FollowLinks(path, target_)) {
         error = Failure(path, "cannot follow its links");
@@ -132,7 +132,7 @@ bool OutputFile::prepare(const std::string& path, std::string& error)
     return true;
 }
 
-bool OutputFile::prepareWriteThrough(const struct stat& status, std::string& error)
+bool OutputFile::PrepareWriteThrough(const struct stat& status, std::string& error)
 {
     if (S_ISDIR(status.st_mode)) {
         error = path_ + ": is a directory";
@@ -151,7 +151,7 @@ bool OutputFile::prepareWriteThrough(const struct stat& status, std::string& err
     return true;
 }
 
-bool OutputFile::createTemporary(std::string& error)
+bool OutputFile::CreateTemporary(std::string& error)
 {
     const std::string pattern =
         writeThrough_ ? TemporaryFolder() + "/odlflt" + kPartialSuffix : TemporaryPattern(target_);
@@ -179,7 +179,7 @@ bool OutputFile::createTemporary(std::string& error)
     return true;
 }
 
-bool OutputFile::copyThrough(std::string& error)
+bool OutputFile::CopyThrough(std::string& error)
 {
     const int from = open(temporary_.c_str(), O_RDONLY);
     const int to = from < 0 ? -1 : open(target_.c_str(), O_WRONLY);
@@ -202,18 +202,18 @@ bool OutputFile::copyThrough(std::string& error)
     return copied;
 }
 
-bool OutputFile::commit(std::string& error)
+bool OutputFile::Commit(std::string& error)
 {
-    bool done = writeThrough_ ? copyThrough(error) : std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    bool done = writeThrough_ ? CopyThrough(error) : std::rename(temporary_.c_str(), target_.c_str()) == 0;
     if (!done && !writeThrough_)
         error = Failure(path_, "cannot be replaced");
     if (done && !writeThrough_)
         temporary_.clear();
-    abandon();
+    Abandon();
     return done;
 }
 
-void OutputFile::abandon()
+void OutputFile::Abandon()
 {
     if (!temporary_.empty())
         unlink(temporary_.c_str());

@@ -20,21 +20,21 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Checks that OUT can be written. False with a one-line error.
-    bool prepare(const std::string& path, std::string& error);
+    bool Prepare(const std::string& path, std::string& error);
     // The file that OUT's bytes are written into, made empty now.
-    bool createTemporary(std::string& error);
-    const std::string& temporaryPath() const { return temporary_; }
+    bool CreateTemporary(std::string& error);
+    const std::string& TemporaryPath() const { return temporary_; }
     // Puts the complete temporary file's bytes in place as OUT.
-    bool commit(std::string& error);
+    bool Commit(std::string& error);
     // Removes the temporary file, if any.
-    void abandon();
+    void Abandon();
 
     // The file OUT names, its links followed.
-    const std::string& target() const { return target_; }
+    const std::string& Target() const { return target_; }
 
 private:
-    bool prepareWriteThrough(const struct stat& status, std::string& error);
-    bool copyThrough(std::string& error);
+    bool PrepareWriteThrough(const struct stat& status, std::string& error);
+    bool CopyThrough(std::string& error);
 
     std::string path_;
     std::string target_;

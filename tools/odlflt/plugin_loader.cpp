@@ -38,7 +38,7 @@ PluginLibrary::~PluginLibrary()
         dlclose(handle_);
 }
 
-bool PluginLibrary::open(const std::string& path, std::string& error)
+bool PluginLibrary::Open(const std::string& path, std::string& error)
 {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
@@ -65,14 +65,14 @@ bool PluginLibrary::open(const std::string& path, std::string& error)
     return true;
 }
 
-std::string PluginLibrary::loadText(uint32_t id) const
+std::string PluginLibrary::LoadText(uint32_t id) const
 {
     char text[kStringCapacity] = {};
-    int length = LoadStringA(module(), id, text, kStringCapacity);
+    int length = LoadStringA(Module(), id, text, kStringCapacity);
     return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
-std::vector<PluginProcess> PluginLibrary::processes() const
+std::vector<PluginProcess> PluginLibrary::Processes() const
 {
     std::vector<PluginProcess> rows;
     for (uint32_t i = 0; descriptor_ && i < descriptor_->processCount; ++i) {
@@ -81,7 +81,7 @@ std::vector<PluginProcess> PluginLibrary::processes() const
         row.name = ProcessNameFromMenuItem(entry.menuItem);
         row.menuGroup = entry.menuGroup ? entry.menuGroup : "";
         row.menuItem = entry.menuItem ? entry.menuItem : "";
-        row.help = loadText(entry.helpString);
+        row.help = LoadText(entry.helpString);
         row.entry = &entry;
         rows.push_back(row);
     }

@@ -28,16 +28,16 @@ public:
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     // Loads the library and asks it for its descriptor. False with a one-line error otherwise.
-    bool open(const std::string& path, std::string& error);
+    bool Open(const std::string& path, std::string& error);
 
     // The module handle the plug-in knows itself by: natively, the handle dlopen gave.
-    HINSTANCE module() const { return static_cast<HINSTANCE>(handle_); }
-    const PluginDescriptor* descriptor() const { return descriptor_; }
+    HINSTANCE Module() const { return static_cast<HINSTANCE>(handle_); }
+    const PluginDescriptor* Descriptor() const { return descriptor_; }
 
     // A string resource of the plug-in, "" when it has none of that id.
-    std::string loadText(uint32_t id) const;
+    std::string LoadText(uint32_t id) const;
 
-    std::vector<PluginProcess> processes() const;
+    std::vector<PluginProcess> Processes() const;
 
 private:
     void* handle_ = nullptr;

@@ -5,9 +5,9 @@
 
 bool OpenQuietProcess(const ToolOptions& options, QuietProcess& opened, std::string& error)
 {
-    if (!opened.plugin.open(DefaultPluginPath(), error))
+    if (!opened.plugin.Open(DefaultPluginPath(), error))
         return false;
-    opened.processes = opened.plugin.processes();
+    opened.processes = opened.plugin.Processes();
     opened.process = FindProcess(opened.processes, options.process);
     if (!opened.process) {
         error = "the plug-in offers no process '" + options.process + "'";

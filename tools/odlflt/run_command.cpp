@@ -115,26 +115,26 @@ int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& o
     HoldTerminationWhileWriting();
     if (TerminationRequested())
         EndTerminated(options.output, "before writing");
-    if (!output.createTemporary(error))
+    if (!output.CreateTemporary(error))
         return Fail(error);
     WriteRequest request;
     request.format = format.format;
     request.touched = RegionOf(selection);
     request.stopRequested = TerminationRequested;
-    const bool written = file.write(output.temporaryPath(), request, error);
+    const bool written = file.Write(output.TemporaryPath(), request, error);
     if (TerminationRequested()) {
-        output.abandon();
+        output.Abandon();
         EndTerminated(options.output, "while writing");
     }
     if (!written) {
         // The temporary file's name means nothing to the user: the error names OUT.
-        const std::string& temporary = output.temporaryPath();
+        const std::string& temporary = output.TemporaryPath();
         if (error.rfind(temporary, 0) == 0)
             error = options.output + error.substr(temporary.size());
-        output.abandon();
+        output.Abandon();
         return Fail(error);
     }
-    if (!output.commit(error)) {
+    if (!output.Commit(error)) {
         if (TerminationRequested())
             EndTerminated(options.output, "while writing");
         return Fail(error);
@@ -149,9 +149,9 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
 {
     std::string error;
     PluginLibrary plugin;
-    if (!plugin.open(DefaultPluginPath(), error))
+    if (!plugin.Open(DefaultPluginPath(), error))
         return Fail(error);
-    std::vector<PluginProcess> processes = plugin.processes();
+    std::vector<PluginProcess> processes = plugin.Processes();
     const PluginProcess* process = FindProcess(processes, options.process);
     if (!process)
         return Fail("the process '" + options.process + "' is not available (" + AvailableProcesses(processes) + ")",
@@ -163,30 +163,30 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
         return Fail(error, kExitUsage);
 
     OutputFile output;
-    if (!output.prepare(options.output, error))
+    if (!output.Prepare(options.output, error))
         return Fail(error);
-    if (IsSameFile(options.input, output.target()))
+    if (IsSameFile(options.input, output.Target()))
         return Fail(options.output + ": is the input file itself; the input is never overwritten");
-    if (!file.read(options.input, error))
+    if (!file.Read(options.input, error))
         return Fail(error);
     OutputFormat format;
-    if (!ChooseOutputFormat(options.output, file.format(), file.channels(), file.sampleRate(), file.keepsInputBlocks(),
+    if (!ChooseOutputFormat(options.output, file.Format(), file.Channels(), file.SampleRate(), file.KeepsInputBlocks(),
                             format, error))
         return Fail(error);
     ToolSelection selection;
-    if (!ResolveSelection(options, file.frames(), file.channels(), selection, error))
+    if (!ResolveSelection(options, file.Frames(), file.Channels(), selection, error))
         return Fail(options.input + ": " + error, kExitUsage);
-    if (!ScriptPresetChoice(options, *process, file.channels(), static_cast<uint32_t>(file.sampleRate()), error))
+    if (!ScriptPresetChoice(options, *process, file.Channels(), static_cast<uint32_t>(file.SampleRate()), error))
         return Fail(error, kExitUsage);
     for (const std::string& note : format.notes)
         Note(note);
-    if (file.notANumberCount() > 0)
-        Note(options.input + ": " + std::to_string(file.notANumberCount()) +
+    if (file.NotANumberCount() > 0)
+        Note(options.input + ": " + std::to_string(file.NotANumberCount()) +
              " samples are NaN (not a number); the process takes them as 0");
 
-    SelectInHostSound(file.sound(), selection);
+    SelectInHostSound(file.Sound(), selection);
     GoOnWithoutUndo();
-    const int32_t result = process->entry->process(OdHostSound_Context(file.sound()));
+    const int32_t result = process->entry->process(OdHostSound_Context(file.Sound()));
     if (result != 0)
         return Fail(process->name + ": " + DescribeFailure(options, selection, result) + "; " + options.output +
                     " not written");
@@ -204,7 +204,7 @@ int RunProcessCommand(const ToolOptions& options)
     } catch (const std::bad_alloc&) {
         // The sound's own memory is checked where it is taken; this is what is left (the
         // blocks of a write, the names and texts around them).
-        const double megabytes = static_cast<double>(file.sampleCount()) * 2 / (1 << 20);
+        const double megabytes = static_cast<double>(file.SampleCount()) * 2 / (1 << 20);
         return Fail(options.input + ": not enough memory to hold this sound (" +
                     std::to_string(static_cast<int64_t>(megabytes) + 1) + " MB)");
     }

@@ -12,7 +12,7 @@ constexpr double kNoiseLevel = 0.2;
 // A small linear congruential generator: the same noise on every machine.
 class Noise {
 public:
-    double next()
+    double Next()
     {
         state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 53) * 2.0 - 1.0;
@@ -41,7 +41,7 @@ std::vector<int16_t> MakeSampleSound(int32_t sampleRate, int32_t frames)
                 chord += kToneLevel * std::sin(2.0 * kPi * hz * t);
         }
         samples[2 * i] = ToSample(chord);
-        samples[2 * i + 1] = ToSample(chord + kNoiseLevel * noise.next());
+        samples[2 * i + 1] = ToSample(chord + kNoiseLevel * noise.Next());
     }
     return samples;
 }

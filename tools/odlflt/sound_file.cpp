@@ -34,9 +34,9 @@ public:
     OpenSoundFile(const OpenSoundFile&) = delete;
     OpenSoundFile& operator=(const OpenSoundFile&) = delete;
 
-    SNDFILE* get() const { return file_; }
+    SNDFILE* Get() const { return file_; }
     // Closes now, so that a failing close (a full disk) is seen.
-    bool close()
+    bool Close()
     {
         int result = sf_close(file_);
         file_ = nullptr;
@@ -140,7 +140,7 @@ std::string Megabytes(double bytes)
 
 }  // namespace
 
-bool SoundFile::read(const std::string& path, std::string& error)
+bool SoundFile::Read(const std::string& path, std::string& error)
 {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
@@ -153,7 +153,7 @@ bool SoundFile::read(const std::string& path, std::string& error)
     }
     SF_INFO info{};
     OpenSoundFile file(path, SFM_READ, info);
-    if (!file.get()) {
+    if (!file.Get()) {
         error = path + ": not a sound file that libsndfile reads (" + sf_strerror(nullptr) + ")";
         return false;
     }
@@ -177,28 +177,28 @@ bool SoundFile::read(const std::string& path, std::string& error)
     precision_ = KeepsRealSamples(format_)     ? Precision::Real
                  : IsExactlySixteenBit(format_) ? Precision::Sixteen
                                                 : Precision::Integer;
-    metadata_.read(file.get(), channels_);
+    metadata_.Read(file.Get(), channels_);
 
     // A length that is not known up front (a pipe) is found by reading.
     const int64_t headerFrames = info.seekable ? info.frames : 0;
     inputIsRegular_ = S_ISREG(status.st_mode);
     const int64_t fileBytes = inputIsRegular_ ? status.st_size : 0;
-    return readSamples(file.get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error);
+    return ReadSamples(file.Get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error);
 }
 
-int16_t* SoundFile::samples() const
+int16_t* SoundFile::Samples() const
 {
     return sound_ ? OdHostSound_Data(sound_.get()) : nullptr;
 }
 
-bool SoundFile::tooLong(std::string& error) const
+bool SoundFile::TooLong(std::string& error) const
 {
     error = path_ + ": too long: the host holds at most " + std::to_string(HostFrameLimit(channels_)) +
             " frames of " + std::to_string(channels_) + " channels (32-bit byte positions)";
     return false;
 }
 
-bool SoundFile::outOfMemory(int64_t frames, std::string& error) const
+bool SoundFile::OutOfMemory(int64_t frames, std::string& error) const
 {
     const double valueBytes = precision_ == Precision::Real      ? sizeof(double)
                               : precision_ == Precision::Integer ? sizeof(int32_t)
@@ -210,41 +210,41 @@ bool SoundFile::outOfMemory(int64_t frames, std::string& error) const
 
 // Room for `frames` frames in the host's sound and beside it; the frames already read keep their
 // values.
-bool SoundFile::reserve(int64_t frames, std::string& error)
+bool SoundFile::Reserve(int64_t frames, std::string& error)
 {
     const size_t values = static_cast<size_t>(frames) * channels_;
-    if (precision_ == Precision::Integer && !exactInts_.resize(values))
-        return outOfMemory(frames, error);
-    if (precision_ == Precision::Real && !exactReals_.resize(values))
-        return outOfMemory(frames, error);
+    if (precision_ == Precision::Integer && !exactInts_.Resize(values))
+        return OutOfMemory(frames, error);
+    if (precision_ == Precision::Real && !exactReals_.Resize(values))
+        return OutOfMemory(frames, error);
     if (!sound_) {
         sound_.reset(OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames),
                                         nullptr));
         if (!sound_)
-            return outOfMemory(frames, error);
+            return OutOfMemory(frames, error);
     } else if (OdHostSound_Resize(sound_.get(), static_cast<int32_t>(frames)) != 0) {
-        return outOfMemory(frames, error);
+        return OutOfMemory(frames, error);
     }
     return true;
 }
 
 // Up to `frames` frames from the file into frames have.. of the sound (and of the exact values
 // beside it); the frames read.
-int64_t SoundFile::readChunk(SNDFILE* file, int64_t have, int64_t frames)
+int64_t SoundFile::ReadChunk(SNDFILE* file, int64_t have, int64_t frames)
 {
     const size_t offset = static_cast<size_t>(have) * channels_;
-    int16_t* shorts = samples() + offset;
+    int16_t* shorts = Samples() + offset;
     switch (precision_) {
     case Precision::Sixteen:
         return std::max<sf_count_t>(0, sf_readf_short(file, shorts, frames));
     case Precision::Integer: {
-        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_int(file, exactInts_.data() + offset, frames));
-        std::transform(exactInts_.data() + offset, exactInts_.data() + offset + got * channels_, shorts, TopHalf);
+        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_int(file, exactInts_.Data() + offset, frames));
+        std::transform(exactInts_.Data() + offset, exactInts_.Data() + offset + got * channels_, shorts, TopHalf);
         return got;
     }
     case Precision::Real: {
-        const double* values = exactReals_.data() + offset;
-        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_double(file, exactReals_.data() + offset, frames));
+        const double* values = exactReals_.Data() + offset;
+        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_double(file, exactReals_.Data() + offset, frames));
         std::transform(values, values + got * channels_, shorts, ShortOfReal);
         notANumbers_ += std::count_if(values, values + got * channels_, [](double v) { return std::isnan(v); });
         return got;
@@ -256,11 +256,11 @@ int64_t SoundFile::readChunk(SNDFILE* file, int64_t have, int64_t frames)
 // Every frame there is, however many the header promised: read straight into the sound, which
 // grows while more frames come (by one chunk when the first room is full, so that an honest
 // header costs one allocation, and by doubling after that) and is cut to the frames read.
-bool SoundFile::readSamples(SNDFILE* file, int64_t firstCapacity, std::string& error)
+bool SoundFile::ReadSamples(SNDFILE* file, int64_t firstCapacity, std::string& error)
 {
     const int64_t limit = HostFrameLimit(channels_);
     notANumbers_ = 0;
-    if (!reserve(firstCapacity, error))
+    if (!Reserve(firstCapacity, error))
         return false;
     int64_t capacity = firstCapacity;
     int64_t have = 0;
@@ -272,10 +272,10 @@ bool SoundFile::readSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
             const int64_t step = grown ? std::max<int64_t>(capacity, kChunkFrames) : kChunkFrames;
             capacity = std::min(limit, capacity + step);
             grown = true;
-            if (!reserve(capacity, error))
+            if (!Reserve(capacity, error))
                 return false;
         }
-        const int64_t got = readChunk(file, have, std::min<int64_t>(capacity - have, kChunkFrames * 16));
+        const int64_t got = ReadChunk(file, have, std::min<int64_t>(capacity - have, kChunkFrames * 16));
         if (got <= 0)
             break;
         have += got;
@@ -284,15 +284,15 @@ bool SoundFile::readSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
         // Full to the host's limit: one frame more would be too many.
         std::vector<double> probe(static_cast<size_t>(channels_));
         if (sf_readf_double(file, probe.data(), 1) > 0)
-            return tooLong(error);
+            return TooLong(error);
     }
-    if (!reserve(have, error))
+    if (!Reserve(have, error))
         return false;
     frames_ = static_cast<int32_t>(have);
     return true;
 }
 
-bool SoundFile::isTouched(size_t index, const TouchedRegion& touched) const
+bool SoundFile::IsTouched(size_t index, const TouchedRegion& touched) const
 {
     const int64_t frame = static_cast<int64_t>(index / channels_);
     const uint32_t channel = static_cast<uint32_t>(index % channels_);
@@ -300,33 +300,33 @@ bool SoundFile::isTouched(size_t index, const TouchedRegion& touched) const
     return channelSelected && frame >= touched.firstFrame && frame <= touched.lastFrame;
 }
 
-bool SoundFile::writeIntegerBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
+bool SoundFile::WriteIntegerBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
                                   std::vector<int>& block) const
 {
-    const int16_t* data = samples();
+    const int16_t* data = Samples();
     block.resize(end - begin);
     for (size_t i = begin; i < end; ++i)
-        block[i - begin] = isTouched(i, touched) ? data[i] * 65536 : exactInts_[i];
+        block[i - begin] = IsTouched(i, touched) ? data[i] * 65536 : exactInts_[i];
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
     return sf_writef_int(file, block.data(), frames) == frames;
 }
 
-bool SoundFile::writeRealBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
+bool SoundFile::WriteRealBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
                                std::vector<double>& block) const
 {
-    const int16_t* data = samples();
+    const int16_t* data = Samples();
     block.resize(end - begin);
     for (size_t i = begin; i < end; ++i)
-        block[i - begin] = isTouched(i, touched) ? data[i] / kShortScale : exactReals_[i];
+        block[i - begin] = IsTouched(i, touched) ? data[i] / kShortScale : exactReals_[i];
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
     return sf_writef_double(file, block.data(), frames) == frames;
 }
 
 // In blocks of kChunkFrames: 16-bit data straight from the host's sound, wider data through one
 // block of the file's own values.
-bool SoundFile::writeSamples(SNDFILE* file, const WriteRequest& request) const
+bool SoundFile::WriteSamples(SNDFILE* file, const WriteRequest& request) const
 {
-    const size_t count = sampleCount();
+    const size_t count = SampleCount();
     const size_t blockSamples = static_cast<size_t>(kChunkFrames) * channels_;
     std::vector<int> ints;
     std::vector<double> reals;
@@ -338,45 +338,45 @@ bool SoundFile::writeSamples(SNDFILE* file, const WriteRequest& request) const
         switch (precision_) {
         case Precision::Sixteen: {
             const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
-            ok = sf_writef_short(file, samples() + begin, frames) == frames;
+            ok = sf_writef_short(file, Samples() + begin, frames) == frames;
             break;
         }
         case Precision::Integer:
-            ok = writeIntegerBlock(file, begin, end, request.touched, ints);
+            ok = WriteIntegerBlock(file, begin, end, request.touched, ints);
             break;
         case Precision::Real:
-            ok = writeRealBlock(file, begin, end, request.touched, reals);
+            ok = WriteRealBlock(file, begin, end, request.touched, reals);
             break;
         }
     }
     return ok;
 }
 
-bool SoundFile::write(const std::string& path, const WriteRequest& request, std::string& error) const
+bool SoundFile::Write(const std::string& path, const WriteRequest& request, std::string& error) const
 {
     ImaWavLayout layout;
     const bool asRead = request.format == 0 || request.format == format_;
-    if (asRead && keepsInputBlocks() && ReadImaWavLayout(path_, layout) && layout.channels == channels_)
-        return writeImaBlocks(path, layout, request, error);
+    if (asRead && KeepsInputBlocks() && ReadImaWavLayout(path_, layout) && layout.channels == channels_)
+        return WriteImaBlocks(path, layout, request, error);
     SF_INFO info{};
     info.samplerate = sampleRate_;
     info.channels = channels_;
     info.format = request.format != 0 ? request.format : format_;
     OpenSoundFile file(path, SFM_WRITE, info);
-    if (!file.get()) {
+    if (!file.Get()) {
         error = path + ": cannot be written in that format (" + sf_strerror(nullptr) + ")";
         return false;
     }
-    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    metadata_.write(file.get());
+    sf_command(file.Get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    metadata_.Write(file.Get());
 
-    bool written = writeSamples(file.get(), request);
+    bool written = WriteSamples(file.Get(), request);
     if (!written && request.stopRequested && request.stopRequested()) {
         error = path + ": writing stopped";
         return false;
     }
-    std::string reason = written ? std::string() : sf_strerror(file.get());
-    if (!file.close() && written) {
+    std::string reason = written ? std::string() : sf_strerror(file.Get());
+    if (!file.Close() && written) {
         written = false;
         reason = "closing failed";
     }
@@ -387,18 +387,18 @@ bool SoundFile::write(const std::string& path, const WriteRequest& request, std:
     return true;
 }
 
-bool SoundFile::keepsInputBlocks() const
+bool SoundFile::KeepsInputBlocks() const
 {
     // Its blocks are read again from the input: a pipe has given them once already.
     return inputIsRegular_ &&
            (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
 }
 
-bool SoundFile::writeImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
+bool SoundFile::WriteImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
                                std::string& error) const
 {
     ImaWavWrite sound;
-    sound.samples = samples();
+    sound.samples = Samples();
     sound.frames = frames_;
     sound.firstTouched = request.touched.firstFrame;
     sound.lastTouched = request.touched.lastFrame;

@@ -42,7 +42,7 @@ public:
     // Any file libsndfile reads with one or two channels that the host can hold, at a sample rate
     // above 0 and in a format of its own (not a headerless guess). False with a one-line error
     // otherwise. Every allocation failure ends here as "not enough memory" with the size needed.
-    bool read(const std::string& path, std::string& error);
+    bool Read(const std::string& path, std::string& error);
 
     // Writes the host sound's samples, in the request's format at the input's rate. Inside the
     // touched region each sample is the process's 16-bit result; outside it, the value read from
@@ -50,40 +50,40 @@ public:
     // block size, length and every block part that holds no touched frame, byte for byte. Metadata (texts, cue points, loops, broadcast and
     // cart chunks) is carried over where the format takes it. False with a one-line error; a
     // failed write removes what it wrote.
-    bool write(const std::string& path, const WriteRequest& request, std::string& error) const;
+    bool Write(const std::string& path, const WriteRequest& request, std::string& error) const;
 
-    int32_t channels() const { return channels_; }
-    int32_t sampleRate() const { return sampleRate_; }
-    int32_t frames() const { return frames_; }
-    int format() const { return format_; }  // libsndfile's major format | subtype | endianness
+    int32_t Channels() const { return channels_; }
+    int32_t SampleRate() const { return sampleRate_; }
+    int32_t Frames() const { return frames_; }
+    int Format() const { return format_; }  // libsndfile's major format | subtype | endianness
     // True when written back in its own format, the file keeps its own codec blocks where nothing
     // was touched (IMA ADPCM WAV from a regular file).
-    bool keepsInputBlocks() const;
+    bool KeepsInputBlocks() const;
     // Floating-point samples that were NaN: the process sees them as 0.
-    int64_t notANumberCount() const { return notANumbers_; }
+    int64_t NotANumberCount() const { return notANumbers_; }
 
     // The host's sound of the file, whose samples a process reads and changes; null before a
     // successful read.
-    OdHostSound* sound() const { return sound_.get(); }
+    OdHostSound* Sound() const { return sound_.get(); }
     // Its frames x channels values, interleaved.
-    int16_t* samples() const;
-    size_t sampleCount() const { return static_cast<size_t>(frames_) * channels_; }
+    int16_t* Samples() const;
+    size_t SampleCount() const { return static_cast<size_t>(frames_) * channels_; }
 
 private:
     enum class Precision { Sixteen, Integer, Real };
 
-    bool readSamples(sf_private_tag* file, int64_t firstCapacity, std::string& error);
-    int64_t readChunk(sf_private_tag* file, int64_t have, int64_t frames);
-    bool reserve(int64_t frames, std::string& error);
-    bool tooLong(std::string& error) const;
-    bool outOfMemory(int64_t frames, std::string& error) const;
-    bool writeSamples(sf_private_tag* file, const WriteRequest& request) const;
-    bool writeIntegerBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
+    bool ReadSamples(sf_private_tag* file, int64_t firstCapacity, std::string& error);
+    int64_t ReadChunk(sf_private_tag* file, int64_t have, int64_t frames);
+    bool Reserve(int64_t frames, std::string& error);
+    bool TooLong(std::string& error) const;
+    bool OutOfMemory(int64_t frames, std::string& error) const;
+    bool WriteSamples(sf_private_tag* file, const WriteRequest& request) const;
+    bool WriteIntegerBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                            std::vector<int>& block) const;
-    bool writeRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
+    bool WriteRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                         std::vector<double>& block) const;
-    bool isTouched(size_t index, const TouchedRegion& touched) const;
-    bool writeImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
+    bool IsTouched(size_t index, const TouchedRegion& touched) const;
+    bool WriteImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
                         std::string& error) const;
 
     std::string path_;

@@ -30,7 +30,7 @@ void WriteRecord(SNDFILE* file, int set, const std::vector<uint8_t>& bytes)
 
 }  // namespace
 
-void SoundMetadata::read(SNDFILE* file, int channels)
+void SoundMetadata::Read(SNDFILE* file, int channels)
 {
     texts_.clear();
     for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
@@ -55,7 +55,7 @@ void SoundMetadata::read(SNDFILE* file, int channels)
         channelMap_.clear();
 }
 
-void SoundMetadata::write(SNDFILE* file) const
+void SoundMetadata::Write(SNDFILE* file) const
 {
     for (const auto& [kind, text] : texts_)
         sf_set_string(file, kind, text.c_str());

@@ -13,9 +13,9 @@ struct sf_private_tag;  // libsndfile's SNDFILE
 
 class SoundMetadata {
 public:
-    void read(sf_private_tag* file, int channels);
+    void Read(sf_private_tag* file, int channels);
     // Before any sample is written. A format that takes no such chunk simply goes without it.
-    void write(sf_private_tag* file) const;
+    void Write(sf_private_tag* file) const;
 
 private:
     std::vector<std::pair<int, std::string>> texts_;

@@ -55,7 +55,7 @@ bool BuildRequest(const std::string& process, const std::vector<uint8_t>& payloa
 // The plug-in's text for a refused design, as its process would show it.
 std::string RefusalText(const PluginLibrary& plugin, int32_t code)
 {
-    std::string text = plugin.loadText(static_cast<uint32_t>(code));
+    std::string text = plugin.LoadText(static_cast<uint32_t>(code));
     if (!text.empty() && code > 0)
         return text.substr(0, FIR_REFUSAL_TEXT_CAPACITY - 1);
     char fallback[FIR_REFUSAL_TEXT_CAPACITY];

@@ -16,7 +16,7 @@ public:
     ValueStore& operator=(const ValueStore&) = delete;
 
     // False, with the store unchanged, when there is no memory for `count` values.
-    bool resize(size_t count)
+    bool Resize(size_t count)
     {
         if (count > SIZE_MAX / sizeof(T))
             return false;
@@ -27,11 +27,11 @@ public:
         count_ = count;
         return true;
     }
-    void clear() { resize(0); }
+    void Clear() { Resize(0); }
 
-    T* data() { return values_; }
-    const T* data() const { return values_; }
-    size_t size() const { return count_; }
+    T* Data() { return values_; }
+    const T* Data() const { return values_; }
+    size_t Size() const { return count_; }
     T operator[](size_t index) const { return values_[index]; }
 
 private:

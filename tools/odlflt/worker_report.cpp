@@ -1,11 +1,11 @@
 #include "worker_report.h"
 
-void WorkerReport::take(const char* bytes, size_t count)
+void WorkerReport::Take(const char* bytes, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         char c = bytes[i];
         if (c == '\r' || c == '\n') {
-            endSegment();
+            EndSegment();
             segmentIsBar_ = c == '\r';
         } else {
             segment_ += c;
@@ -13,13 +13,13 @@ void WorkerReport::take(const char* bytes, size_t count)
     }
 }
 
-void WorkerReport::end()
+void WorkerReport::End()
 {
-    endSegment();
+    EndSegment();
     segmentIsBar_ = false;
 }
 
-void WorkerReport::endSegment()
+void WorkerReport::EndSegment()
 {
     if (segmentIsBar_) {
         int32_t percent = PercentOfBar(segment_);

@@ -12,16 +12,16 @@
 class WorkerReport {
 public:
     // Takes the next bytes of the stream.
-    void take(const char* bytes, size_t count);
+    void Take(const char* bytes, size_t count);
     // The stream has ended: an unfinished last line counts as a line.
-    void end();
+    void End();
 
     // The percentage of the worker's latest bar, 0 before the first.
-    int32_t percent() const { return percent_; }
-    const std::vector<std::string>& lines() const { return lines_; }
+    int32_t Percent() const { return percent_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
-    void endSegment();
+    void EndSegment();
 
     std::string segment_;
     bool segmentIsBar_ = false;

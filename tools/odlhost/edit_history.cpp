@@ -16,38 +16,38 @@ StepRange RangeOf(const OdUndoEntry& entry, int32_t channels)
 
 }  // namespace
 
-void EditHistory::clear()
+void EditHistory::Clear()
 {
     steps_.clear();
     done_ = 0;
 }
 
-void EditHistory::record(int32_t entryIndex)
+void EditHistory::Record(int32_t entryIndex)
 {
     steps_.resize(done_);
     steps_.push_back(Step{entryIndex, {}});
     done_ = steps_.size();
 }
 
-std::string EditHistory::textOf(const Step& step) const
+std::string EditHistory::TextOf(const Step& step) const
 {
     OdUndoEntry entry{};
     return OdScript_UndoEntryAt(step.entryIndex, &entry) == 0 && entry.text ? entry.text : "";
 }
 
-std::string EditHistory::undoText() const
+std::string EditHistory::UndoText() const
 {
-    return canUndo() ? textOf(steps_[done_ - 1]) : "";
+    return CanUndo() ? TextOf(steps_[done_ - 1]) : "";
 }
 
-std::string EditHistory::redoText() const
+std::string EditHistory::RedoText() const
 {
-    return canRedo() ? textOf(steps_[done_]) : "";
+    return CanRedo() ? TextOf(steps_[done_]) : "";
 }
 
-StepResult EditHistory::undo(OdHostSound* sound, StepRange* changed)
+StepResult EditHistory::Undo(OdHostSound* sound, StepRange* changed)
 {
-    if (!canUndo()) return StepResult::NothingToDo;
+    if (!CanUndo()) return StepResult::NothingToDo;
     Step& step = steps_[done_ - 1];
     OdUndoEntry entry{};
     if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound) return StepResult::NothingToDo;
@@ -63,9 +63,9 @@ StepResult EditHistory::undo(OdHostSound* sound, StepRange* changed)
     return StepResult::Done;
 }
 
-StepResult EditHistory::redo(OdHostSound* sound, StepRange* changed)
+StepResult EditHistory::Redo(OdHostSound* sound, StepRange* changed)
 {
-    if (!canRedo()) return StepResult::NothingToDo;
+    if (!CanRedo()) return StepResult::NothingToDo;
     Step& step = steps_[done_];
     OdUndoEntry entry{};
     if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound ||

@@ -22,26 +22,26 @@ enum class StepResult { Done, NothingToDo, NoMemory };
 
 class EditHistory {
 public:
-    void clear();
+    void Clear();
     // A process made kernel undo entry `entryIndex`.
-    void record(int32_t entryIndex);
+    void Record(int32_t entryIndex);
 
-    bool canUndo() const { return done_ > 0; }
-    bool canRedo() const { return done_ < steps_.size(); }
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < steps_.size(); }
     // The undo text the plug-in set for the step undo or redo would take ("" when none).
-    std::string undoText() const;
-    std::string redoText() const;
+    std::string UndoText() const;
+    std::string RedoText() const;
 
     // Done with the range changed, or why nothing changed (no step, or no memory for the redo copy).
-    StepResult undo(OdHostSound* sound, StepRange* changed);
-    StepResult redo(OdHostSound* sound, StepRange* changed);
+    StepResult Undo(OdHostSound* sound, StepRange* changed);
+    StepResult Redo(OdHostSound* sound, StepRange* changed);
 
 private:
     struct Step {
         int32_t entryIndex;
         std::vector<int16_t> redoSamples;
     };
-    std::string textOf(const Step& step) const;
+    std::string TextOf(const Step& step) const;
 
     std::vector<Step> steps_;
     size_t done_ = 0;

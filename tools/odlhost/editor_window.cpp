@@ -97,9 +97,9 @@ void ShowSelection(Editor& editor)
     const int32_t channels = OdHostSound_Channels(sound);
     const Selection& selection = editor.model.selection;
     const bool empty = Frames(editor) == 0;
-    SetStatusPart(editor, kStartPart, empty ? "" : FrameText("Start", selection.first(), rate));
-    SetStatusPart(editor, kEndPart, empty ? "" : FrameText("End", selection.last(), rate));
-    SetStatusPart(editor, kLengthPart, empty ? "" : FrameText("Length", selection.length(), rate));
+    SetStatusPart(editor, kStartPart, empty ? "" : FrameText("Start", selection.First(), rate));
+    SetStatusPart(editor, kEndPart, empty ? "" : FrameText("End", selection.Last(), rate));
+    SetStatusPart(editor, kLengthPart, empty ? "" : FrameText("Length", selection.Length(), rate));
     SetStatusPart(editor, kChannelPart, empty ? "" : ChannelText(selection.channels, channels));
     SetStatusPart(editor, kFormatPart, editor.path.empty() ? "No sound: File > Open..." : FormatText(rate, channels));
 }
@@ -117,9 +117,9 @@ std::string StepMenuText(const char* verb, const std::string& what, const char* 
 void UpdateMenus(Editor& editor)
 {
     HMENU menu = GetMenu(editor.window);
-    const bool canUndo = editor.history.canUndo(), canRedo = editor.history.canRedo();
-    SetMenuText(menu, kUndo, StepMenuText("&Undo", editor.history.undoText(), "Ctrl+Z"), canUndo);
-    SetMenuText(menu, kRedo, StepMenuText("&Redo", editor.history.redoText(), "Ctrl+Y"), canRedo);
+    const bool canUndo = editor.history.CanUndo(), canRedo = editor.history.CanRedo();
+    SetMenuText(menu, kUndo, StepMenuText("&Undo", editor.history.UndoText(), "Ctrl+Z"), canUndo);
+    SetMenuText(menu, kRedo, StepMenuText("&Redo", editor.history.RedoText(), "Ctrl+Y"), canRedo);
     const bool hasSamples = Frames(editor) > 0;
     const bool stereo = OdHostSound_Channels(Sound(editor)) == 2;
     EnableMenuItem(menu, kSaveAs, hasSamples || !editor.path.empty() ? MF_ENABLED : MF_GRAYED);
@@ -128,7 +128,7 @@ void UpdateMenus(Editor& editor)
         EnableMenuItem(menu, command, stereo ? MF_ENABLED : MF_GRAYED);
     const UINT checked = kBothChannels + static_cast<UINT>(editor.model.selection.channels);
     CheckMenuRadioItem(menu, kBothChannels, kRightChannel, stereo ? checked : kBothChannels, MF_BYCOMMAND);
-    for (const ProcessRow& row : editor.plugin.rows())
+    for (const ProcessRow& row : editor.plugin.Rows())
         EnableMenuItem(menu, row.command, hasSamples ? MF_ENABLED : MF_GRAYED);
     DrawMenuBar(editor.window);
 }
@@ -144,7 +144,7 @@ void ShowEverything(Editor& editor)
 void ShowMenuHelp(Editor& editor, UINT command, UINT flags)
 {
     std::string help;
-    if (const ProcessRow* row = editor.plugin.rowOfCommand(command)) help = row->help;
+    if (const ProcessRow* row = editor.plugin.RowOfCommand(command)) help = row->help;
     for (const MenuHelp& entry : kMenuHelp) {
         if (entry.command == command) help = entry.text;
     }
@@ -174,7 +174,7 @@ void SelectAll(Editor& editor)
 void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
 {
     OdHostSound* old = Sound(editor);
-    editor.history.clear();
+    editor.history.Clear();
     editor.model.sound = sound;
     OdHostSound_SetWindow(sound, editor.window);
     if (old) OdHostSound_Destroy(old);
@@ -261,7 +261,7 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     OdHostSound* sound = Sound(editor);
     if (Frames(editor) == 0 || !row.entry->process) return;
     const Selection& selection = editor.model.selection;
-    OdHostSound_SetSelection(sound, selection.first(), selection.last());
+    OdHostSound_SetSelection(sound, selection.First(), selection.Last());
     OdHostSound_SetChannelSelect(sound, ChannelSelectOf(selection.channels, OdHostSound_Channels(sound)));
     OdHostSound_SetWindow(sound, editor.window);
     OdHostSound_CacheWholeSound(sound);
@@ -271,7 +271,7 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     const int32_t entriesAfter = OdScript_UndoEntryCount();
     // A run that recorded undo data has changed samples, or was cancelled part way (1); either
     // way its copy takes it back.
-    if (entriesAfter > entriesBefore) editor.history.record(entriesAfter - 1);
+    if (entriesAfter > entriesBefore) editor.history.Record(entriesAfter - 1);
     const bool changed = entriesAfter > entriesBefore || result == 0;
     if (changed) editor.modified = true;
     ShowEverything(editor);
@@ -280,10 +280,10 @@ void RunProcess(Editor& editor, const ProcessRow& row)
 
 void TakeStep(Editor& editor, bool back)
 {
-    const std::string text = back ? editor.history.undoText() : editor.history.redoText();
+    const std::string text = back ? editor.history.UndoText() : editor.history.RedoText();
     StepRange changed;
     const StepResult result =
-        back ? editor.history.undo(Sound(editor), &changed) : editor.history.redo(Sound(editor), &changed);
+        back ? editor.history.Undo(Sound(editor), &changed) : editor.history.Redo(Sound(editor), &changed);
     if (result == StepResult::NoMemory) ShowLowMemory(0, 0);
     if (result != StepResult::Done) {
         MessageBeep(MB_ICONWARNING);
@@ -322,7 +322,7 @@ HMENU BuildMenu(Editor& editor)
     AppendMenuA(edit, MF_STRING, kLeftChannel, "&Left Channel\tCtrl+L");
     AppendMenuA(edit, MF_STRING, kRightChannel, "R&ight Channel\tCtrl+R");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
-    editor.plugin.addMenus(bar);
+    editor.plugin.AddMenus(bar);
     return bar;
 }
 
@@ -342,7 +342,7 @@ void Command(Editor& editor, UINT command)
     case kLeftChannel: ChooseChannels(editor, ChannelChoice::Left); return;
     case kRightChannel: ChooseChannels(editor, ChannelChoice::Right); return;
     }
-    if (const ProcessRow* row = editor.plugin.rowOfCommand(command)) RunProcess(editor, *row);
+    if (const ProcessRow* row = editor.plugin.RowOfCommand(command)) RunProcess(editor, *row);
 }
 
 bool Create(Editor& editor, HWND window)
@@ -357,20 +357,20 @@ bool Create(Editor& editor, HWND window)
                                     nullptr);
     SendMessageA(editor.status, SB_SETPARTS, kPartCount, reinterpret_cast<LPARAM>(kPartRightEdges));
     std::string problem;
-    if (!editor.plugin.load(PluginPathBesideProgram(), &problem)) Warn(editor, problem);
+    if (!editor.plugin.Load(PluginPathBesideProgram(), &problem)) Warn(editor, problem);
     SetMenu(window, BuildMenu(editor));
-    editor.plugin.menuShown(OdHostSound_Context(editor.model.sound));
+    editor.plugin.MenuShown(OdHostSound_Context(editor.model.sound));
     ShowEverything(editor);
     return true;
 }
 
 void Destroy(Editor& editor)
 {
-    editor.plugin.menuGoing();
+    editor.plugin.MenuGoing();
     HMENU menu = GetMenu(editor.window);
     SetMenu(editor.window, nullptr);
     DestroyMenu(menu);
-    editor.history.clear();
+    editor.history.Clear();
     OdHostSound_Destroy(editor.model.sound);
     editor.model.sound = nullptr;
 }

@@ -37,7 +37,7 @@ PluginHost::~PluginHost()
     if (module_) FreeLibrary(module_);
 }
 
-bool PluginHost::load(const std::string& path, std::string* problem)
+bool PluginHost::Load(const std::string& path, std::string* problem)
 {
     module_ = LoadLibraryA(path.c_str());
     if (!module_) {
@@ -57,13 +57,13 @@ bool PluginHost::load(const std::string& path, std::string* problem)
         const ProcessEntry& entry = descriptor_->processes[i];
         rows_.push_back(ProcessRow{&entry, kFirstProcessCommand + i, LoadText(module_, entry.helpString), nullptr});
     }
-    cutIcons();
+    CutIcons();
     return true;
 }
 
 // Each row's cell of the icon strip: 16 rows of pixels per cell from the top, the icon in the
 // cell's left 16 columns.
-void PluginHost::cutIcons()
+void PluginHost::CutIcons()
 {
     HBITMAP strip = static_cast<HBITMAP>(
         LoadImageA(module_, MAKEINTRESOURCEA(descriptor_->iconBitmap), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
@@ -89,7 +89,7 @@ void PluginHost::cutIcons()
     DeleteObject(strip);
 }
 
-void PluginHost::addMenus(HMENU bar)
+void PluginHost::AddMenus(HMENU bar)
 {
     for (const ProcessRow& row : rows_) {
         const char* group = row.entry->menuGroup ? row.entry->menuGroup : "Process";
@@ -105,17 +105,17 @@ void PluginHost::addMenus(HMENU bar)
     }
 }
 
-void PluginHost::menuShown(EditContext* context)
+void PluginHost::MenuShown(EditContext* context)
 {
     if (entry_) entry_(PLUGIN_CODE_MENU_OPEN, reinterpret_cast<intptr_t>(context), 0, 0);
 }
 
-void PluginHost::menuGoing()
+void PluginHost::MenuGoing()
 {
     if (entry_) entry_(PLUGIN_CODE_MENU_CLOSE, 0, 0, 0);
 }
 
-const ProcessRow* PluginHost::rowOfCommand(UINT command) const
+const ProcessRow* PluginHost::RowOfCommand(UINT command) const
 {
     for (const ProcessRow& row : rows_) {
         if (row.command == command) return &row;

@@ -28,19 +28,19 @@ public:
     PluginHost& operator=(const PluginHost&) = delete;
 
     // Loads the library and asks it for its descriptor (code 100). False with the reason.
-    bool load(const std::string& path, std::string* problem);
+    bool Load(const std::string& path, std::string* problem);
     // Appends the menu groups to the menu bar, in table order.
-    void addMenus(HMENU bar);
+    void AddMenus(HMENU bar);
     // Code 4 once the window shows the menu, code 5 before the menu goes.
-    void menuShown(EditContext* context);
-    void menuGoing();
+    void MenuShown(EditContext* context);
+    void MenuGoing();
 
-    const ProcessRow* rowOfCommand(UINT command) const;
-    const std::vector<ProcessRow>& rows() const { return rows_; }
+    const ProcessRow* RowOfCommand(UINT command) const;
+    const std::vector<ProcessRow>& Rows() const { return rows_; }
 
 private:
     using Entry = intptr_t(ODLAPI*)(int32_t code, intptr_t arg, intptr_t third, intptr_t fourth);
-    void cutIcons();
+    void CutIcons();
 
     HMODULE module_ = nullptr;
     Entry entry_ = nullptr;

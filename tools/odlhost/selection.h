@@ -11,9 +11,9 @@ struct Selection {
     int32_t caret = 0;
     ChannelChoice channels = ChannelChoice::Both;
 
-    int32_t first() const { return anchor < caret ? anchor : caret; }
-    int32_t last() const { return anchor < caret ? caret : anchor; }
-    int32_t length() const { return last() - first() + 1; }
+    int32_t First() const { return anchor < caret ? anchor : caret; }
+    int32_t Last() const { return anchor < caret ? caret : anchor; }
+    int32_t Length() const { return Last() - First() + 1; }
 };
 
 // The frame under pixel column x of a view `width` columns wide over `frames` frames: columns

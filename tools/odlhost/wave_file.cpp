@@ -50,11 +50,11 @@ class MmioFile {
 public:
     MmioFile(const std::string& path, DWORD mode)
         : handle_(mmioOpenA(const_cast<char*>(path.c_str()), nullptr, mode)) {}
-    ~MmioFile() { close(); }
+    ~MmioFile() { Close(); }
     MmioFile(const MmioFile&) = delete;
     MmioFile& operator=(const MmioFile&) = delete;
-    HMMIO get() const { return handle_; }
-    bool close()
+    HMMIO Get() const { return handle_; }
+    bool Close()
     {
         const bool ok = !handle_ || mmioClose(handle_, 0) == MMSYSERR_NOERROR;
         handle_ = nullptr;
@@ -158,30 +158,30 @@ WaveLoad LoadWaveFile(const std::string& path)
     const std::string name = FileNameOf(path);
     const int64_t size = FileSize(path);
     MmioFile file(path, MMIO_READ | MMIO_ALLOCBUF);
-    if (size < 0 || !file.get())
+    if (size < 0 || !file.Get())
         return Refuse(Sentence("%s cannot be opened: %s.", name, SystemErrorText(GetLastError())));
 
     MMCKINFO riff = {};
     riff.fccType = kWave;
-    if (mmioDescend(file.get(), &riff, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR)
+    if (mmioDescend(file.Get(), &riff, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR)
         return Refuse(Sentence("%s is not a WAV file.", name));
     const bool riffComplete = riff.dwDataOffset + static_cast<int64_t>(riff.cksize) <= size;
 
     MMCKINFO formatChunk = {};
-    if (!Descend(file.get(), &formatChunk, &riff, kFormat))
+    if (!Descend(file.Get(), &formatChunk, &riff, kFormat))
         return Refuse(Sentence(riffComplete ? "%s has no format chunk." : "%s is truncated.", name));
     uint8_t formatBytes[kExtensibleBytes] = {};
     const LONG formatSize = static_cast<LONG>(formatChunk.cksize < sizeof formatBytes ? formatChunk.cksize
                                                                                        : sizeof formatBytes);
-    if (mmioRead(file.get(), reinterpret_cast<char*>(formatBytes), formatSize) != formatSize)
+    if (mmioRead(file.Get(), reinterpret_cast<char*>(formatBytes), formatSize) != formatSize)
         return Refuse(Sentence("%s is truncated.", name));
     WAVEFORMATEX format;
     std::string problem;
     if (!CheckFormat(formatBytes, static_cast<size_t>(formatSize), name, &format, &problem)) return Refuse(problem);
-    mmioAscend(file.get(), &formatChunk, 0);
+    mmioAscend(file.Get(), &formatChunk, 0);
 
     MMCKINFO dataChunk = {};
-    if (!Descend(file.get(), &dataChunk, &riff, kData))
+    if (!Descend(file.Get(), &dataChunk, &riff, kData))
         return Refuse(Sentence(riffComplete ? "%s has no data chunk." : "%s is truncated.", name));
     if (dataChunk.dwDataOffset + static_cast<int64_t>(dataChunk.cksize) > size) {
         char counts[96];
@@ -199,7 +199,7 @@ WaveLoad LoadWaveFile(const std::string& path)
         return load;
     }
     const LONG bytes = frames * format.nBlockAlign;
-    if (bytes > 0 && mmioRead(file.get(), reinterpret_cast<char*>(OdHostSound_Data(load.sound)), bytes) != bytes) {
+    if (bytes > 0 && mmioRead(file.Get(), reinterpret_cast<char*>(OdHostSound_Data(load.sound)), bytes) != bytes) {
         OdHostSound_Destroy(load.sound);
         return Refuse(Sentence("%s is truncated.", name));
     }
@@ -216,8 +216,8 @@ bool SaveWaveFile(const std::string& path, OdHostSound* sound, std::string* prob
         return false;
     }
     MmioFile file(temporary, MMIO_CREATE | MMIO_WRITE | MMIO_ALLOCBUF);
-    bool written = file.get() && WriteWave(file.get(), sound);
-    written = file.close() && written;
+    bool written = file.Get() && WriteWave(file.Get(), sound);
+    written = file.Close() && written;
     if (!written || !MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = GetLastError();
         DeleteFileA(temporary);

@@ -53,8 +53,8 @@ void PaintLane(HDC dc, const WaveViewModel& model, int32_t channel, int top, int
     const int32_t frames = OdHostSound_Frames(sound);
     const int32_t channels = OdHostSound_Channels(sound);
     const bool chosen = ChannelChosen(model.selection.channels, channels, channel);
-    const int selLeft = ColumnOfFrame(model.selection.first(), width, frames);
-    const int selRight = std::max(selLeft + 1, ColumnOfFrame(model.selection.last() + 1, width, frames));
+    const int selLeft = ColumnOfFrame(model.selection.First(), width, frames);
+    const int selRight = std::max(selLeft + 1, ColumnOfFrame(model.selection.Last() + 1, width, frames));
     if (chosen) Fill(dc, selLeft, top, selRight, top + height, kSelected);
     Fill(dc, 0, top + height / 2, width, top + height / 2 + 1, kMidLine);
     for (int x = 0; x < width && frames > 0; ++x) {

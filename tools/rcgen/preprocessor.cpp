@@ -74,16 +74,16 @@ std::string ReadWholeFile(const std::string& path)
     return text.str();
 }
 
-std::vector<SourceLine> Preprocessor::run(const std::string& path)
+std::vector<SourceLine> Preprocessor::Run(const std::string& path)
 {
     std::vector<SourceLine> out;
-    include(path, out, 0);
+    Include(path, out, 0);
     if (!conditions_.empty())
         throw ScriptError(path + ": #if without #endif");
     return out;
 }
 
-bool Preprocessor::active() const
+bool Preprocessor::Active() const
 {
     for (bool condition : conditions_)
         if (!condition)
@@ -91,7 +91,7 @@ bool Preprocessor::active() const
     return true;
 }
 
-std::string Preprocessor::findInclude(const std::string& name, const std::string& fromFile) const
+std::string Preprocessor::FindInclude(const std::string& name, const std::string& fromFile) const
 {
     std::string beside = DirectoryOf(fromFile) + "/" + name;
     if (FileExists(beside))
@@ -102,7 +102,7 @@ std::string Preprocessor::findInclude(const std::string& name, const std::string
     throw ScriptError(fromFile + ": cannot find included file " + name);
 }
 
-void Preprocessor::include(const std::string& path, std::vector<SourceLine>& out, int depth)
+void Preprocessor::Include(const std::string& path, std::vector<SourceLine>& out, int depth)
 {
     if (depth > 16)
         throw ScriptError(path + ": includes nested too deeply");
@@ -124,13 +124,13 @@ void Preprocessor::include(const std::string& path, std::vector<SourceLine>& out
         }
         SourceLine line{Trim(StripComments(raw, inBlock)), path, number};
         if (!line.text.empty() && line.text[0] == '#')
-            directive(Trim(line.text.substr(1)), line, out, depth);
-        else if (active() && !line.text.empty())
+            Directive(Trim(line.text.substr(1)), line, out, depth);
+        else if (Active() && !line.text.empty())
             out.push_back(line);
     }
 }
 
-void Preprocessor::directive(const std::string& body, const SourceLine& where, std::vector<SourceLine>& out,
+void Preprocessor::Directive(const std::string& body, const SourceLine& where, std::vector<SourceLine>& out,
                              int depth)
 {
     std::istringstream words(body);
@@ -157,7 +157,7 @@ void Preprocessor::directive(const std::string& body, const SourceLine& where, s
             throw ScriptError(place + "#endif without #if");
         conditions_.pop_back();
         elseSeen_.pop_back();
-    } else if (!active() || name == "pragma") {
+    } else if (!Active() || name == "pragma") {
         return;
     } else if (name == "define") {
         size_t at = body.find(argument) + argument.size();
@@ -172,7 +172,7 @@ void Preprocessor::directive(const std::string& body, const SourceLine& where, s
             return;
         if (target.size() < 2 || target.front() != '"' || target.back() != '"')
             throw ScriptError(place + "malformed #include");
-        include(findInclude(target.substr(1, target.size() - 2), where.file), out, depth + 1);
+        Include(FindInclude(target.substr(1, target.size() - 2), where.file), out, depth + 1);
     } else {
         throw ScriptError(place + "unsupported directive #" + name);
     }

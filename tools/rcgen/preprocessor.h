@@ -26,17 +26,17 @@ public:
     explicit Preprocessor(std::vector<std::string> includeDirs) : includeDirs_(std::move(includeDirs)) {}
 
     // The script's lines with directives done and comments removed.
-    std::vector<SourceLine> run(const std::string& path);
+    std::vector<SourceLine> Run(const std::string& path);
 
-    const std::map<std::string, std::string>& macros() const { return macros_; }
+    const std::map<std::string, std::string>& Macros() const { return macros_; }
     // Every file read, for build dependencies.
-    const std::vector<std::string>& filesRead() const { return filesRead_; }
+    const std::vector<std::string>& FilesRead() const { return filesRead_; }
 
 private:
-    void include(const std::string& path, std::vector<SourceLine>& out, int depth);
-    void directive(const std::string& body, const SourceLine& where, std::vector<SourceLine>& out, int depth);
-    std::string findInclude(const std::string& name, const std::string& fromFile) const;
-    bool active() const;
+    void Include(const std::string& path, std::vector<SourceLine>& out, int depth);
+    void Directive(const std::string& body, const SourceLine& where, std::vector<SourceLine>& out, int depth);
+    std::string FindInclude(const std::string& name, const std::string& fromFile) const;
+    bool Active() const;
 
     std::vector<std::string> includeDirs_;
     std::map<std::string, std::string> macros_;

@@ -70,9 +70,9 @@ int main(int argc, char** argv)
     try {
         Options options = ReadOptions(argc, argv);
         rcgen::Preprocessor preprocessor(options.includeDirs);
-        std::vector<rcgen::SourceLine> lines = preprocessor.run(options.script);
-        rcgen::ResourceScript script = rcgen::ParseScript(lines, preprocessor.macros());
-        std::vector<std::string> dependencies = preprocessor.filesRead();
+        std::vector<rcgen::SourceLine> lines = preprocessor.Run(options.script);
+        rcgen::ResourceScript script = rcgen::ParseScript(lines, preprocessor.Macros());
+        std::vector<std::string> dependencies = preprocessor.FilesRead();
         for (rcgen::BitmapResource& bitmap : script.bitmaps) {
             bitmap.path = FindBitmap(bitmap.path, options);
             std::string bytes = rcgen::ReadWholeFile(bitmap.path);

@@ -93,133 +93,133 @@ public:
         end_.where = lines.empty() ? "script" : lines.back().file + ": end";
     }
 
-    ResourceScript script()
+    ResourceScript Script()
     {
         ResourceScript script;
-        while (peek().kind != TokenKind::End)
-            statement(script);
+        while (Peek().kind != TokenKind::End)
+            Statement(script);
         return script;
     }
 
 private:
-    const Token& peek(size_t ahead = 0) const
+    const Token& Peek(size_t ahead = 0) const
     {
         return at_ + ahead < tokens_.size() ? tokens_[at_ + ahead] : end_;
     }
-    Token next()
+    Token Next()
     {
-        Token token = peek();
+        Token token = Peek();
         if (at_ < tokens_.size())
             ++at_;
         return token;
     }
-    bool isName(const char* name, size_t ahead = 0) const
+    bool IsName(const char* name, size_t ahead = 0) const
     {
-        return peek(ahead).kind == TokenKind::Name && peek(ahead).text == name;
+        return Peek(ahead).kind == TokenKind::Name && Peek(ahead).text == name;
     }
-    bool isSymbol(const char* symbol) const { return peek().kind == TokenKind::Symbol && peek().text == symbol; }
-    [[noreturn]] void fail(const std::string& message) const { throw ScriptError(peek().where + ": " + message); }
+    bool IsSymbol(const char* symbol) const { return Peek().kind == TokenKind::Symbol && Peek().text == symbol; }
+    [[noreturn]] void Fail(const std::string& message) const { throw ScriptError(Peek().where + ": " + message); }
 
-    void expectSymbol(const char* symbol)
+    void ExpectSymbol(const char* symbol)
     {
-        if (!isSymbol(symbol))
-            fail(std::string("expected '") + symbol + "'");
-        next();
+        if (!IsSymbol(symbol))
+            Fail(std::string("expected '") + symbol + "'");
+        Next();
     }
-    void skipComma()
+    void SkipComma()
     {
-        if (isSymbol(","))
-            next();
+        if (IsSymbol(","))
+            Next();
     }
-    std::string string()
+    std::string String()
     {
-        if (peek().kind != TokenKind::String)
-            fail("expected a quoted string");
-        return next().text;
+        if (Peek().kind != TokenKind::String)
+            Fail("expected a quoted string");
+        return Next().text;
     }
-    void begin()
+    void Begin()
     {
-        if (isName("BEGIN") || isSymbol("{"))
-            next();
+        if (IsName("BEGIN") || IsSymbol("{"))
+            Next();
         else
-            fail("expected BEGIN");
+            Fail("expected BEGIN");
     }
-    bool atEnd()
+    bool AtEnd()
     {
-        if (isName("END") || isSymbol("}")) {
-            next();
+        if (IsName("END") || IsSymbol("}")) {
+            Next();
             return true;
         }
-        if (peek().kind == TokenKind::End)
-            fail("missing END");
+        if (Peek().kind == TokenKind::End)
+            Fail("missing END");
         return false;
     }
 
     // Integer expressions: | over & over + - over * / over unary - ~, names from the macros.
-    long long expression() { return orTerm(); }
-    long long orTerm()
+    long long Expression() { return OrTerm(); }
+    long long OrTerm()
     {
-        long long value = andTerm();
-        while (isSymbol("|")) {
-            next();
-            value |= andTerm();
+        long long value = AndTerm();
+        while (IsSymbol("|")) {
+            Next();
+            value |= AndTerm();
         }
         return value;
     }
-    long long andTerm()
+    long long AndTerm()
     {
-        long long value = sum();
-        while (isSymbol("&")) {
-            next();
-            value &= sum();
+        long long value = Sum();
+        while (IsSymbol("&")) {
+            Next();
+            value &= Sum();
         }
         return value;
     }
-    long long sum()
+    long long Sum()
     {
-        long long value = product();
-        while (isSymbol("+") || isSymbol("-")) {
-            bool plus = next().text == "+";
-            long long operand = product();
+        long long value = Product();
+        while (IsSymbol("+") || IsSymbol("-")) {
+            bool plus = Next().text == "+";
+            long long operand = Product();
             value = plus ? value + operand : value - operand;
         }
         return value;
     }
-    long long product()
+    long long Product()
     {
-        long long value = unary();
-        while (isSymbol("*") || isSymbol("/")) {
-            bool times = next().text == "*";
-            long long operand = unary();
+        long long value = Unary();
+        while (IsSymbol("*") || IsSymbol("/")) {
+            bool times = Next().text == "*";
+            long long operand = Unary();
             if (!times && operand == 0)
-                fail("division by zero");
+                Fail("division by zero");
             value = times ? value * operand : value / operand;
         }
         return value;
     }
-    long long unary()
+    long long Unary()
     {
-        if (isSymbol("-")) {
-            next();
-            return -unary();
+        if (IsSymbol("-")) {
+            Next();
+            return -Unary();
         }
-        if (isSymbol("~")) {
-            next();
-            return ~unary();
+        if (IsSymbol("~")) {
+            Next();
+            return ~Unary();
         }
-        if (isSymbol("(")) {
-            next();
-            long long value = expression();
-            expectSymbol(")");
+        if (IsSymbol("(")) {
+            Next();
+            long long value = Expression();
+            ExpectSymbol(")");
             return value;
         }
-        if (peek().kind == TokenKind::Number)
-            return next().number;
-        if (peek().kind == TokenKind::Name)
-            return macro(next());
-        fail("expected a number");
+        if (Peek().kind == TokenKind::Number)
+            return Next().number;
+        if (Peek().kind == TokenKind::Name)
+            return Macro(Next());
+        Fail("expected a number");
     }
-    long long macro(const Token& name)
+    long long Macro(const Token& name)
     {
         auto found = macros_.find(name.text);
         if (found == macros_.end())
@@ -227,8 +227,8 @@ private:
         if (!expanding_.insert(name.text).second)
             throw ScriptError(name.where + ": macro " + name.text + " refers to itself");
         Parser inner(*this, Tokenize(found->second, name.where + " (in " + name.text + ")"));
-        long long value = inner.expression();
-        if (inner.peek().kind != TokenKind::End)
+        long long value = inner.Expression();
+        if (inner.Peek().kind != TokenKind::End)
             throw ScriptError(name.where + ": macro " + name.text + " is not a number");
         expanding_.erase(name.text);
         return value;
@@ -236,121 +236,121 @@ private:
     Parser(const Parser& outer, std::vector<Token> tokens)
         : macros_(outer.macros_), tokens_(std::move(tokens)), expanding_(outer.expanding_)
     {
-        end_.where = outer.peek().where;
+        end_.where = outer.Peek().where;
     }
 
-    void statement(ResourceScript& script)
+    void Statement(ResourceScript& script)
     {
-        if (isName("STRINGTABLE")) {
-            next();
-            stringTable(script);
+        if (IsName("STRINGTABLE")) {
+            Next();
+            StringTable(script);
             return;
         }
-        if (isName("LANGUAGE")) {
-            next();
-            expression();
-            skipComma();
-            expression();
+        if (IsName("LANGUAGE")) {
+            Next();
+            Expression();
+            SkipComma();
+            Expression();
             return;
         }
-        long long id = expression();
+        long long id = Expression();
         if (id < 0 || id > 0xFFFF)
-            fail("resource id out of range");
-        if (isName("BITMAP")) {
-            next();
+            Fail("resource id out of range");
+        if (IsName("BITMAP")) {
+            Next();
             BitmapResource bitmap;
             bitmap.id = static_cast<uint32_t>(id);
-            bitmap.path = string();
+            bitmap.path = String();
             script.bitmaps.push_back(bitmap);
-        } else if (isName("DIALOGEX") || isName("DIALOG")) {
-            bool extended = next().text == "DIALOGEX";
-            script.dialogs.push_back(dialog(static_cast<uint32_t>(id), extended));
+        } else if (IsName("DIALOGEX") || IsName("DIALOG")) {
+            bool extended = Next().text == "DIALOGEX";
+            script.dialogs.push_back(Dialog(static_cast<uint32_t>(id), extended));
         } else {
-            fail("unsupported resource type " + peek().text);
+            Fail("unsupported resource type " + Peek().text);
         }
     }
 
-    void stringTable(ResourceScript& script)
+    void StringTable(ResourceScript& script)
     {
-        while (!isName("BEGIN") && !isSymbol("{") && peek().kind != TokenKind::End)
-            next();  // memory options such as DISCARDABLE
-        begin();
-        while (!atEnd()) {
+        while (!IsName("BEGIN") && !IsSymbol("{") && Peek().kind != TokenKind::End)
+            Next();  // memory options such as DISCARDABLE
+        Begin();
+        while (!AtEnd()) {
             StringResource entry;
-            entry.id = static_cast<uint32_t>(expression());
-            skipComma();
-            entry.text = string();
+            entry.id = static_cast<uint32_t>(Expression());
+            SkipComma();
+            entry.text = String();
             script.strings.push_back(entry);
         }
     }
 
-    DialogResource dialog(uint32_t id, bool extended)
+    DialogResource Dialog(uint32_t id, bool extended)
     {
         DialogResource dialog;
         dialog.id = id;
-        dialog.x = static_cast<int>(expression());
-        expectSymbol(",");
-        dialog.y = static_cast<int>(expression());
-        expectSymbol(",");
-        dialog.width = static_cast<int>(expression());
-        expectSymbol(",");
-        dialog.height = static_cast<int>(expression());
-        if (extended && isSymbol(",")) {
-            next();
-            expression();  // help id
+        dialog.x = static_cast<int>(Expression());
+        ExpectSymbol(",");
+        dialog.y = static_cast<int>(Expression());
+        ExpectSymbol(",");
+        dialog.width = static_cast<int>(Expression());
+        ExpectSymbol(",");
+        dialog.height = static_cast<int>(Expression());
+        if (extended && IsSymbol(",")) {
+            Next();
+            Expression();  // help id
         }
-        while (!isName("BEGIN") && !isSymbol("{"))
-            dialogOption(dialog, extended);
-        begin();
-        while (!atEnd())
-            dialog.controls.push_back(control());
+        while (!IsName("BEGIN") && !IsSymbol("{"))
+            DialogOption(dialog, extended);
+        Begin();
+        while (!AtEnd())
+            dialog.controls.push_back(Control());
         return dialog;
     }
 
-    void dialogOption(DialogResource& dialog, bool extended)
+    void DialogOption(DialogResource& dialog, bool extended)
     {
-        Token option = next();
+        Token option = Next();
         if (option.text == "STYLE") {
-            dialog.style = static_cast<uint32_t>(expression());
+            dialog.style = static_cast<uint32_t>(Expression());
         } else if (option.text == "EXSTYLE") {
-            dialog.exStyle = static_cast<uint32_t>(expression());
+            dialog.exStyle = static_cast<uint32_t>(Expression());
         } else if (option.text == "CAPTION") {
-            dialog.caption = string();
+            dialog.caption = String();
         } else if (option.text == "FONT") {
             dialog.hasFont = true;
-            dialog.pointSize = static_cast<int>(expression());
-            expectSymbol(",");
-            dialog.faceName = string();
-            for (int extra = 0; extended && extra < 3 && isSymbol(","); ++extra) {
-                next();
-                expression();  // weight, italic, character set
+            dialog.pointSize = static_cast<int>(Expression());
+            ExpectSymbol(",");
+            dialog.faceName = String();
+            for (int extra = 0; extended && extra < 3 && IsSymbol(","); ++extra) {
+                Next();
+                Expression();  // weight, italic, character set
             }
         } else {
             throw ScriptError(option.where + ": unsupported dialog option " + option.text);
         }
     }
 
-    ControlResource control()
+    ControlResource Control()
     {
-        if (!isName("CONTROL"))
-            fail("only CONTROL statements are supported in dialogs, not " + peek().text);
-        next();
+        if (!IsName("CONTROL"))
+            Fail("only CONTROL statements are supported in dialogs, not " + Peek().text);
+        Next();
         ControlResource control;
-        control.text = string();
-        expectSymbol(",");
-        control.id = static_cast<int32_t>(expression());
-        expectSymbol(",");
-        control.className = peek().kind == TokenKind::Name ? next().text : string();
-        expectSymbol(",");
-        control.style = static_cast<uint32_t>(expression());
+        control.text = String();
+        ExpectSymbol(",");
+        control.id = static_cast<int32_t>(Expression());
+        ExpectSymbol(",");
+        control.className = Peek().kind == TokenKind::Name ? Next().text : String();
+        ExpectSymbol(",");
+        control.style = static_cast<uint32_t>(Expression());
         int* box[] = {&control.x, &control.y, &control.width, &control.height};
         for (int* field : box) {
-            expectSymbol(",");
-            *field = static_cast<int>(expression());
+            ExpectSymbol(",");
+            *field = static_cast<int>(Expression());
         }
-        if (isSymbol(",")) {
-            next();
-            control.exStyle = static_cast<uint32_t>(expression());
+        if (IsSymbol(",")) {
+            Next();
+            control.exStyle = static_cast<uint32_t>(Expression());
         }
         return control;
     }
@@ -366,7 +366,7 @@ private:
 
 ResourceScript ParseScript(const std::vector<SourceLine>& lines, const std::map<std::string, std::string>& macros)
 {
-    return Parser(lines, macros).script();
+    return Parser(lines, macros).Script();
 }
 
 }  // namespace rcgen

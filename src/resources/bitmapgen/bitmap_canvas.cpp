@@ -48,26 +48,26 @@ Canvas::Canvas(int width, int height, Colour ground)
 {
 }
 
-void Canvas::plot(int x, int y, Colour colour)
+void Canvas::Plot(int x, int y, Colour colour)
 {
     if (x >= 0 && y >= 0 && x < width_ && y < height_)
         pixels_[size_t(y) * width_ + x] = colour;
 }
 
-void Canvas::fill(int left, int top, int width, int height, Colour colour)
+void Canvas::Fill(int left, int top, int width, int height, Colour colour)
 {
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x)
-            plot(x, y, colour);
+            Plot(x, y, colour);
 }
 
-void Canvas::line(int x0, int y0, int x1, int y1, Colour colour)
+void Canvas::Line(int x0, int y0, int x1, int y1, Colour colour)
 {
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int error = dx + dy;
     for (;;) {
-        plot(x0, y0, colour);
+        Plot(x0, y0, colour);
         if (x0 == x1 && y0 == y1)
             return;
         int doubled = 2 * error;
@@ -82,7 +82,7 @@ void Canvas::line(int x0, int y0, int x1, int y1, Colour colour)
     }
 }
 
-int Canvas::textWidth(const std::string& text)
+int Canvas::TextWidth(const std::string& text)
 {
     int width = 0;
     for (char c : text)
@@ -90,19 +90,19 @@ int Canvas::textWidth(const std::string& text)
     return width > 0 ? width - 1 : 0;
 }
 
-void Canvas::text(int x, int y, const std::string& text, Colour colour)
+void Canvas::Text(int x, int y, const std::string& text, Colour colour)
 {
     for (char c : text) {
         const std::vector<std::string>& glyph = Glyphs().at(c);
         for (int row = 0; row < int(glyph.size()); ++row)
             for (int column = 0; column < int(glyph[row].size()); ++column)
                 if (glyph[row][column] == '#')
-                    plot(x + column, y + row, colour);
+                    Plot(x + column, y + row, colour);
         x += int(glyph[0].size()) + 1;
     }
 }
 
-void Canvas::save(const std::string& path) const
+void Canvas::Save(const std::string& path) const
 {
     const uint32_t rowBytes = ((uint32_t(width_) * 4 + 31) / 32) * 4;
     const uint32_t imageBytes = rowBytes * uint32_t(height_);
@@ -132,7 +132,7 @@ void Canvas::save(const std::string& path) const
     for (int y = height_ - 1; y >= 0; --y) {
         std::string row(rowBytes, '\0');
         for (int x = 0; x < width_; ++x)
-            row[size_t(x / 2)] = char(row[size_t(x / 2)] | (at(x, y) << (x % 2 ? 0 : 4)));
+            row[size_t(x / 2)] = char(row[size_t(x / 2)] | (At(x, y) << (x % 2 ? 0 : 4)));
         out += row;
     }
     std::ofstream file(path, std::ios::binary);

@@ -32,19 +32,19 @@ class Canvas {
 public:
     Canvas(int width, int height, Colour ground);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Colour at(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Colour At(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
 
-    void plot(int x, int y, Colour colour);
-    void fill(int left, int top, int width, int height, Colour colour);
-    void line(int x0, int y0, int x1, int y1, Colour colour);
+    void Plot(int x, int y, Colour colour);
+    void Fill(int left, int top, int width, int height, Colour colour);
+    void Line(int x0, int y0, int x1, int y1, Colour colour);
     // Text in a 3 x 5 pixel face (letters E, Q and f, digits); (x, y) is the top left corner.
-    void text(int x, int y, const std::string& text, Colour colour);
-    static int textWidth(const std::string& text);
+    void Text(int x, int y, const std::string& text, Colour colour);
+    static int TextWidth(const std::string& text);
 
     // Writes a bottom-up, uncompressed 4-bit DIB with its file header.
-    void save(const std::string& path) const;
+    void Save(const std::string& path) const;
 
 private:
     int width_;

@@ -15,9 +15,9 @@ int main(int argc, char** argv)
     const char* sketchNames[] = {"style_highpass.bmp", "style_lowpass.bmp", "style_bandpass.bmp",
                                  "style_bandreject.bmp"};
     try {
-        bitmapgen::DrawMenuIcons().save(dir + "/menu_icons.bmp");
+        bitmapgen::DrawMenuIcons().Save(dir + "/menu_icons.bmp");
         for (int style = 0; style < 4; ++style)
-            bitmapgen::DrawStyleSketch(style).save(dir + "/" + sketchNames[style]);
+            bitmapgen::DrawStyleSketch(style).Save(dir + "/" + sketchNames[style]);
     } catch (const std::exception& error) {
         std::cerr << "odlflt_bitmapgen: " << error.what() << "\n";
         return 1;

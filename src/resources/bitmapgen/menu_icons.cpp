@@ -13,18 +13,18 @@ const int kParagraphicCell = 21;
 
 void Letters(Canvas& canvas, int top)
 {
-    canvas.text(4, top + 1, "EQ", kBlack);
+    canvas.Text(4, top + 1, "EQ", kBlack);
 }
 
 // A band-pass outline: low, rising, flat top, falling, low.
 void ParametricResponse(Canvas& canvas, int top)
 {
     int low = top + 14, high = top + 9;
-    canvas.line(0, low, 3, low, kNavy);
-    canvas.line(3, low, 6, high, kNavy);
-    canvas.line(6, high, 9, high, kNavy);
-    canvas.line(9, high, 12, low, kNavy);
-    canvas.line(12, low, 15, low, kNavy);
+    canvas.Line(0, low, 3, low, kNavy);
+    canvas.Line(3, low, 6, high, kNavy);
+    canvas.Line(6, high, 9, high, kNavy);
+    canvas.Line(9, high, 12, low, kNavy);
+    canvas.Line(12, low, 15, low, kNavy);
 }
 
 // Octave-band bars of different heights, like the Graphic EQ's faders.
@@ -32,7 +32,7 @@ void GraphicResponse(Canvas& canvas, int top)
 {
     const int heights[] = {3, 5, 6, 4, 2, 4, 6};
     for (int bar = 0; bar < 7; ++bar)
-        canvas.fill(1 + 2 * bar, top + 15 - heights[bar], 1, heights[bar], kNavy);
+        canvas.Fill(1 + 2 * bar, top + 15 - heights[bar], 1, heights[bar], kNavy);
 }
 
 // A smooth curve with a bump and a dip, like the Paragraphic EQ's peaking bands.
@@ -40,7 +40,7 @@ void ParagraphicResponse(Canvas& canvas, int top)
 {
     const int rows[16] = {12, 12, 11, 10, 9, 9, 10, 11, 12, 13, 14, 14, 13, 12, 12, 12};
     for (int x = 0; x + 1 < 16; ++x)
-        canvas.line(x, top + rows[x], x + 1, top + rows[x + 1], kNavy);
+        canvas.Line(x, top + rows[x], x + 1, top + rows[x + 1], kNavy);
 }
 
 }  // namespace

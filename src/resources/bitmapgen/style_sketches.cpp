@@ -25,16 +25,16 @@ struct Corner {
 void ResponseLine(Canvas& canvas, const std::vector<Corner>& corners)
 {
     for (size_t i = 0; i + 1 < corners.size(); ++i) {
-        canvas.line(corners[i].x, corners[i].y, corners[i + 1].x, corners[i + 1].y, kRed);
-        canvas.line(corners[i].x, corners[i].y + 1, corners[i + 1].x, corners[i + 1].y + 1, kRed);
+        canvas.Line(corners[i].x, corners[i].y, corners[i + 1].x, corners[i + 1].y, kRed);
+        canvas.Line(corners[i].x, corners[i].y + 1, corners[i + 1].x, corners[i + 1].y + 1, kRed);
     }
 }
 
 void Edge(Canvas& canvas, int x, int number)
 {
-    canvas.line(x, kEdgeTop, x, kEdgeBottom, kBlack);
+    canvas.Line(x, kEdgeTop, x, kEdgeBottom, kBlack);
     std::string label = "f" + std::to_string(number);
-    canvas.text(x - Canvas::textWidth(label) / 2, kLabelTop, label, kBlack);
+    canvas.Text(x - Canvas::TextWidth(label) / 2, kLabelTop, label, kBlack);
 }
 
 }  // namespace
