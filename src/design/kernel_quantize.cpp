@@ -1,6 +1,7 @@
 #include "kernel_quantize.h"
 
 #include <math.h>
+#include <stdint.h>
 
 #include "design_codes.h"
 #include "design_state.h"
@@ -26,9 +27,16 @@ void ApplyFallingHalfHamming(float* taps, int32_t count, int32_t n)
         taps[k] = static_cast<float>(taps[k] * (0.54 - 0.46 * cos((n - k) * kPi / n)));
 }
 
+// Saturated at the 32-bit range: the fixed-point copy is scaled by the total gain alone, so a
+// kernel whose peak is far above 1 (an unlucky exchange) with a deep cut reaches beyond it.
 int32_t RoundHalfAwayFromZero(double v)
 {
-    return static_cast<int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
+    const double rounded = v >= 0.0 ? v + 0.5 : v - 0.5;
+    if (rounded >= 2147483647.0)
+        return INT32_MAX;
+    if (rounded <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(rounded);
 }
 
 }  // namespace

@@ -89,6 +89,18 @@ TEST_F(QuantizeTest, PeakAboveOneDividesTheGain)
     EXPECT_EQ(kernel->floatTaps[2], -0.25f);
 }
 
+// The fixed-point copy is scaled by the gain alone once a peak above 1 has divided it: a large
+// peak with a deep cut saturates at the 32-bit range instead of overflowing.
+TEST_F(QuantizeTest, AHugePeakWithADeepCutSaturatesTheFixedPointCopy)
+{
+    FirKernel* kernel = KernelWith({4000.0f, -4000.0f, 1.0f});
+    ASSERT_EQ(QuantizeKernel(kernel, 1e-3f), DESIGN_OK);
+    EXPECT_EQ(kernel->intTaps[0], INT32_MAX);
+    EXPECT_EQ(kernel->intTaps[1], INT32_MIN);
+    EXPECT_EQ(kernel->intTaps[2], 4095000);  // 4095 x 1 / 1e-3, in range
+    EXPECT_FLOAT_EQ(kernel->floatTaps[0], 1e-3f);
+}
+
 TEST_F(QuantizeTest, PeakBelowOneKeepsTheGain)
 {
     FirKernel* kernel = KernelWith({0.5f, -0.25f});
