@@ -1,8 +1,8 @@
 // Short runs of each process on a random sound: random samples, rate, length, selection and
 // channels, settings from a built-in preset or any numbers in the settings text, sometimes a
-// cancel at a chosen progress update, an undo answer, the stream's block size or the sample
-// cache switched off. Whatever the outcome, no sample outside the selection changes, a run
-// abandoned before filtering changes none, and no heap block is left behind.
+// cancel at a chosen progress update, a failed heap request, an undo answer, the stream's block
+// size or the sample cache switched off. Whatever the outcome, no sample outside the selection
+// changes, a run abandoned before filtering changes none, and no heap block is left behind.
 #include <stdint.h>
 #include <string.h>
 
@@ -15,6 +15,7 @@
 #include "graphic/graphic_presets.h"
 #include "graphic/graphic_process.h"
 #include "graphic/graphic_settings.h"
+#include "headless_script.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
@@ -70,15 +71,21 @@ void ChooseSettings(FuzzedDataProvider& input, const Process& process)
     OdUiScript_PresetChooseText(text);
 }
 
+// The selection the host handed over, kept apart from the record the process may write to.
+struct Selection {
+    int32_t start, end;
+    uint32_t channelSelect;
+};
+
 // Every sample of `after` that lies outside the selection equals its value in `before`.
 bool OutsideUnchanged(const std::vector<int16_t>& before, const int16_t* after, int32_t channels, int32_t frames,
-                      const EditContext& ctx)
+                      const Selection& selection)
 {
     for (int32_t frame = 0; frame < frames; ++frame) {
         for (int32_t channel = 0; channel < channels; ++channel) {
-            const bool selected = frame >= ctx.selStart && frame <= ctx.selEnd &&
-                                  (channels == 1 || ctx.channelSelect == 2 ||
-                                   ctx.channelSelect == static_cast<uint32_t>(channel));
+            const bool selected = frame >= selection.start && frame <= selection.end &&
+                                  (channels == 1 || selection.channelSelect == 2 ||
+                                   selection.channelSelect == static_cast<uint32_t>(channel));
             const size_t k = static_cast<size_t>(frame * channels + channel);
             if (!selected && before[k] != after[k])
                 return false;
@@ -103,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t undoAnswer = input.ConsumeIntegralInRange<int32_t>(0, 2);
     const int32_t streamBlock = input.ConsumeBool() ? 0 : input.ConsumeIntegralInRange<int32_t>(1, 5000);
     const bool cacheOff = input.ConsumeBool();
+    const uint64_t failHeapAt = input.ConsumeIntegralInRange<int>(0, 7) ? 0 : input.ConsumeIntegralInRange<uint64_t>(1, 40);
 
     ResetHost();
     ChooseSettings(input, process);
@@ -118,12 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         OdScript_SetStreamBlockFrames(streamBlock);
     OdScript_SetCheckUndoAnswer(undoAnswer);
     OdUiScript_CancelProgressAt(cancelAt);
+    HeadlessHeapFailRequest(failHeapAt);
 
-    EditContext* ctx = OdHostSound_Context(sound);
-    const int32_t result = process.run(ctx);
+    const int32_t result = process.run(OdHostSound_Context(sound));
+    HeadlessHeapFailRequest(0);
     const int16_t* after = OdHostSound_Data(sound);
 
-    FUZZ_CHECK(OutsideUnchanged(before, after, channels, frames, *ctx));
+    FUZZ_CHECK(OutsideUnchanged(before, after, channels, frames, Selection{selStart, selEnd, channelSelect}));
     if (result == -21 || result == -1 || undoAnswer == 2)
         FUZZ_CHECK(memcmp(before.data(), after, before.size() * sizeof(int16_t)) == 0);
     FUZZ_CHECK(result != 1 || cancelAt != 0);
