@@ -224,14 +224,17 @@ run_fuzz_suite() {
 }
 
 # Every target for `seconds`, side by side, from its seeds and the corpus the earlier runs grew
-# in build/fuzz/work; a line of executions and findings each. Findings become regression cases.
+# in build/fuzz/work; a line of executions and findings each. Findings become regression cases,
+# or pending inputs for a target that has some (a fault still open).
 fuzz_all_targets() {
     local seconds=$1 status=0 target
     local -A pids=()
     note "fuzzing ${#ODL_FUZZ_TARGETS[@]} targets for ${seconds}s each"
     for target in "${ODL_FUZZ_TARGETS[@]}"; do
-        bash scripts/fuzz_target.sh fuzz "build/fuzz/bin/$target" "fuzz/corpus/$target" \
-            "fuzz/regressions/$target" "build/fuzz/work/long/$target" "$seconds" &
+        local keep="fuzz/regressions/$target"
+        [ -n "$(ls -A "fuzz/pending/$target" 2>/dev/null)" ] && keep="fuzz/pending/$target"
+        bash scripts/fuzz_target.sh fuzz "build/fuzz/bin/$target" "fuzz/corpus/$target" "$keep" \
+            "build/fuzz/work/long/$target" "$seconds" long &
         pids[$target]=$!
     done
     for target in "${ODL_FUZZ_TARGETS[@]}"; do
@@ -242,7 +245,7 @@ fuzz_all_targets() {
             bash scripts/fuzz_target.sh pending "build/fuzz/bin/$target" "fuzz/pending/$target"
     done
     if [ $status -ne 0 ]; then
-        warn "findings were kept in fuzz/regressions: ./run test replays them; commit them with the fix"
+        warn "findings were kept in fuzz/regressions (./run test replays them) or fuzz/pending: commit them"
     fi
     return $status
 }
