@@ -1,6 +1,7 @@
 # Shared steps of ./run: installing, building, testing and summing up. Sourced, not run.
 
-# Debian packages the tree needs to build and test both trees and the benchmarks.
+# Debian packages the tree needs to build and test both trees and the benchmarks, and to make
+# the manual page and the Debian package (help2man, man-db, dpkg-dev and file).
 ODL_PACKAGES=(
     cmake ninja-build g++ pkg-config binutils
     g++-mingw-w64-i686 binutils-mingw-w64-i686
@@ -8,6 +9,7 @@ ODL_PACKAGES=(
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
     sox
+    help2man man-db dpkg-dev file
     clang libclang-rt-14-dev
 )
 

@@ -6,6 +6,7 @@
 // into the slot of the DC term's zero imaginary part. Converting is therefore one straight copy
 // each way, with the scale folded into it. Blocks whose alignment suits the plans are
 // transformed where they lie; others pass through the plans' own buffers.
+#include "fft_script.h"
 #include "fft_transform.h"
 
 #if defined(ODL_HAVE_FFTW)
@@ -16,18 +17,29 @@
 
 #include <new>
 
+#include "fftw_wisdom.h"
+
 namespace {
 
-// FFTW_ESTIMATE plans from heuristics in a few milliseconds. Timing candidates (FFTW_MEASURE,
-// ODLSIG_FFTW_PLANNER=measure) gains about 5 % at the lengths the convolution uses but costs
-// close to half a second per length and process, more than it saves on a sound of minutes.
-unsigned PlannerFlags()
+// FFTW_ESTIMATE plans from heuristics in a few milliseconds; FFTW_MEASURE times candidates, which
+// gains about 5 % at the lengths the convolution uses but costs close to half a second per
+// length, more than it saves on a sound of minutes. So measured plans are kept as wisdom in the
+// user's cache and measured once per length and machine; without a cache to keep them in, plans
+// are estimated. ODLSIG_FFTW_PLANNER=estimate estimates always, =measure measures every time and
+// leaves the cache alone.
+enum class Planner { Estimate, Measure, Cached };
+
+Planner ChosenPlanner()
 {
     const char* choice = getenv("ODLSIG_FFTW_PLANNER");
+    if (choice && strcmp(choice, "estimate") == 0)
+        return Planner::Estimate;
     if (choice && strcmp(choice, "measure") == 0)
-        return FFTW_MEASURE;
-    return FFTW_ESTIMATE;
+        return Planner::Measure;
+    return Planner::Cached;
 }
+
+int32_t gLastPlanning = OD_SIG_FFTW_NOT_PLANNED;
 
 class FftwRealTransform : public RealTransform {
 public:
@@ -35,10 +47,7 @@ public:
 
     ~FftwRealTransform() override
     {
-        if (forward_)
-            fftw_destroy_plan(forward_);
-        if (inverse_)
-            fftw_destroy_plan(inverse_);
+        DestroyPlans();
         fftw_free(samples_);
         fftw_free(bins_);
     }
@@ -49,10 +58,26 @@ public:
         bins_ = fftw_alloc_complex(n_ / 2 + 1);
         if (!samples_ || !bins_)
             return false;
-        const unsigned flags = PlannerFlags();
-        forward_ = fftw_plan_dft_r2c_1d(n_, samples_, bins_, flags);
-        inverse_ = fftw_plan_dft_c2r_1d(n_, bins_, samples_, flags);
-        return forward_ && inverse_;
+        switch (ChosenPlanner()) {
+        case Planner::Estimate:
+            return MakePlans(FFTW_ESTIMATE, OD_SIG_FFTW_ESTIMATED);
+        case Planner::Measure:
+            return MakePlans(FFTW_MEASURE, OD_SIG_FFTW_MEASURED);
+        case Planner::Cached:
+            break;
+        }
+        FftwWisdomCache cache;
+        if (MakePlans(FFTW_MEASURE | FFTW_WISDOM_ONLY, OD_SIG_FFTW_FROM_WISDOM))
+            return true;
+        if (!cache.lockForWriting())
+            return MakePlans(FFTW_ESTIMATE, OD_SIG_FFTW_ESTIMATED);
+        // Another process may have measured the length while this one waited for the lock.
+        if (MakePlans(FFTW_MEASURE | FFTW_WISDOM_ONLY, OD_SIG_FFTW_FROM_WISDOM))
+            return true;
+        if (!MakePlans(FFTW_MEASURE, OD_SIG_FFTW_MEASURED))
+            return false;
+        cache.save();
+        return true;
     }
 
     void Forward(double* data, double factor) override
@@ -96,6 +121,27 @@ public:
     }
 
 private:
+    // Both plans with these flags (measuring overwrites the plans' own buffers only).
+    bool MakePlans(unsigned flags, int32_t planning)
+    {
+        DestroyPlans();
+        forward_ = fftw_plan_dft_r2c_1d(n_, samples_, bins_, flags);
+        inverse_ = fftw_plan_dft_c2r_1d(n_, bins_, samples_, flags);
+        if (!forward_ || !inverse_)
+            return false;
+        gLastPlanning = planning;
+        return true;
+    }
+
+    void DestroyPlans()
+    {
+        if (forward_)
+            fftw_destroy_plan(forward_);
+        if (inverse_)
+            fftw_destroy_plan(inverse_);
+        forward_ = inverse_ = nullptr;
+    }
+
     bool FitsPlans(double* data) const { return fftw_alignment_of(data) == fftw_alignment_of(samples_); }
 
     int32_t n_;
@@ -123,8 +169,12 @@ std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t n)
     return transform;
 }
 
+extern "C" int32_t ODLAPI OdSigScript_LastFftwPlanning(void) { return gLastPlanning; }
+
 #else
 
 std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t) { return nullptr; }
+
+extern "C" int32_t ODLAPI OdSigScript_LastFftwPlanning(void) { return OD_SIG_FFTW_NOT_PLANNED; }
 
 #endif

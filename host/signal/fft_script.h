@@ -30,6 +30,15 @@ ODLSIG_API int32_t ODLAPI OdSigScript_HasFftw(void);
 // Handles prepared and not yet released.
 ODLSIG_API int32_t ODLAPI OdSigScript_LiveFftHandles(void);
 
+enum {
+    OD_SIG_FFTW_NOT_PLANNED = -1,
+    OD_SIG_FFTW_ESTIMATED = 0,    // from FFTW's heuristics
+    OD_SIG_FFTW_MEASURED = 1,     // timed now (and kept in the cache when there is one)
+    OD_SIG_FFTW_FROM_WISDOM = 2,  // measured in an earlier run, or earlier in this one
+};
+// How the latest FFTW handle's plans were made.
+ODLSIG_API int32_t ODLAPI OdSigScript_LastFftwPlanning(void);
+
 #ifdef __cplusplus
 }
 #endif

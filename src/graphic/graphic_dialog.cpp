@@ -3,12 +3,12 @@
 #include <stdlib.h>
 
 #include "design/design_codes.h"
+#include "fir/fir_outcome.h"
+#include "fir/fir_page.h"
 #include "graphic_presets.h"
 #include "graphic_process.h"
 #include "host_kernel.h"
 #include "host_user.h"
-#include "parametric/fir_outcome.h"
-#include "parametric/fir_page.h"
 #include "preset_dialog_request.h"
 #include "resources/resource_ids.h"
 

@@ -1,6 +1,6 @@
 #include "graphic_request.h"
 
-#include "parametric/fir_signal_format.h"
+#include "fir/fir_signal_format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "parametric_dialog.h"
 
-#include "fir_outcome.h"
-#include "fir_page.h"
+#include "fir/fir_outcome.h"
+#include "fir/fir_page.h"
 #include "host_kernel.h"
 #include "host_user.h"
 #include "parametric_edge_rules.h"

@@ -1,12 +1,9 @@
 #include "parametric_process.h"
 
-#include "fir_outcome.h"
-#include "host_kernel.h"
-#include "host_user.h"
+#include "fir/fir_process.h"
 #include "parametric_dialog.h"
 #include "parametric_presets.h"
 #include "parametric_request.h"
-#include "preset_dialog.h"
 #include "resources/resource_ids.h"
 
 int32_t RunParametricFilter(EditContext* context, const ParametricSettings& settings, HWND owner,
@@ -19,22 +16,23 @@ int32_t RunParametricFilter(EditContext* context, const ParametricSettings& sett
     return RunFirWithProgress(context, format, &spec, PARAMETRIC_TITLE, owner, progressFlags);
 }
 
+namespace {
+
+void Normalise(const EditContext& context, ParametricSettings* settings)
+{
+    NormaliseParametric(context.sampleRate, settings);
+}
+
+// Nothing changes after a refusal: the Parametric EQ neither closes the run with the host nor
+// sets flags.
+const FirProcessSteps<ParametricSettings> kParametricSteps{
+    IDD_PARAMETRIC, PARAMETRIC_TITLE, ParametricDialogProc, PARAMETRIC_PROCESS_ID, PARAMETRIC_PAYLOAD_FORMAT,
+    ParametricDefaults, Normalise, RunParametricFilter, FirRefusedRun::LeftAlone,
+};
+
+}  // namespace
+
 int32_t ODLAPI ParametricProcess(EditContext* context)
 {
-    ParametricSettings settings = ParametricDefaults();
-    if (ShowPresetDialog(context, IDD_PARAMETRIC, PARAMETRIC_TITLE, ParametricDialogProc, PARAMETRIC_PROCESS_ID,
-                         PARAMETRIC_PAYLOAD_FORMAT, &settings, sizeof settings, PRESET_REQUEST_FLAGS) < 0)
-        return -1;
-    NormaliseParametric(context->sampleRate, &settings);
-
-    const int32_t result = RunParametricFilter(context, settings, nullptr, FIR_RUN_PROGRESS_FLAGS);
-    if (IsFirRefusal(result)) {
-        // Nothing changed: the Parametric EQ neither closes the run with the host nor sets flags.
-        ReportFirRefusal(result);
-        return result;
-    }
-    GetSampleValue16(context, 0, 0, 1);  // the end-of-run call the host expects
-    if (result != FIR_ABANDONED)
-        context->resultFlags = FIR_RESULT_FLAGS;
-    return result;
+    return RunFirProcessSteps(context, kParametricSteps);
 }

@@ -1,6 +1,6 @@
 #include "parametric_request.h"
 
-#include "fir_signal_format.h"
+#include "fir/fir_signal_format.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "design/design_codes.h"
-#include "fir_outcome.h"
+#include "fir/fir_outcome.h"
 #include "fir_process_fixture.h"
 #include "graphic_process.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fir_outcome.h"
+#include "fir/fir_outcome.h"
 #include "host_fixture.h"
 #include "loaded_plugin.h"
 #include "plugin_descriptor.h"

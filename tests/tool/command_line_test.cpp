@@ -46,6 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"run", "graphic", "in.wav", "-o", "out.wav", "--quiet=yes"}, "--quiet takes no value"},
         RefusedCase{{"run", "graphic", "in.wav", "-o", "out.wav", "--loud"}, "unknown option --loud"},
         RefusedCase{{"run", "graphic", "in.wav", "-o", "out.wav", "--names"}, "unknown option --names"},
+        RefusedCase{{"run", "graphic", "a.wav", "b.wav", "-o", "out.wav"}, "several inputs go with --output-dir"},
+        RefusedCase{{"run", "graphic", "a.wav", "-o", "out.wav", "--jobs", "2"}, "--jobs goes with --output-dir"},
+        RefusedCase{{"run", "graphic", "--output-dir", "out"}, "input files"},
+        RefusedCase{{"run", "graphic", "a.wav", "--output-dir", "out", "-o", "x.wav"}, "give one of them"},
+        RefusedCase{{"run", "graphic", "a.wav", "--output-dir="}, "--output-dir needs a folder"},
+        RefusedCase{{"run", "graphic", "a.wav", "--output-dir", "out", "--jobs", "0"}, "--jobs wants a number"},
+        RefusedCase{{"run", "graphic", "a.wav", "--output-dir", "out", "--jobs", "2x"}, "not '2x'"},
+        RefusedCase{{"run", "graphic", "a.wav", "--output-dir", "out", "--start", "9", "--end", "1"},
+                    "--start 9 lies after --end 1"},
+        RefusedCase{{"run", "graphic", "x/a.wav", "b.wav", "y/a.wav", "--output-dir", "out/"},
+                    "the inputs x/a.wav and y/a.wav would both be written to out/a.wav"},
+        RefusedCase{{"run", "graphic", "a.wav", "a.wav", "--output-dir", "out"}, "a.wav and a.wav"},
         RefusedCase{{"list", "--quiet"}, "unknown option --quiet"},
         RefusedCase{{"list", "graphic"}, "unexpected argument 'graphic'"}));
 
@@ -78,6 +90,23 @@ TEST(CommandLine, FramesReachTheLargest32BitValue)
     EXPECT_EQ(parsed.options.end, 2147483647);
 }
 
+TEST(CommandLine, RunTakesManyInputsWithAnOutputFolder)
+{
+    ParsedCommandLine parsed =
+        Parse({"run", "graphic", "a.wav", "--output-dir", "out", "sub/b.flac", "--jobs=3", "--preset", "1", "c.wav"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.options.inputs, (std::vector<std::string>{"a.wav", "sub/b.flac", "c.wav"}));
+    EXPECT_EQ(parsed.options.outputDir, "out");
+    EXPECT_EQ(parsed.options.jobs, 3);
+    EXPECT_EQ(parsed.options.preset, "1");
+
+    // One input with --output-dir is a batch of one; the workers default to the cores.
+    ParsedCommandLine one = Parse({"run", "graphic", "a.wav", "--output-dir", "out"});
+    ASSERT_TRUE(one.ok) << one.error;
+    EXPECT_EQ(one.options.inputs, std::vector<std::string>{"a.wav"});
+    EXPECT_FALSE(one.options.jobs.has_value());
+}
+
 TEST(CommandLine, RunDefaultsToTheWholeSoundOnBothChannelsWithProgress)
 {
     ParsedCommandLine parsed = Parse({"run", "graphic", "in.wav", "--output", "out.wav", "--settings", "1 2 3"});
@@ -93,6 +122,7 @@ TEST(CommandLine, ListAndHelp)
 {
     EXPECT_EQ(Parse({"list"}).options.command, ToolCommand::List);
     EXPECT_TRUE(Parse({"list", "--names"}).options.namesOnly);
+    EXPECT_EQ(Parse({"--version"}).options.command, ToolCommand::Version);
     for (const char* word : {"help", "--help", "-h"}) {
         ParsedCommandLine parsed = Parse({word});
         EXPECT_TRUE(parsed.ok) << word;

@@ -7,7 +7,12 @@
 //   "Refuse..."  shows a message and answers 7 without touching a sample.
 //   "Undo..."    sets every selected sample to 100 times the host's answer to its undo question
 //                (CheckUndoOK), without a dialog.
+//   "Wait..."    changes nothing and, on a selection of more than one frame, takes 20 seconds in a
+//                progress phase of a step each 10 ms, unless cancelled there (it then answers 1,
+//                as the real processes do). On one frame (list's look at a process) it returns.
 #include <dlfcn.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -149,19 +154,41 @@ int32_t ODLAPI UndoAnswerProcess(EditContext* ctx)
     return 0;
 }
 
+int32_t ODLAPI WaitProcess(EditContext* ctx)
+{
+    constexpr int32_t kSteps = 2000;
+    if (ctx->selEnd <= ctx->selStart)
+        return 0;
+    ProgressRecord progress{};
+    ProgressPrepare(nullptr, &progress, 0, 0, 0);
+    ProgressInitEx(0, &progress, "Waiting", kSteps);
+    int32_t result = 0;
+    for (int32_t step = 1; step <= kSteps && result == 0; ++step) {
+        const timespec tenMilliseconds = {0, 10 * 1000 * 1000};
+        nanosleep(&tenMilliseconds, nullptr);
+        if (ProgressUpdateEx(&progress, 0, step, 1) == 0)
+            result = 1;
+    }
+    ProgressEnd(&progress);
+    ProgressUnprepare(&progress);
+    return result;
+}
+
 const ProcessEntry kProcesses[] = {
     {0, OffsetProcess, 100, "Fake", "Offset...", 0, FAKE_OFFSET_HELP, FAKE_OFFSET_PROCESS_ID, {0, 0, 0}},
     {0, RefuseProcess, 100, "Fake", "Refuse...", 0, FAKE_REFUSE_HELP, 2, {0, 0, 0}},
     {0, UndoAnswerProcess, 100, "Fake", "Undo...", 0, FAKE_UNDO_HELP, 3, {0, 0, 0}},
+    {0, WaitProcess, 100, "Fake", "Wait...", 0, FAKE_WAIT_HELP, 4, {0, 0, 0}},
 };
 
 const PluginDescriptor kDescriptor = {48, 0, {'F', 'A', 'K', 'E'}, 0x01020003, 0x01020003, {0, 0}, 0, 0,
-                                      FAKE_NAME, 3, kProcesses};
+                                      FAKE_NAME, 4, kProcesses};
 
 const HeadlessStringResource kStrings[] = {
     {FAKE_OFFSET_HELP, "Adds an amount to the selection."},
     {FAKE_REFUSE_HELP, "Refuses every sound."},
     {FAKE_UNDO_HELP, "Shows the host's undo answer in the selection."},
+    {FAKE_WAIT_HELP, "Waits, and changes nothing."},
     {FAKE_NAME, "Fake Plug-In"},
 };
 
@@ -176,7 +203,7 @@ const HeadlessDialogResource kDialogs[] = {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const HeadlessResourceTable OdHeadlessResourceTable = {
-    ODL_HEADLESS_RESOURCE_VERSION, 4, kStrings, 1, kDialogs, 0, nullptr};
+    ODL_HEADLESS_RESOURCE_VERSION, 5, kStrings, 1, kDialogs, 0, nullptr};
 
 extern "C" __attribute__((visibility("default"))) intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg,
                                                                                intptr_t third, intptr_t fourth)

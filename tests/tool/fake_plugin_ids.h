@@ -8,5 +8,6 @@ enum {
     FAKE_REFUSE_HELP = 301,
     FAKE_NAME = 302,
     FAKE_UNDO_HELP = 303,
+    FAKE_WAIT_HELP = 304,
     FAKE_OFFSET_PROCESS_ID = 1,
 };

@@ -1,6 +1,7 @@
 #include "scratch_folder.h"
 
 #include <dirent.h>
+#include <ftw.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -20,17 +21,31 @@ ScratchFolder::ScratchFolder()
     root_ = name.data();
 }
 
+namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    std::remove(path);
+    return 0;
+}
+
+}  // namespace
+
+// Folders the tests made inside go too, deepest first; links are removed, never followed.
 ScratchFolder::~ScratchFolder()
 {
-    for (const std::string& entry : entries())
-        std::remove(path(entry).c_str());
-    std::remove(root_.c_str());
+    nftw(root_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::vector<std::string> ScratchFolder::entries() const
 {
+    return FolderEntries(root_);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
     std::vector<std::string> names;
-    if (DIR* dir = opendir(root_.c_str())) {
+    if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
             if (name != "." && name != "..")

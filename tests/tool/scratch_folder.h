@@ -19,5 +19,8 @@ private:
     std::string root_;
 };
 
+// Names of the files in any folder, sorted; none when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);

@@ -162,7 +162,7 @@ TEST_F(ToolHostFrame, ListShowsTheTableWithHelpTextsAndBuiltInPresets)
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part << "\n" << outcome.out;
 
     ToolOutcome names = RunTool({"list", "--names"}, {kFakePlugin});
-    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse", "undo"}));
+    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse", "undo", "wait"}));
 }
 
 }  // namespace

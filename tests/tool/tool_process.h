@@ -1,6 +1,9 @@
 // The built odlflt run as a separate process, as a person runs it.
 #pragma once
 
+#include <sys/types.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,29 @@ struct ToolOutcome {
 
 // `environment`: variables set for the tool alone, as NAME=VALUE.
 ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+
+// Any program, run from `workingFolder` (empty: the test's own), with the test's environment
+// but for ODLFLT_PLUGIN.
+ToolOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workingFolder = "");
+
+// The tool started and not yet waited for; killed with its process group if never waited for.
+class RunningTool {
+public:
+    RunningTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+    ~RunningTool();
+    RunningTool(const RunningTool&) = delete;
+    RunningTool& operator=(const RunningTool&) = delete;
+
+    // The tool's process, also the id of its process group.
+    pid_t pid() const { return pid_; }
+    ToolOutcome wait();
+
+private:
+    struct Files;
+    std::unique_ptr<Files> files_;
+    pid_t pid_ = -1;
+};
 
 // Lines of a text, without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analysis_options.h"
+#include "batch_options.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ bool ParseCommandWord(const std::string& word, ToolCommand& command, std::string
         command = ToolCommand::Taps;
     else if (word == "response")
         command = ToolCommand::Response;
+    else if (word == "--version")
+        command = ToolCommand::Version;
     else if (word == "help" || word == "--help" || word == "-h")
         command = ToolCommand::Help;
     else {
@@ -133,6 +136,8 @@ bool ParseOption(OptionReader& reader, ToolOptions& options)
         (name == "--preset" ? options.preset : options.settings) = text;
         return true;
     }
+    if (IsBatchOption(name))
+        return reader.value(name, inlineValue, hasInline, text) && ParseBatchValue(name, text, options, reader.error);
     reader.error = "unknown option " + name;
     return false;
 }
@@ -141,11 +146,17 @@ bool CheckRunOptions(const ToolOptions& options, std::string& error)
 {
     if (options.process.empty())
         error = "run needs a PROCESS, an input file and -o OUT";
+    else if (!options.outputDir.empty())
+        CheckBatchOptions(options, error);
     else if (options.input.empty())
         error = "run needs an input file after the process name";
     else if (options.output.empty())
         error = "run needs -o OUT, the file to write";
-    else if (options.preset && options.settings)
+    else if (options.jobs)
+        error = "--jobs goes with --output-dir DIR, not with -o";
+    if (!error.empty())
+        return false;
+    if (options.preset && options.settings)
         error = "--preset and --settings both choose the settings: give one of them";
     else if (options.start && options.end && *options.start > *options.end)
         error = "--start " + std::to_string(*options.start) + " lies after --end " + std::to_string(*options.end);
@@ -190,18 +201,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
     }
 
-    size_t allowed = options.command == ToolCommand::Run ? 2
+    // With --output-dir, run takes any number of inputs.
+    bool batch = options.command == ToolCommand::Run && !options.outputDir.empty();
+    size_t allowed = batch ? positional.size()
+                     : options.command == ToolCommand::Run ? 2
                      : (options.command == ToolCommand::View || IsAnalysisCommand(options.command)) ? 1
                      : 0;
     if (positional.size() > allowed) {
         parsed.error = "unexpected argument '" + positional[allowed] + "'";
+        if (options.command == ToolCommand::Run)
+            parsed.error += " (several inputs go with --output-dir DIR)";
         return parsed;
     }
     if (options.command == ToolCommand::Run) {
         if (positional.size() > 0)
             options.process = positional[0];
         if (positional.size() > 1)
-            options.input = positional[1];
+            options.inputs.assign(positional.begin() + 1, positional.end());
+        if (options.inputs.size() == 1)
+            options.input = options.inputs[0];
         if (!CheckRunOptions(options, parsed.error))
             return parsed;
     }
@@ -223,16 +241,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 std::string UsageText()
 {
-    return "usage: odlflt list [--names]\n"
-           "       odlflt run PROCESS IN -o OUT [options]\n"
-           "       odlflt view paragraphic [--preset N|NAME | --settings TEXT] -o FILE.png\n"
-           "       odlflt taps parametric|graphic [--preset N|NAME | --settings TEXT] --rate HZ [--channels 1|2]\n"
-           "       odlflt response PROCESS [--preset N|NAME | --settings TEXT] --rate HZ -o FILE.svg|FILE.csv\n"
+    // In the form help2man reads a synopsis from: the manual page is made from this text.
+    return "Usage: odlflt list [--names]\n"
+           "  or:  odlflt run PROCESS IN -o OUT [options]\n"
+           "  or:  odlflt run PROCESS IN... --output-dir DIR [--jobs N] [options]\n"
+           "  or:  odlflt view paragraphic [--preset N|NAME | --settings TEXT] -o FILE.png\n"
+           "  or:  odlflt taps parametric|graphic [--preset N|NAME | --settings TEXT] --rate HZ [--channels 1|2]\n"
+           "  or:  odlflt response PROCESS [--preset N|NAME | --settings TEXT] --rate HZ -o FILE.svg|FILE.csv\n"
+           "  or:  odlflt help | --version\n"
            "\n"
            "  list      the plug-in's processes, their menu entries and help texts\n"
            "            (--names: only the process names, one a line)\n"
            "  run       runs PROCESS over a selection of the sound file IN and writes OUT in\n"
-           "            IN's format; IN itself is never changed\n"
+           "            IN's format; IN itself is never changed. With --output-dir, each IN is\n"
+           "            written to DIR under its own name, several files at once\n"
            "  view      paints the Paragraphic dialog's response sketch for the settings and\n"
            "            saves it as a PNG, enlarged four times\n"
            "  taps      the FIR kernel the process designs for the settings at that rate, one\n"
@@ -247,9 +269,14 @@ std::string UsageText()
            "  --end F             last frame of the selection, inclusive (default: the last)\n"
            "  --channel C         left, right or both (default both; mono: left or both)\n"
            "  --quiet             no progress bar\n"
+           "  --output-dir DIR    write each IN to DIR under its name (made when missing);\n"
+           "                      a file that fails is reported and the others go on\n"
+           "  --jobs N            with --output-dir: files processed at once (default: the\n"
+           "                      processors available)\n"
            "\n"
            "environment: ODLFLT_PLUGIN names the plug-in library to load instead of the one\n"
-           "beside the tool.\n";
+           "installed with the tool. Measured FFT plans are kept in $XDG_CACHE_HOME/odlflt\n"
+           "(else ~/.cache/odlflt), so that only the first run of a length measures them.\n";
 }
 
 bool ResolveSelection(const ToolOptions& options, int32_t frames, int32_t channels, ToolSelection& selection,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_run.h"
 #include "command_line.h"
 #include "tool_commands.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     case ToolCommand::List:
         return RunListCommand(parsed.options);
     case ToolCommand::Run:
+        if (!parsed.options.outputDir.empty())
+            return RunBatchCommand(parsed.options);
         return RunProcessCommand(parsed.options);
     case ToolCommand::View:
         return RunViewCommand(parsed.options);
@@ -25,6 +28,9 @@ int main(int argc, char** argv)
         return RunTapsCommand(parsed.options);
     case ToolCommand::Response:
         return RunResponseCommand(parsed.options);
+    case ToolCommand::Version:
+        std::printf("odlflt %s\n", ODLFLT_VERSION);
+        return kExitSuccess;
     case ToolCommand::Help:
         break;
     }

@@ -112,7 +112,10 @@ std::string DefaultPluginPath()
 {
     if (const char* chosen = std::getenv("ODLFLT_PLUGIN"); chosen && *chosen)
         return chosen;
+    // Installed, the plug-in sits in the tool's own library folder; in the build tree, in lib/.
     std::string bin = ToolDirectory();
-    std::string besideBin = bin + "/../lib/" + kPluginFileName;
-    return FileExists(besideBin) ? besideBin : bin + "/" + kPluginFileName;
+    for (const std::string& folder : {bin + "/../lib/odlflt/", bin + "/../lib/"})
+        if (FileExists(folder + kPluginFileName))
+            return folder + kPluginFileName;
+    return bin + "/" + kPluginFileName;
 }

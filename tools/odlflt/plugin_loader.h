@@ -50,6 +50,6 @@ std::string ProcessNameFromMenuItem(const char* menuItem);
 // The process of that command-line name, or null.
 const PluginProcess* FindProcess(const std::vector<PluginProcess>& processes, const std::string& name);
 
-// The library to load: $ODLFLT_PLUGIN when set, else libodlflt32.so in the lib folder beside the
-// tool's bin folder, or in the tool's own folder.
+// The library to load: $ODLFLT_PLUGIN when set, else libodlflt32.so in lib/odlflt/ (installed)
+// or lib/ (the build tree) beside the tool's bin folder, or in the tool's own folder.
 std::string DefaultPluginPath();

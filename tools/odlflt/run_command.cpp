@@ -120,7 +120,9 @@ int RunProcessCommand(const ToolOptions& options)
 
     SelectInHostSound(file.sound(), selection);
     GoOnWithoutUndo();
-    OdUi_SetProgressBarMode(options.quiet ? OD_PROGRESS_BAR_NEVER : OD_PROGRESS_BAR_AUTO);
+    OdUi_SetProgressBarMode(options.quiet       ? OD_PROGRESS_BAR_NEVER
+                            : options.barAlways ? OD_PROGRESS_BAR_ALWAYS
+                                                : OD_PROGRESS_BAR_AUTO);
     if (options.settings && !CheckSettingsText(*process, *options.settings, error))
         return Fail(error);
     if (!ScriptPresetChoice(options, *process, file.channels(), static_cast<uint32_t>(file.sampleRate()), error))

@@ -1,0 +1,46 @@
+# Installing, as command-line tools are installed: odlflt in bin/, the plug-in and the host
+# libraries in a folder of their own (lib/odlflt/), where the run paths find them from wherever
+# the prefix is; the manual page, made from `odlflt help` by help2man; and a Debian package of
+# all that, made by CPack.
+set(ODL_INSTALL_LIBDIR lib/odlflt)
+set(ODL_INSTALLED_LIBRARIES odlflt32 odlkrn32 odlusr32 odlsig32 odlwin32)
+
+# $ORIGIN: relative to the file itself, so that the prefix can be anywhere. Each library carries
+# its own, because a run path serves only the direct needs of the file that holds it.
+set_target_properties(odlflt PROPERTIES INSTALL_RPATH "$ORIGIN/../${ODL_INSTALL_LIBDIR}")
+set_target_properties(${ODL_INSTALLED_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS odlflt RUNTIME DESTINATION bin)
+install(TARGETS ${ODL_INSTALLED_LIBRARIES} LIBRARY DESTINATION ${ODL_INSTALL_LIBDIR})
+
+find_program(ODL_HELP2MAN help2man)
+if(ODL_HELP2MAN)
+  set(ODL_MANUAL ${CMAKE_BINARY_DIR}/man/odlflt.1)
+  add_custom_command(OUTPUT ${ODL_MANUAL}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${ODL_HELP2MAN} --no-info --help-option=help --version-option=--version
+            "--name=runs the EQ processes of the ODLFLT32 filter plug-in over sound files"
+            --output=${ODL_MANUAL} $<TARGET_FILE:odlflt>
+    COMMAND gzip -9nf ${ODL_MANUAL}
+    DEPENDS odlflt
+    COMMENT "Making the manual page of odlflt from its help text"
+    VERBATIM)
+  add_custom_target(odlflt_manual ALL DEPENDS ${ODL_MANUAL}.gz)
+  install(FILES ${ODL_MANUAL}.gz DESTINATION share/man/man1)
+else()
+  message(WARNING "help2man not found: odlflt is built and installed without its manual page")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME odlflt)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "EQ filter plug-in and the command-line host that runs it over sound files")
+set(CPACK_PACKAGE_DESCRIPTION
+    "odlflt runs the Parametric, Graphic and Paragraphic EQ processes of the ODLFLT32 filter plug-in over sound files, one or many at once, on a stand-in for the audio editor's host libraries.")
+set(CPACK_PACKAGE_CONTACT "odlflt maintainers <odlflt@localhost>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+# Depends on the libraries' packages as dpkg-shlibdeps finds them (libsndfile, FFTW, libpng).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,120 @@
+// The tool as installed: `cmake --install` of this build into a fresh prefix, moved elsewhere
+// afterwards, runs from anywhere on its own plug-in and libraries and has its manual page.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stdio.h>
+
+#include <sstream>
+
+#include "scratch_folder.h"
+#include "sound_fixtures.h"
+#include "tool_process.h"
+
+namespace {
+
+const std::vector<std::string> kLibraries = {"libodlflt32.so", "libodlkrn32.so", "libodlsig32.so", "libodlusr32.so",
+                                             "libodlwin32.so"};
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+class ToolInstall : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new ScratchFolder;
+        ToolOutcome install =
+            RunProgram(ODL_CMAKE_COMMAND, {"--install", ODL_BUILD_DIR, "--prefix", folder_->path("installed")});
+        ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+        // Nothing may depend on where the prefix was when it was installed.
+        ASSERT_EQ(rename(folder_->path("installed").c_str(), folder_->path("moved").c_str()), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    static std::string prefix(const std::string& path) { return folder_->path("moved/" + path); }
+
+    static ScratchFolder* folder_;
+};
+
+ScratchFolder* ToolInstall::folder_ = nullptr;
+
+TEST_F(ToolInstall, PutsTheToolItsPlugInAndTheHostLibrariesUnderThePrefix)
+{
+    EXPECT_EQ(FolderEntries(prefix("")), (std::vector<std::string>{"bin", "lib", "share"}));
+    EXPECT_EQ(FolderEntries(prefix("bin")), std::vector<std::string>{"odlflt"});
+    EXPECT_EQ(FolderEntries(prefix("lib")), std::vector<std::string>{"odlflt"});
+    EXPECT_EQ(FolderEntries(prefix("lib/odlflt")), kLibraries);
+    EXPECT_EQ(FolderEntries(prefix("share/man/man1")), std::vector<std::string>{"odlflt.1.gz"});
+}
+
+// Every run path is relative to the file that holds it: none leads back into the build tree.
+TEST_F(ToolInstall, RunPathsAreRelativeToTheInstalledFiles)
+{
+    std::vector<std::string> files = {prefix("bin/odlflt")};
+    for (const std::string& library : kLibraries)
+        files.push_back(prefix("lib/odlflt/" + library));
+    for (const std::string& file : files) {
+        ToolOutcome dynamic = RunProgram("/usr/bin/readelf", {"-d", file});
+        ASSERT_EQ(dynamic.exitStatus, 0) << dynamic.err;
+        size_t paths = 0;
+        for (const std::string& line : SplitLines(dynamic.out)) {
+            if (line.find("(RUNPATH)") == std::string::npos && line.find("(RPATH)") == std::string::npos)
+                continue;
+            ++paths;
+            std::string path = line.substr(line.find('[') + 1);
+            EXPECT_EQ(path.rfind("$ORIGIN", 0), 0u) << file << ": " << line;
+            EXPECT_EQ(path.find(':'), std::string::npos) << file << ": " << line;
+        }
+        EXPECT_EQ(paths, 1u) << file;
+    }
+}
+
+TEST_F(ToolInstall, TheInstalledToolRunsFromAnywhere)
+{
+    const std::string tool = prefix("bin/odlflt");
+    ToolOutcome version = RunProgram(tool, {"--version"}, "/");
+    EXPECT_EQ(version.exitStatus, 0) << version.err;
+    EXPECT_EQ(version.out, std::string("odlflt ") + ODL_VERSION + "\n");
+
+    ToolOutcome names = RunProgram(tool, {"list", "--names"}, "/");
+    EXPECT_EQ(names.out, RunTool({"list", "--names"}).out);
+    EXPECT_NE(names.out.find("graphic"), std::string::npos) << names.err;
+
+    ScratchFolder sounds;
+    ASSERT_TRUE(WriteFixture(sounds.path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4000)));
+    ToolOutcome run = RunProgram(tool, {"run", "graphic", "in.wav", "-o", "installed.wav", "--preset", "2"}, sounds.path(""));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ASSERT_EQ(RunTool({"run", "graphic", sounds.path("in.wav"), "-o", sounds.path("built.wav"), "--preset", "2"}).exitStatus, 0);
+    EXPECT_EQ(ReadWholeFile(sounds.path("installed.wav")), ReadWholeFile(sounds.path("built.wav")));
+}
+
+// The manual page says what `odlflt help` says, word for word and in the same order; only the
+// synopsis loses its "Usage:" and "or:".
+TEST_F(ToolInstall, TheManualPageIsTheHelpText)
+{
+    ToolOutcome page = RunProgram(
+        "/usr/bin/env", {"LC_ALL=C", "MANWIDTH=1000", "man", "--no-hyphenation", "-P", "cat", "-l", prefix("share/man/man1/odlflt.1.gz")});
+    ASSERT_EQ(page.exitStatus, 0) << page.err;
+    std::vector<std::string> pageWords = Words(page.out);
+
+    size_t at = 0;
+    for (const std::string& word : Words(RunProgram(prefix("bin/odlflt"), {"help"}).out)) {
+        if (word == "Usage:" || word == "or:")
+            continue;
+        while (at < pageWords.size() && pageWords[at] != word)
+            ++at;
+        ASSERT_LT(at, pageWords.size()) << "the manual page lacks '" << word << "' where the help has it:\n" << page.out;
+    }
+}
+
+}  // namespace
