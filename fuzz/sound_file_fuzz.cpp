@@ -49,6 +49,7 @@ struct ExactSamples {
     std::vector<double> reals;
 };
 
+// Read frame by frame in blocks up to the end of the data, whatever length the header claims.
 ExactSamples ReadExactly(const std::string& path, int format)
 {
     ExactSamples samples;
@@ -56,17 +57,23 @@ ExactSamples ReadExactly(const std::string& path, int format)
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
         return samples;
-    const size_t count = static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels);
     const int subtype = format & SF_FORMAT_SUBMASK;
-    if (subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE) {
-        samples.reals.resize(count);
-        samples.read = sf_read_double(file, samples.reals.data(), static_cast<sf_count_t>(count)) ==
-                       static_cast<sf_count_t>(count);
-    } else {
-        samples.ints.resize(count);
-        samples.read = sf_read_int(file, samples.ints.data(), static_cast<sf_count_t>(count)) ==
-                       static_cast<sf_count_t>(count);
+    const bool real = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+    const sf_count_t blockFrames = 4096;
+    const size_t block = static_cast<size_t>(blockFrames) * static_cast<size_t>(info.channels);
+    for (sf_count_t got = 1; got > 0;) {
+        const size_t kept = real ? samples.reals.size() : samples.ints.size();
+        if (real) {
+            samples.reals.resize(kept + block);
+            got = sf_readf_double(file, samples.reals.data() + kept, blockFrames);
+            samples.reals.resize(kept + static_cast<size_t>(got) * info.channels);
+        } else {
+            samples.ints.resize(kept + block);
+            got = sf_readf_int(file, samples.ints.data() + kept, blockFrames);
+            samples.ints.resize(kept + static_cast<size_t>(got) * info.channels);
+        }
     }
+    samples.read = sf_error(file) == SF_ERR_NO_ERROR;
     sf_close(file);
     return samples;
 }

@@ -13,7 +13,7 @@
 set -euo pipefail
 
 # A hang is an input that runs longer than this; the memory limits catch runaway allocations.
-ODL_FUZZ_OPTIONS=(-timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=2048 -max_len=8192)
+ODL_FUZZ_OPTIONS=(-timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=256 -max_len=8192)
 
 mode=$1 target=$2 inputs=$3 keep=${4:-}
 name=$(basename "$target")
