@@ -1,5 +1,5 @@
 // Short runs of each process on a random sound: random samples, rate, length, selection and
-// channels, settings from a built-in preset or any numbers in the settings text, sometimes a
+// channels, settings from a built-in preset, any numbers or any text as settings, sometimes a
 // cancel at a chosen progress update, a failed heap request, an undo answer, the stream's block
 // size or the sample cache switched off. Whatever the outcome, no sample outside the selection
 // changes, a run abandoned before filtering changes none, and no heap block is left behind.
@@ -56,12 +56,20 @@ std::vector<int16_t> Samples(FuzzedDataProvider& input, size_t count)
     return samples;
 }
 
-// The settings the dialog is to take: a built-in preset, or a text of any numbers.
+// The settings the dialog is to take: a built-in preset, a text of any numbers in the payload's
+// form, or any text at all (which the dialog may refuse).
 void ChooseSettings(FuzzedDataProvider& input, const Process& process)
 {
-    if (input.ConsumeBool()) {
+    switch (input.ConsumeIntegralInRange<int>(0, 4)) {
+    case 0:
+    case 1:
         OdUiScript_PresetChooseBuiltin(input.ConsumeIntegralInRange<int32_t>(0, process.presets - 1));
         return;
+    case 2:
+        OdUiScript_PresetChooseText(input.ConsumeRandomLengthString(256).c_str());
+        return;
+    default:
+        break;
     }
     std::vector<uint32_t> words(static_cast<size_t>(process.words));
     for (uint32_t& word : words)
