@@ -10,6 +10,7 @@
 #include "design_codes.h"
 #include "design_filter.h"
 #include "design_requests.h"
+#include "host_design_progress.h"
 #include "odl_ui_script.h"
 
 namespace {
@@ -86,6 +87,7 @@ int PrintTaps(const char* name)
 int main(int argc, char** argv)
 {
     OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
+    BindHostDesignProgress();
     if (argc == 3 && strcmp(argv[1], "--taps") == 0)
         return PrintTaps(argv[2]);
     for (const BenchCase& c : kCases)

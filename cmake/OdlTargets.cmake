@@ -6,8 +6,11 @@ add_library(odl_warnings INTERFACE)
 target_compile_options(odl_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
 if(ODL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": a double beyond the range of the integer it
+  # is converted to (a NaN or an over-range sample) would otherwise pass unseen.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(ODL_FUZZ)

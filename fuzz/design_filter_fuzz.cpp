@@ -15,6 +15,7 @@
 #include "fuzz_check.h"
 #include "fuzz_values.h"
 #include "headless_script.h"
+#include "host_design_progress.h"
 #include "host_scripts.h"
 
 namespace {
@@ -65,6 +66,13 @@ FilterDesignSpec Request(FuzzedDataProvider& input, float sampleRate)
 }
 
 }  // namespace
+
+// Designs report to the host's progress display, where a cancel can be scheduled.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    BindHostDesignProgress();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -113,7 +113,7 @@ void CheckWrittenBack(const SoundFile& sound, const std::string& in, const std::
 {
     std::string error;
     unlink(out.c_str());
-    if (!sound.write(out, error)) {
+    if (!sound.write(out, WriteRequest{}, error)) {  // nothing touched: every sample as it was read
         FUZZ_CHECK(!error.empty());
         FUZZ_CHECK(access(out.c_str(), F_OK) != 0);
         return;

@@ -8,7 +8,7 @@ ODL_PACKAGES=(
     wine wine32:i386 xvfb xauth
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
-    sox
+    sox xdotool imagemagick
     help2man man-db dpkg-dev file
     clang libclang-rt-14-dev
 )

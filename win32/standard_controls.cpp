@@ -18,27 +18,19 @@ struct ControlData : ClassData {
     HFONT font = nullptr;
 };
 
+// Only what the plug-in and the stand-in host ask of these controls is kept: an edit's
+// modification flag, a button's check, a combo box's items and selection.
 struct EditData : ControlData {
-    LRESULT limit = 30000;  // a single-line edit's default limit
-    DWORD selectionStart = 0;
-    DWORD selectionEnd = 0;
     bool modified = false;  // set by typing, cleared by WM_SETTEXT
 };
 
 struct ButtonData : ControlData {
     UINT check = BST_UNCHECKED;
-    UINT state = 0;
-};
-
-struct ComboItem {
-    std::string text;
-    LPARAM data = 0;
 };
 
 struct ComboData : ControlData {
-    std::vector<ComboItem> items;
+    std::vector<std::string> items;
     int selection = -1;
-    bool dropped = false;
 };
 
 template <typename Data>
@@ -84,37 +76,33 @@ UINT NextCheckOnClick(DWORD style, UINT check)
     return check;
 }
 
-int FindItem(const ComboData& data, WPARAM start, const char* text, bool exact)
+// The first item after `start` (wrapping round) whose text is `text`, case aside.
+int FindExactItem(const ComboData& data, WPARAM start, const char* text)
 {
     int count = static_cast<int>(data.items.size());
     if (!text || count == 0)
         return CB_ERR;
     int first = static_cast<int>(static_cast<INT_PTR>(start));
     first = (first < -1 || first >= count) ? -1 : first;
-    size_t length = std::string(text).size();
     for (int step = 1; step <= count; ++step) {
-        const std::string& item = data.items[size_t((first + step) % count)].text;
-        bool match = exact ? strcasecmp(item.c_str(), text) == 0 : strncasecmp(item.c_str(), text, length) == 0;
-        if (match)
+        if (strcasecmp(data.items[size_t((first + step) % count)].c_str(), text) == 0)
             return (first + step) % count;
     }
     return CB_ERR;
 }
 
-int InsertItem(Window& window, ComboData& data, int index, const char* text)
+// CB_ADDSTRING: at the end, or in its place among the items when the box sorts them.
+int AddItem(Window& window, ComboData& data, const char* text)
 {
     std::string itemText = text ? text : "";
     int count = static_cast<int>(data.items.size());
-    if (index < 0 && (window.style & CBS_SORT)) {
+    int index = count;
+    if (window.style & CBS_SORT) {
         index = 0;
-        while (index < count && strcasecmp(data.items[size_t(index)].text.c_str(), itemText.c_str()) <= 0)
+        while (index < count && strcasecmp(data.items[size_t(index)].c_str(), itemText.c_str()) <= 0)
             ++index;
-    } else if (index < 0) {
-        index = count;
     }
-    if (index > count)
-        return CB_ERR;
-    data.items.insert(data.items.begin() + index, ComboItem{itemText, 0});
+    data.items.insert(data.items.begin() + index, itemText);
     if (data.selection >= index)
         ++data.selection;
     return index;
@@ -126,7 +114,7 @@ LRESULT ComboText(Window& window, ComboData& data, UINT message, WPARAM wParam, 
 {
     if (!IsDropDownList(window))
         return DefWindowProcA(window.handle(), message, wParam, lParam);
-    std::string text = data.selection >= 0 ? data.items[size_t(data.selection)].text : "";
+    std::string text = data.selection >= 0 ? data.items[size_t(data.selection)] : "";
     if (message == WM_GETTEXTLENGTH)
         return static_cast<LRESULT>(text.size());
     char* out = reinterpret_cast<char*>(lParam);
@@ -165,7 +153,6 @@ LRESULT CALLBACK EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETTEXT:
         // A single-line edit tells its parent about text set by WM_SETTEXT, as a user's typing.
         DefWindowProcA(handle, message, wParam, lParam);
-        data.selectionStart = data.selectionEnd = 0;
         data.modified = false;
         InvalidateRect(handle, nullptr, TRUE);
         if (!(window->style & ES_MULTILINE)) {
@@ -174,29 +161,11 @@ LRESULT CALLBACK EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
                 NotifyParent(*window, EN_CHANGE);
         }
         return TRUE;
-    case EM_LIMITTEXT:
-        data.limit = wParam ? static_cast<LRESULT>(wParam) : 0x7FFFFFFE;
-        return 0;
-    case EM_GETLIMITTEXT:
-        return data.limit;
-    case EM_SETSEL:
-        data.selectionStart = static_cast<DWORD>(wParam);
-        data.selectionEnd = static_cast<DWORD>(lParam);
-        return 0;
-    case EM_GETSEL:
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = data.selectionStart;
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = data.selectionEnd;
-        return MAKELRESULT(data.selectionStart, data.selectionEnd);
     case EM_GETMODIFY:
         return data.modified;
     case EM_SETMODIFY:
         data.modified = wParam != 0;
         return 0;
-    case EM_SETREADONLY:
-        window->style = wParam ? (window->style | ES_READONLY) : (window->style & ~ES_READONLY);
-        return TRUE;
     case WM_ENABLE:
         InvalidateRect(handle, nullptr, TRUE);
         return 0;
@@ -221,14 +190,6 @@ LRESULT CALLBACK ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
             data.check = static_cast<UINT>(wParam) > BST_INDETERMINATE ? BST_CHECKED : static_cast<UINT>(wParam);
             InvalidateRect(handle, nullptr, TRUE);
         }
-        return 0;
-    case BM_GETSTATE:
-        return data.state | (IsCheckable(window->style) ? data.check : 0);
-    case BM_SETSTATE:
-        data.state = wParam ? 0x0004 : 0;  // BST_PUSHED
-        return 0;
-    case BM_SETSTYLE:
-        window->style = (window->style & ~0xFFFFu) | LOWORD(wParam);
         return 0;
     case BM_CLICK:
         if (window->style & WS_DISABLED)
@@ -258,18 +219,7 @@ LRESULT CALLBACK ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
     bool validIndex = index >= 0 && index < count;
     switch (message) {
     case CB_ADDSTRING:
-        return InsertItem(*window, data, -1, reinterpret_cast<const char*>(lParam));
-    case CB_INSERTSTRING:
-        return InsertItem(*window, data, index < 0 ? count : index, reinterpret_cast<const char*>(lParam));
-    case CB_DELETESTRING:
-        if (!validIndex)
-            return CB_ERR;
-        data.items.erase(data.items.begin() + index);
-        if (data.selection == index)
-            data.selection = -1;
-        else if (data.selection > index)
-            --data.selection;
-        return static_cast<LRESULT>(data.items.size());
+        return AddItem(*window, data, reinterpret_cast<const char*>(lParam));
     case CB_RESETCONTENT:
         data.items.clear();
         data.selection = -1;
@@ -282,38 +232,18 @@ LRESULT CALLBACK ComboBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
         // An index out of range clears the selection and answers CB_ERR.
         data.selection = validIndex ? index : -1;
         if (!IsDropDownList(*window) && validIndex)
-            window->text = data.items[size_t(index)].text;
+            window->text = data.items[size_t(index)];
         InvalidateRect(handle, nullptr, TRUE);
         return validIndex ? index : CB_ERR;
     case CB_GETLBTEXT:
         if (!validIndex || !lParam)
             return CB_ERR;
-        lstrcpyA(reinterpret_cast<char*>(lParam), data.items[size_t(index)].text.c_str());
-        return static_cast<LRESULT>(data.items[size_t(index)].text.size());
+        lstrcpyA(reinterpret_cast<char*>(lParam), data.items[size_t(index)].c_str());
+        return static_cast<LRESULT>(data.items[size_t(index)].size());
     case CB_GETLBTEXTLEN:
-        return validIndex ? static_cast<LRESULT>(data.items[size_t(index)].text.size()) : CB_ERR;
-    case CB_GETITEMDATA:
-        return validIndex ? data.items[size_t(index)].data : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!validIndex)
-            return CB_ERR;
-        data.items[size_t(index)].data = lParam;
-        return TRUE;
-    case CB_FINDSTRING:
-        return FindItem(data, wParam, reinterpret_cast<const char*>(lParam), false);
+        return validIndex ? static_cast<LRESULT>(data.items[size_t(index)].size()) : CB_ERR;
     case CB_FINDSTRINGEXACT:
-        return FindItem(data, wParam, reinterpret_cast<const char*>(lParam), true);
-    case CB_SELECTSTRING: {
-        int found = FindItem(data, wParam, reinterpret_cast<const char*>(lParam), false);
-        if (found != CB_ERR)
-            data.selection = found;
-        return found;
-    }
-    case CB_SHOWDROPDOWN:
-        data.dropped = wParam != 0;
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return data.dropped;
+        return FindExactItem(data, wParam, reinterpret_cast<const char*>(lParam));
     case WM_SETTEXT:
         if (IsDropDownList(*window))
             return CB_ERR;
@@ -368,7 +298,6 @@ BOOL HeadlessTypeText(HWND edit, const char* text)
     EditData& data = DataOf<EditData>(*window);
     DefWindowProcA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     data.modified = true;
-    data.selectionStart = data.selectionEnd = static_cast<DWORD>(window->text.size());
     InvalidateRect(edit, nullptr, TRUE);
     NotifyParent(*window, EN_UPDATE);
     if (FindWindowQuietly(edit))

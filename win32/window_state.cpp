@@ -10,6 +10,7 @@ using namespace headless;
 namespace {
 
 HWND focusWindow = nullptr;
+HWND captureWindow = nullptr;
 
 bool ExtraWordFits(const Window& window, int index, size_t size)
 {
@@ -269,5 +270,21 @@ HWND WINAPI SetFocus(HWND window)
 }
 
 HWND WINAPI GetFocus(void) { return FindWindowQuietly(focusWindow) ? focusWindow : nullptr; }
+
+// Without an event loop the capture is only a mark that a control's mouse handling reads back.
+HWND WINAPI SetCapture(HWND window)
+{
+    HWND previous = GetCapture();
+    captureWindow = window && FindWindowObject(window) ? window : nullptr;
+    return previous;
+}
+
+BOOL WINAPI ReleaseCapture(void)
+{
+    captureWindow = nullptr;
+    return TRUE;
+}
+
+HWND WINAPI GetCapture(void) { return FindWindowQuietly(captureWindow) ? captureWindow : nullptr; }
 
 }  // extern "C"

@@ -1,9 +1,6 @@
 // In-memory sounds and the EditContext records the host builds for them.
 #include <stdlib.h>
 #include <string.h>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include <limits>
 #include <new>
@@ -43,15 +40,23 @@ void FillContext(OdHostSound& sound)
     ctx->selEnd = sound.frames - 1;
 }
 
+// The store starts as silence without being written: samples given are its first touch.
+bool FillSamples(OdHostSound& sound, const int16_t* samples)
+{
+    if (!sound.samples.resize(static_cast<size_t>(sound.frames) * sound.channels))
+        return false;
+    if (samples != nullptr && !sound.samples.empty())
+        memcpy(sound.samples.data(), samples, sound.samples.size() * sizeof(int16_t));
+    return true;
+}
+
 OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
 {
     try {
         auto* sound = new OdHostSound{channels, sampleRate, frames, {}, nullptr, nullptr};
-        sound->samples.assign(static_cast<size_t>(frames) * channels, 0);
-        if (samples != nullptr && !sound->samples.empty())
-            memcpy(sound->samples.data(), samples, sound->samples.size() * sizeof(int16_t));
         sound->context = static_cast<EditContext*>(calloc(1, kContextBytes));
-        if (sound->context == nullptr) {
+        if (sound->context == nullptr || !FillSamples(*sound, samples)) {
+            free(sound->context);
             delete sound;
             return nullptr;
         }
@@ -81,31 +86,6 @@ void MarkField(bool* processBytes, const EditContext& ctx, const Field& field)
 }  // namespace
 
 namespace odl_kernel {
-
-// Buffers of 4 MB and more start on a 2 MB boundary and are asked to be backed by transparent huge
-// pages: a ten-minute stereo sound then costs about 50 page faults to fill and to free instead of
-// 26 000, which was half of an odlflt run that filters nothing.
-constexpr size_t kHugePageBytes = size_t{2} << 20;
-constexpr size_t kHugeStorageFrom = 2 * kHugePageBytes;
-
-void* AllocateSampleStorage(size_t bytes)
-{
-#if defined(__linux__)
-    if (bytes >= kHugeStorageFrom) {
-        const size_t whole = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-        void* storage = aligned_alloc(kHugePageBytes, whole);
-        if (storage != nullptr)
-            madvise(storage, whole, MADV_HUGEPAGE);  // advice only: small pages serve as well
-        return storage;
-    }
-#endif
-    return malloc(bytes == 0 ? 1 : bytes);
-}
-
-void FreeSampleStorage(void* storage)
-{
-    free(storage);
-}
 
 OdHostSound* FindSound(const EditContext* context)
 {
@@ -147,6 +127,18 @@ void OdHostSound_Destroy(OdHostSound* sound)
     Registry().erase(sound->context);
     free(sound->context);
     delete sound;
+}
+
+int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames)
+{
+    if (frames < 0 || !FitsBytePositions(sound->channels, frames) ||
+        !sound->samples.resize(static_cast<size_t>(frames) * sound->channels))
+        return -1;
+    sound->frames = frames;
+    sound->context->selStart = 0;
+    sound->context->selEnd = frames - 1;
+    OdHostSound_CacheWholeSound(sound);
+    return 0;
 }
 
 int32_t OdHostSound_Channels(const OdHostSound* sound)
@@ -244,7 +236,8 @@ EditContext* OdHostSound_PreparePreview(OdHostSound* sound)
             return nullptr;
     }
     OdHostSound* preview = sound->preview;
-    preview->samples = sound->samples;
+    if (!preview->samples.copyFrom(sound->samples))
+        return nullptr;
     const EditContext* from = sound->context;
     EditContext* to = preview->context;
     to->window = from->window;

@@ -1,52 +1,14 @@
 // The sound record and the links between sounds, contexts, streams and undo entries.
 #pragma once
 
-#include <stddef.h>
-
-#include <new>
-#include <vector>
-
 #include "odl_host_sound.h"
-
-namespace odl_kernel {
-
-// Storage for a sound's samples: null when there is no memory. Long sounds are by far the host's
-// largest memory, and their buffers are placed for huge pages where the system has them.
-void* AllocateSampleStorage(size_t bytes);
-void FreeSampleStorage(void* storage);
-
-template <typename T>
-struct SampleAllocator {
-    using value_type = T;
-
-    SampleAllocator() = default;
-    template <typename U>
-    SampleAllocator(const SampleAllocator<U>&)
-    {
-    }
-
-    T* allocate(size_t count)
-    {
-        void* storage = AllocateSampleStorage(count * sizeof(T));
-        if (storage == nullptr)
-            throw std::bad_alloc();
-        return static_cast<T*>(storage);
-    }
-    void deallocate(T* storage, size_t) { FreeSampleStorage(storage); }
-
-    friend bool operator==(const SampleAllocator&, const SampleAllocator&) { return true; }
-    friend bool operator!=(const SampleAllocator&, const SampleAllocator&) { return false; }
-};
-
-using SampleVector = std::vector<int16_t, SampleAllocator<int16_t>>;
-
-}  // namespace odl_kernel
+#include "sample_store.h"
 
 struct OdHostSound {
     int32_t channels;
     uint32_t sampleRate;
     int32_t frames;
-    odl_kernel::SampleVector samples;
+    odl_kernel::SampleStore samples;
     EditContext* context;
     OdHostSound* preview;
 };

@@ -2,6 +2,21 @@
 
 namespace odl_kernel {
 
+namespace {
+
+#if defined(_WIN32)
+bool gScripted = false;
+#else
+bool gScripted = true;
+#endif
+
+}  // namespace
+
+bool MessagesWaitForPerson()
+{
+    return !gScripted;
+}
+
 KernelState& State()
 {
     static KernelState state;
@@ -17,6 +32,7 @@ extern "C" {
 void OdScript_Reset(void)
 {
     odl_kernel::State() = odl_kernel::KernelState{};
+    odl_kernel::gScripted = true;
 }
 
 }  // extern "C"

@@ -68,4 +68,8 @@ struct KernelState {
 
 KernelState& State();
 
+// On Windows a person answers the host's messages in real message boxes, until OdScript_Reset
+// hands the kernel to a script (every test starts with it). Headless the script always does.
+bool MessagesWaitForPerson();
+
 }  // namespace odl_kernel

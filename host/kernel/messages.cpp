@@ -1,5 +1,5 @@
 // Messages to the user: a line on standard error (the command-line tool's user reads it there)
-// and a record that tests read back.
+// and a record that tests read back; on Windows, while a person answers, a message box too.
 #include <stdio.h>
 
 #include "kernel_state.h"
@@ -10,16 +10,21 @@ using odl_kernel::State;
 
 // Without a window to show it in, the low-memory notice is a text of the host's own.
 const char kLowMemoryText[] = "There is not enough memory to complete this operation.";
-const uint32_t kWarningIcon = 0x30;
 const int32_t kAnswerOk = 1;
 
-void Tell(int32_t kind, HWND owner, uint32_t flags, const char* text)
+int32_t Tell(int32_t kind, HWND owner, uint32_t flags, const char* text)
 {
     State().messages.push_back(odl_kernel::MessageRecord{kind, owner, flags, text});
     if (State().echoMessages) {
         fprintf(stderr, "%s\n", text);
         fflush(stderr);
     }
+#if defined(_WIN32)
+    // Without an owner the box is modal for every window of the program.
+    if (odl_kernel::MessagesWaitForPerson())
+        return MessageBoxA(owner, text, "odlflt", flags | (owner ? 0 : MB_TASKMODAL));
+#endif
+    return kAnswerOk;
 }
 
 }  // namespace
@@ -28,13 +33,12 @@ extern "C" {
 
 int32_t ODLAPI OdMsgBox(HWND owner, uint32_t flags, const char* text)
 {
-    Tell(ODL_MESSAGE_BOX, owner, flags, text != nullptr ? text : "");
-    return kAnswerOk;
+    return Tell(ODL_MESSAGE_BOX, owner, flags, text != nullptr ? text : "");
 }
 
 void ODLAPI ShowLowMemory(int32_t reserved1, int32_t reserved2)
 {
-    Tell(ODL_MESSAGE_LOW_MEMORY, nullptr, kWarningIcon, kLowMemoryText);
+    Tell(ODL_MESSAGE_LOW_MEMORY, nullptr, MB_ICONWARNING, kLowMemoryText);
 }
 
 void OdScript_SetMessageEcho(int32_t on)

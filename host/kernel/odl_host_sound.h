@@ -23,6 +23,15 @@ ODLKRN_API OdHostSound* OdHostSound_Create(int32_t channels, uint32_t sampleRate
                                            const int16_t* samples);
 ODLKRN_API void OdHostSound_Destroy(OdHostSound* sound);
 
+// Makes the sound `frames` long, keeping the samples of the frames both lengths share; frames
+// added are silence. Neither a silent sound nor a lengthened one is written to by the host: the
+// store comes from the system as zero pages, so a sample's first touch is the write that gives
+// it its value (a file read straight into the sound, growing as its data comes). The selection
+// becomes the whole sound and the cache window its whole data. 0, or -1 with the sound unchanged
+// when frames is negative, would not fit 32-bit byte positions or there is no memory for it.
+// For the host before it hands the sound's context to a process.
+ODLKRN_API int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames);
+
 ODLKRN_API int32_t OdHostSound_Channels(const OdHostSound* sound);
 ODLKRN_API uint32_t OdHostSound_SampleRate(const OdHostSound* sound);
 ODLKRN_API int32_t OdHostSound_Frames(const OdHostSound* sound);

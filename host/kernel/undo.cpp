@@ -219,7 +219,7 @@ int32_t OdScript_RestoreUndo(int32_t index)
     const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
     if (record.sound == nullptr)
         return -1;
-    std::copy(record.samples.begin(), record.samples.end(), record.sound->samples.begin() + record.first);
+    std::copy(record.samples.begin(), record.samples.end(), record.sound->samples.data() + record.first);
     return 0;
 }
 

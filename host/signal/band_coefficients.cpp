@@ -53,10 +53,9 @@
 
 #include "host_signal.h"
 #include "section_support.h"
+#include "signal_math.h"
 
 namespace {
-
-using section_support::kPi;
 
 // A designed band in the kernel's terms, before the split of K into g and b0.
 struct PeakingDesign {

@@ -4,9 +4,9 @@
 
 #include <new>
 
-namespace {
+#include "signal_math.h"
 
-constexpr double kPi = 3.14159265358979323846;
+namespace {
 
 inline FftComplex operator+(FftComplex a, FftComplex b) { return {a.re + b.re, a.im + b.im}; }
 inline FftComplex operator-(FftComplex a, FftComplex b) { return {a.re - b.re, a.im - b.im}; }

@@ -8,10 +8,9 @@
 
 #include "fft_half_spectrum.h"
 #include "fft_transform.h"
+#include "signal_math.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 inline FftComplex Rotate(FftComplex w, FftComplex a)
 {

@@ -22,6 +22,7 @@
 
 #include "section_support.h"
 #include "shelf_design.h"
+#include "signal_math.h"
 
 void DesignHighShelfStage(ShelfCoefficients* out, const SectionDesignParams& params)
 {
@@ -29,7 +30,7 @@ void DesignHighShelfStage(ShelfCoefficients* out, const SectionDesignParams& par
     const double q = StagePoleQ(params.shape, g);
     const double inverseQ2 = 1.0 / (q * q);
     const double x2 = (inverseQ2 + sqrt(inverseQ2 * inverseQ2 + 4.0 * g)) / (2.0 * g);
-    const double w = tan(section_support::kPi * params.normalisedFrequency) / sqrt(x2);
+    const double w = tan(kPi * params.normalisedFrequency) / sqrt(x2);
     const double damping = w / q;
     const double a0 = 1.0 + damping + w * w;
     out->a1 = 2.0 * (1.0 - w * w) / a0;

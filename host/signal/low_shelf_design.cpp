@@ -31,6 +31,7 @@
 
 #include "section_support.h"
 #include "shelf_design.h"
+#include "signal_math.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ struct CornerFit {
 double LargestW(double q)
 {
     if (q <= 0.5) return kLargestW;
-    return fmin(kLargestW, 0.5 * section_support::kPi / sqrt(1.0 - 1.0 / (4.0 * q * q)));
+    return fmin(kLargestW, 0.5 * kPi / sqrt(1.0 - 1.0 / (4.0 * q * q)));
 }
 
 CornerFit FitCorner(double corner, double q, double dcLevel, double topLevel)
@@ -134,7 +135,7 @@ CornerFit FitCorner(double corner, double q, double dcLevel, double topLevel)
 // The frequency (radians per sample, own orientation) where the stage is at its half level.
 double HalfLevelAngle(const LevelStage& stage, double dcLevel, double topLevel)
 {
-    double lo = 0.0, hi = section_support::kPi;
+    double lo = 0.0, hi = kPi;
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
         if (SideOf(stage, mid, dcLevel, topLevel) > 0.0) lo = mid;
@@ -151,7 +152,7 @@ double Overshoot(const LevelStage& stage, double dcLevel, double topLevel)
     const double lowest = fmin(dcLevel, topLevel), highest = fmax(dcLevel, topLevel);
     double worst = 1.0;
     for (int i = 1; i < kGridPoints; ++i) {
-        const double gain2 = SquaredGainAt(stage, section_support::kPi * i / kGridPoints);
+        const double gain2 = SquaredGainAt(stage, kPi * i / kGridPoints);
         worst = fmax(worst, fmax(gain2 / (highest * highest), lowest * lowest / gain2));
     }
     return worst;
@@ -179,10 +180,10 @@ void DesignLowShelfStage(ShelfCoefficients* out, const SectionDesignParams& para
 {
     const double g = StageGain(params.gainDb);
     const double q = StagePoleQ(params.shape, g);
-    const double corner = 2.0 * section_support::kPi * params.normalisedFrequency;
+    const double corner = 2.0 * kPi * params.normalisedFrequency;
 
     const CornerFit direct = FitCorner(corner, q, g, 1.0);
-    const CornerFit mirrored = FitCorner(section_support::kPi - corner, q, 1.0, g);
+    const CornerFit mirrored = FitCorner(kPi - corner, q, 1.0, g);
     bool takeDirect;
     if (direct.reached && mirrored.reached) {
         // Both put the corner in place: the one that strays less beyond the gain range.
@@ -192,7 +193,7 @@ void DesignLowShelfStage(ShelfCoefficients* out, const SectionDesignParams& para
     } else {
         // In the gap: the limit whose half-level point lies nearer the corner, in octaves.
         const double directCorner = HalfLevelAngle(direct.stage, g, 1.0);
-        const double mirroredCorner = section_support::kPi - HalfLevelAngle(mirrored.stage, 1.0, g);
+        const double mirroredCorner = kPi - HalfLevelAngle(mirrored.stage, 1.0, g);
         takeDirect = fabs(log(corner / directCorner)) <= fabs(log(mirroredCorner / corner));
     }
     StoreStage(out, takeDirect ? direct.stage : mirrored.stage, !takeDirect, boostForm);

@@ -5,10 +5,9 @@
 #include <stdint.h>
 
 #include "host_signal.h"
+#include "signal_math.h"
 
 namespace section_support {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Frequencies below this fraction of the rate (20 Hz at 20 MHz) have a pole pair too close to
 // z = 1 for the kernel's direct form to hold its centre; they, and everything at or above half

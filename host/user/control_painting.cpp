@@ -1,5 +1,5 @@
 // Plain drawings of the host controls: filled rectangles only, so that they look the same on
-// every display.
+// every display, the headless one included.
 #include "host_controls.h"
 
 namespace {
@@ -23,47 +23,80 @@ int ThumbOffset(HWND control, int travel)
     return static_cast<int>((position - lower) * travel / (upper - lower));
 }
 
-void PaintFader(HWND control, HDC dc, const RECT& client)
+// The colours of one drawing: greyed when the control is disabled.
+struct ControlColours {
+    int groove;
+    int thumbEdge;
+    int thumbFace;
+    int arrow;
+};
+
+ControlColours ColoursOf(HWND control)
+{
+    if (IsWindowEnabled(control)) return ControlColours{COLOR_BTNSHADOW, COLOR_BTNTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNTEXT};
+    return ControlColours{COLOR_3DLIGHT, COLOR_GRAYTEXT, COLOR_BTNFACE, COLOR_GRAYTEXT};
+}
+
+void PaintThumb(HDC dc, int left, int top, int right, int bottom, const ControlColours& colours)
+{
+    Fill(dc, left, top, right, bottom, colours.thumbEdge);
+    Fill(dc, left + 1, top + 1, right - 1, bottom - 1, colours.thumbFace);
+}
+
+void PaintFader(HWND control, HDC dc, const RECT& client, const ControlColours& colours)
 {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     const int grooveLeft = (width - kGrooveThickness) / 2;
-    Fill(dc, grooveLeft, 0, grooveLeft + kGrooveThickness, height, COLOR_BTNSHADOW);
+    Fill(dc, grooveLeft, 0, grooveLeft + kGrooveThickness, height, colours.groove);
     const int thumbTop = height - kThumbThickness - ThumbOffset(control, height - kThumbThickness);
-    Fill(dc, 0, thumbTop, width, thumbTop + kThumbThickness, COLOR_BTNTEXT);
-    Fill(dc, 1, thumbTop + 1, width - 1, thumbTop + kThumbThickness - 1, COLOR_BTNHIGHLIGHT);
+    PaintThumb(dc, 0, thumbTop, width, thumbTop + kThumbThickness, colours);
 }
 
-void PaintTrackbar(HWND control, HDC dc, const RECT& client)
+void PaintTrackbar(HWND control, HDC dc, const RECT& client, const ControlColours& colours)
 {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     const int grooveTop = (height - kGrooveThickness) / 2;
-    Fill(dc, 0, grooveTop, width, grooveTop + kGrooveThickness, COLOR_BTNSHADOW);
+    Fill(dc, 0, grooveTop, width, grooveTop + kGrooveThickness, colours.groove);
     const int thumbLeft = ThumbOffset(control, width - kThumbThickness);
-    Fill(dc, thumbLeft, 0, thumbLeft + kThumbThickness, height, COLOR_BTNTEXT);
-    Fill(dc, thumbLeft + 1, 1, thumbLeft + kThumbThickness - 1, height - 1, COLOR_BTNHIGHLIGHT);
+    PaintThumb(dc, thumbLeft, 0, thumbLeft + kThumbThickness, height, colours);
 }
 
 // A triangle of one-pixel rows, pointing up or down, centred in the box.
-void PaintArrow(HDC dc, int left, int top, int right, int bottom, bool up)
+void PaintArrow(HDC dc, int left, int top, int right, int bottom, bool up, int colour)
 {
     const int rows = (bottom - top) / 3 + 1;
     const int centre = (left + right) / 2;
     const int first = top + (bottom - top - rows) / 2;
     for (int row = 0; row < rows; ++row) {
         const int half = up ? row : rows - 1 - row;
-        Fill(dc, centre - half, first + row, centre + half + 1, first + row + 1, COLOR_BTNTEXT);
+        Fill(dc, centre - half, first + row, centre + half + 1, first + row + 1, colour);
     }
 }
 
-void PaintSpinner(HDC dc, const RECT& client)
+void PaintSpinner(HDC dc, const RECT& client, const ControlColours& colours)
 {
     const int width = client.right - client.left;
     const int middle = (client.bottom - client.top) / 2;
-    Fill(dc, 0, middle, width, middle + 1, COLOR_BTNSHADOW);
-    PaintArrow(dc, 0, 0, width, middle, true);
-    PaintArrow(dc, 0, middle + 1, width, client.bottom - client.top, false);
+    Fill(dc, 0, middle, width, middle + 1, colours.groove);
+    PaintArrow(dc, 0, 0, width, middle, true, colours.arrow);
+    PaintArrow(dc, 0, middle + 1, width, client.bottom - client.top, false, colours.arrow);
+}
+
+// Every other pixel along the client edge, as the familiar dotted focus rectangle.
+void PaintFocusMark(HDC dc, const RECT& client)
+{
+    const int right = client.right - 1;
+    const int bottom = client.bottom - 1;
+    for (int x = client.left; x <= right; x += 2) {
+        Fill(dc, x, client.top, x + 1, client.top + 1, COLOR_BTNTEXT);
+        Fill(dc, x, bottom, x + 1, bottom + 1, COLOR_BTNTEXT);
+    }
+    for (int y = client.top; y <= bottom; y += 2) {
+        Fill(dc, client.left, y, client.left + 1, y + 1, COLOR_BTNTEXT);
+        Fill(dc, right, y, right + 1, y + 1, COLOR_BTNTEXT);
+    }
 }
 
 }  // namespace
@@ -73,9 +106,11 @@ void PaintRangeControl(HWND control, HDC dc, ControlKind kind)
     RECT client;
     GetClientRect(control, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    if (kind == ControlKind::Fader) PaintFader(control, dc, client);
-    if (kind == ControlKind::Trackbar) PaintTrackbar(control, dc, client);
-    if (kind == ControlKind::Spinner) PaintSpinner(dc, client);
+    const ControlColours colours = ColoursOf(control);
+    if (kind == ControlKind::Fader) PaintFader(control, dc, client, colours);
+    if (kind == ControlKind::Trackbar) PaintTrackbar(control, dc, client, colours);
+    if (kind == ControlKind::Spinner) PaintSpinner(dc, client, colours);
+    if (GetFocus() == control) PaintFocusMark(dc, client);
 }
 
 void PaintStaticBitmap(HWND control, HDC dc)

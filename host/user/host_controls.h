@@ -18,6 +18,7 @@ enum ControlSlot {
     kSlotBuddyFlags,  // spinner: lParam of CTLM_SETBUDDY
     kSlotBitmap,      // OdStatic: the bitmap shown, owned by the control
     kSlotBitmapId,    // OdStatic: its resource id
+    kSlotDragValue,   // fader, trackbar: the value last reported while the thumb is dragged
     kSlotCount
 };
 
@@ -37,7 +38,8 @@ void NotifyScroll(HWND control, int32_t code, int32_t thumb);
 LRESULT CALLBACK RangeControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticBitmapProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Painting, kept simple: a groove and a thumb, two arrows, a bitmap.
+// Painting, kept simple: a groove and a thumb, two arrows, a bitmap; greyed when the control is
+// disabled, with a dotted mark inside its edge while it has the keyboard.
 void PaintRangeControl(HWND control, HDC dc, ControlKind kind);
 void PaintStaticBitmap(HWND control, HDC dc);
 

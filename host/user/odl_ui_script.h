@@ -17,7 +17,14 @@ extern "C" {
 
 // Forgets every readback, every scheduled cancel and the pending preset-dialog script, and
 // restarts the count of ProgressUpdateEx calls. Settings (bar mode, preset store path) stay.
+// On Windows the library shows real windows that wait for a person (the preset frame, the
+// progress window) until the first reset: from then on the script answers, as it always does
+// headless.
 ODLUSR_API void ODLAPI OdUiScript_Reset(void);
+
+// Seconds of the selection a preview in the preset frame works on (from its start); 5 unless
+// set. Values below 1 count as 1.
+ODLUSR_API void ODLAPI OdUi_SetPreviewSeconds(int32_t seconds);
 
 // ---------------------------------------------------------------------------------------------
 // Progress

@@ -9,66 +9,15 @@
 
 #include "payload_text.h"
 #include "preset_frame.h"
+#include "preset_page.h"
 #include "preset_script.h"
 #include "preset_store.h"
+#include "ui_interaction.h"
+#if defined(_WIN32)
+#include "preset_frame_window.h"
+#endif
 
 namespace {
-
-constexpr WPARAM kFetchFromControls = 0xFFFF;  // PDM_FETCH's low word -1
-
-// The request of the page being created, for the messages that come before WM_INITDIALOG.
-PresetDialogRequest* gRequestBeingCreated = nullptr;
-// What the plug-in's procedure returned for the outermost message of the host, and for
-// WM_INITDIALOG: the messages the page sends itself meanwhile run nested.
-int gPageDepth = 0;
-INT_PTR gOutermostReturn = FALSE;
-INT_PTR gInitDialogReturn = FALSE;
-
-PresetDialogRequest* RequestOfPage(HWND page, UINT message, LPARAM lParam)
-{
-    PresetDialogRequest* request = reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(page, DWLP_USER));
-    if (request) return request;
-    request = message == WM_INITDIALOG ? reinterpret_cast<PresetDialogRequest*>(lParam) : gRequestBeingCreated;
-    if (request) SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(request));
-    return request;
-}
-
-// Keeps the request in the page's DWLP_USER word at every message, then lets the plug-in's
-// procedure answer.
-INT_PTR CALLBACK PresetPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    PresetDialogRequest* request = RequestOfPage(page, message, lParam);
-    if (!request || !request->dialogProc) return FALSE;
-    ++gPageDepth;
-    const INT_PTR returned = request->dialogProc(page, message, wParam, lParam);
-    if (--gPageDepth == 0) gOutermostReturn = returned;
-    if (message == WM_INITDIALOG) gInitDialogReturn = returned;
-    return returned;
-}
-
-// Sends one host message and answers the page's DWLP_MSGRESULT word (0 when it did not handle it).
-LONG_PTR SendToPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    SetWindowLongPtrA(page, DWLP_MSGRESULT, 0);
-    gOutermostReturn = FALSE;
-    SendMessageA(page, message, wParam, lParam);
-    const INT_PTR returned = gOutermostReturn;
-    const LONG_PTR answer = returned ? GetWindowLongPtrA(page, DWLP_MSGRESULT) : 0;
-    LogPageMessage(OdUiPageMessage{message, wParam, returned, answer});
-    return answer;
-}
-
-HWND CreatePage(HWND frame, PresetDialogRequest* request)
-{
-    PresetDialogRequest* outer = gRequestBeingCreated;
-    gRequestBeingCreated = request;
-    gInitDialogReturn = FALSE;
-    HWND page = CreateDialogParamA(request->module, MAKEINTRESOURCEA(request->dialogId), frame, PresetPageProc,
-                                   reinterpret_cast<LPARAM>(request));
-    gRequestBeingCreated = outer;
-    if (page) LogPageMessage(OdUiPageMessage{WM_INITDIALOG, 0, gInitDialogReturn, 0});
-    return page;
-}
 
 // The payload a settings text or a saved preset stands for; false when there is none.
 bool SettingsFromText(const PresetDialogRequest* request, const PresetScript& script, std::vector<uint8_t>* settings)
@@ -121,6 +70,18 @@ void SaveAccepted(const PresetDialogRequest* request, const std::string& name)
         SavePreset(request->storeKey, request->processId, name.c_str(), text);
 }
 
+// The frame and page as the script plays them, never shown.
+int32_t PlayScriptedDialog(HWND owner, PresetDialogRequest* request, const PresetScript& script,
+                           const std::vector<uint8_t>& settings)
+{
+    HWND frame = CreatePresetFrame(owner, request);
+    HWND page = frame ? CreatePresetPage(frame, request, PageEmbedding::AsTemplateSays) : nullptr;
+    const int32_t result = page ? PlayScript(page, request, script, settings) : OD_PRESET_REFUSED;
+    if (page) DestroyWindow(page);
+    if (frame) DestroyWindow(frame);
+    return result;
+}
+
 }  // namespace
 
 extern "C" ODLUSR_API int32_t ODLAPI PresetDialogBox(HWND owner, PresetDialogRequest* request)
@@ -134,12 +95,12 @@ extern "C" ODLUSR_API int32_t ODLAPI PresetDialogBox(HWND owner, PresetDialogReq
 
     const uint8_t* payloadBytes = static_cast<const uint8_t*>(request->payload);
     const std::vector<uint8_t> original(payloadBytes, payloadBytes + request->payloadSize);
-    HWND frame = CreatePresetFrame(owner, request);
-    HWND page = frame ? CreatePage(frame, request) : nullptr;
-    const int32_t result = page ? PlayScript(page, request, script, settings) : OD_PRESET_REFUSED;
-    if (page) DestroyWindow(page);
-    if (frame) DestroyWindow(frame);
-
+#if defined(_WIN32)
+    const int32_t result = UiWaitsForPerson() ? RunPresetFrame(owner, request)
+                                              : PlayScriptedDialog(owner, request, script, settings);
+#else
+    const int32_t result = PlayScriptedDialog(owner, request, script, settings);
+#endif
     if (result < 0) {
         if (!original.empty()) memcpy(request->payload, original.data(), original.size());
         return result;

@@ -112,6 +112,18 @@ bool SavePreset(const char* storeKey, uint32_t processId, const char* name, cons
     return WriteStore(presets);
 }
 
+bool DeletePreset(const char* storeKey, uint32_t processId, const char* name)
+{
+    std::vector<StoredPreset> presets = ReadStore();
+    const std::string section = SectionName(storeKey, processId);
+    const auto kept = std::remove_if(presets.begin(), presets.end(), [&](const StoredPreset& preset) {
+        return preset.section == section && name && preset.name == name;
+    });
+    if (kept == presets.end()) return false;
+    presets.erase(kept, presets.end());
+    return WriteStore(presets);
+}
+
 std::vector<std::string> ListPresetNames(const char* storeKey, uint32_t processId)
 {
     const std::string section = SectionName(storeKey, processId);

@@ -13,4 +13,6 @@ std::string PresetStorePath();
 bool IsValidPresetName(const char* name);
 bool SavePreset(const char* storeKey, uint32_t processId, const char* name, const std::string& text);
 std::vector<std::string> ListPresetNames(const char* storeKey, uint32_t processId);
+// False when there was no such preset or the file cannot be written.
+bool DeletePreset(const char* storeKey, uint32_t processId, const char* name);
 bool LoadPreset(const char* storeKey, uint32_t processId, const char* name, std::string* text);

@@ -5,6 +5,10 @@
 #include "console_interrupt.h"
 #include "progress_bar.h"
 #include "progress_log.h"
+#include "ui_interaction.h"
+#if defined(_WIN32)
+#include "progress_window.h"
+#endif
 
 namespace {
 
@@ -20,6 +24,9 @@ struct ProgressState {
     int32_t total;
     int32_t shownPercent;   // -1 until the first update is drawn
     char title[OD_PROGRESS_TITLE_CAPACITY];
+    int32_t windowWanted;   // a person watches: the phases show in a window
+    HWND owner;
+    HWND window;            // made at the first phase
 };
 static_assert(sizeof(ProgressState) <= sizeof(ProgressRecord::hostData), "the state lives in the host bytes");
 
@@ -36,6 +43,37 @@ ProgressState* StateOf(ProgressRecord* record)
     if (state->magic != kStateMagic) StartFresh(state);
     return state;
 }
+
+#if defined(_WIN32)
+
+void ShowPhaseInWindow(ProgressState* state, const char* title)
+{
+    if (!state->windowWanted) return;
+    if (!state->window) state->window = CreateProgressWindow(state->owner);
+    if (state->window) ShowProgressPhase(state->window, title);
+}
+
+void CloseWindow(ProgressState* state)
+{
+    if (state->window) DestroyProgressWindow(state->window);
+    state->window = nullptr;
+}
+
+bool CancelledInWindow(ProgressState* state, int32_t percent)
+{
+    if (!state->window) return false;
+    ShowProgressPercent(state->window, percent);
+    return TakeProgressCancel(state->window);
+}
+
+#else
+
+// Headless, nobody watches a window.
+void ShowPhaseInWindow(ProgressState*, const char*) {}
+void CloseWindow(ProgressState*) {}
+bool CancelledInWindow(ProgressState*, int32_t) { return false; }
+
+#endif
 
 void StopPhase(ProgressState* state)
 {
@@ -64,7 +102,10 @@ ODLUSR_API int32_t ODLAPI ProgressPrepare(HWND owner, ProgressRecord* record, in
     LogProgressSessionEvent(OD_PROGRESS_PREPARE, owner, flags, record);
     ProgressState* state = StateOf(record);
     StopPhase(state);
+    CloseWindow(state);
     StartFresh(state);
+    state->windowWanted = UiWaitsForPerson();
+    state->owner = owner;
     return 1;
 }
 
@@ -91,6 +132,7 @@ ODLUSR_API int32_t ODLAPI ProgressInitEx(int32_t reserved, ProgressRecord* recor
     }
     if (!state->barActive) state->barActive = ProgressBarWanted();
     ShowPosition(state, 0);
+    ShowPhaseInWindow(state, title);
     return 1;
 }
 
@@ -100,7 +142,8 @@ ODLUSR_API int32_t ODLAPI ProgressUpdateEx(ProgressRecord* record, int32_t reser
     record->lastPosition = position;
     const int32_t phase = state->phaseRunning ? state->phaseIndex : -1;
     const bool scriptCancel = LogProgressUpdate(phase, position);
-    const bool cancelled = scriptCancel || (state->catchingInterrupt && TakeConsoleInterrupt());
+    const bool cancelled = scriptCancel || (state->catchingInterrupt && TakeConsoleInterrupt()) ||
+                           CancelledInWindow(state, ProgressPercent(position, state->total));
     if (cancelled) {
         LogProgressPhaseCancelled(phase);
         return 0;
@@ -120,7 +163,9 @@ ODLUSR_API void ODLAPI ProgressEnd(ProgressRecord* record)
 ODLUSR_API void ODLAPI ProgressUnprepare(ProgressRecord* record)
 {
     LogProgressSessionEvent(OD_PROGRESS_UNPREPARE, nullptr, 0, record);
-    StopPhase(StateOf(record));
+    ProgressState* state = StateOf(record);
+    StopPhase(state);
+    CloseWindow(state);
 }
 
 }  // extern "C"

@@ -58,17 +58,44 @@ int32_t ValueAtPoint(HWND control, ControlKind kind, int x, int y)
     return ClampIntoRange(control, lower + (along * (upper - lower) + span / 2) / span);
 }
 
-void ReportClick(HWND control, ControlKind kind, LPARAM point)
+int32_t ValueAtPoint(HWND control, ControlKind kind, LPARAM point)
 {
-    const int x = static_cast<short>(LOWORD(point));
-    const int y = static_cast<short>(HIWORD(point));
+    return ValueAtPoint(control, kind, static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
+}
+
+// A press takes the keyboard. On the spinner it steps by an arrow; on the fader and the trackbar
+// it grabs the thumb, which follows the pointer until the button is let go.
+void PressButton(HWND control, ControlKind kind, LPARAM point)
+{
+    SetFocus(control);
     if (kind == ControlKind::Spinner) {
         RECT client;
         GetClientRect(control, &client);
+        const int y = static_cast<short>(HIWORD(point));
         NotifyScroll(control, y < (client.top + client.bottom) / 2 ? SB_LINEUP : SB_LINEDOWN, 0);
-    } else {
-        NotifyScroll(control, SB_THUMBPOSITION, ValueAtPoint(control, kind, x, y));
+        NotifyScroll(control, SB_ENDSCROLL, 0);
+        return;
     }
+    SetCapture(control);
+    const int32_t value = ValueAtPoint(control, kind, point);
+    WriteSlot(control, kSlotDragValue, value);
+    NotifyScroll(control, SB_THUMBTRACK, value);
+}
+
+void MovePointer(HWND control, ControlKind kind, LPARAM point)
+{
+    if (GetCapture() != control) return;
+    const int32_t value = ValueAtPoint(control, kind, point);
+    if (value == static_cast<int32_t>(ReadSlot(control, kSlotDragValue))) return;
+    WriteSlot(control, kSlotDragValue, value);
+    NotifyScroll(control, SB_THUMBTRACK, value);
+}
+
+void ReleaseButton(HWND control, ControlKind kind, LPARAM point)
+{
+    if (GetCapture() != control) return;
+    ReleaseCapture();
+    NotifyScroll(control, SB_THUMBPOSITION, ValueAtPoint(control, kind, point));
     NotifyScroll(control, SB_ENDSCROLL, 0);
 }
 
@@ -101,7 +128,12 @@ LRESULT CALLBACK RangeControlProc(HWND control, UINT message, WPARAM wParam, LPA
     case CTLM_GETBUDDY: return ReadSlot(control, kSlotBuddy);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_KEYDOWN: ReportKey(control, kind, wParam); return 0;
-    case WM_LBUTTONDOWN: ReportClick(control, kind, lParam); return 0;
+    case WM_LBUTTONDOWN: PressButton(control, kind, lParam); return 0;
+    case WM_MOUSEMOVE: MovePointer(control, kind, lParam); return 0;
+    case WM_LBUTTONUP: ReleaseButton(control, kind, lParam); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE: InvalidateRect(control, nullptr, TRUE); return 0;
     case WM_ERASEBKGND: return 1;  // the paint covers the whole control
     case WM_PAINT: Paint(control, kind); return 0;
     case WM_PRINTCLIENT: PaintRangeControl(control, reinterpret_cast<HDC>(wParam), kind); return 0;

@@ -1,13 +1,22 @@
+// The Graphic EQ's curve by the window method [Rabiner:1975b]: the wanted response is sampled
+// densely, turned into an impulse response by the inverse FFT, and cut to length under a
+// window (kernel_quantize.cpp).
+//
+// Names:  F, H the curve's points (cycles per sample, linear gain); S(0..M-1) its samples from 0
+//         to just below 0.5; L = 2M the transform's length; A the spectrum, then the response.
+//
+// [Rabiner:1975b]  L. R. Rabiner, B. Gold, "Theory and Application of Digital Signal
+//                  Processing", Prentice-Hall, 1975, chapter 3.
+
 #include "curve_design.h"
 
 #include "curve_tables.h"
 #include "design_codes.h"
+#include "design_progress.h"
 #include "design_state.h"
 #include "heap_block.h"
-#include "host_user.h"
 #include "inverse_fft.h"
 #include "kernel_quantize.h"
-#include "plugin_progress.h"
 
 namespace {
 
@@ -15,11 +24,6 @@ struct CurvePoints {
     double F[CURVE_POINTS];  // cycles per sample
     double H[CURVE_POINTS];  // linear gain
 };
-
-bool ReportProgress(int32_t position)
-{
-    return ProgressUpdateEx(&gProgressRecord, 0, position, 1) != 0;
-}
 
 int32_t WindowLengthFor(int32_t accuracy)
 {
@@ -133,10 +137,10 @@ int32_t DesignEqCurve(FilterDesignSpec* spec, FirKernel** kernelSlot, SignalForm
     SampleCurve(points, S, M);
 
     const int32_t budget = gDesignState.progressBudget;
-    int32_t code = ReportProgress(budget / 3) ? BuildCurveKernel(2 * M, S, *kernelSlot) : DESIGN_CANCELLED;
+    int32_t code = ReportDesignProgress(budget / 3) ? BuildCurveKernel(2 * M, S, *kernelSlot) : DESIGN_CANCELLED;
     if (code == DESIGN_OK) {
         (*kernelSlot)->tapCount = gDesignState.windowLength;
-        if (!ReportProgress(budget))
+        if (!ReportDesignProgress(budget))
             code = DESIGN_CANCELLED;
     }
     FreeHeapBlock(S);
@@ -157,7 +161,7 @@ int32_t BuildCurveKernel(int32_t L, const double* S, FirKernel* kernel)
 
     int32_t code = InverseFft(A, L);
     const int32_t budget = gDesignState.progressBudget;
-    if (code == DESIGN_OK && !ReportProgress(2 * budget / 3))
+    if (code == DESIGN_OK && !ReportDesignProgress(2 * budget / 3))
         code = DESIGN_CANCELLED;
     if (code == DESIGN_OK) {
         kernel->quantBits = KERNEL_QUANT_BITS;
@@ -173,7 +177,7 @@ int32_t BuildCurveKernel(int32_t L, const double* S, FirKernel* kernel)
         }
         code = QuantizeKernel(kernel, 1.0f);
     }
-    if (code == DESIGN_OK && !ReportProgress(budget))
+    if (code == DESIGN_OK && !ReportDesignProgress(budget))
         code = DESIGN_CANCELLED;
     FreeHeapBlock(A);
     return code;

@@ -2,12 +2,11 @@
 
 #include "curve_design.h"
 #include "design_codes.h"
+#include "design_progress.h"
 #include "design_state.h"
 #include "design_validation.h"
 #include "equiripple_styles.h"
 #include "heap_block.h"
-#include "host_user.h"
-#include "plugin_progress.h"
 #include "remez_design.h"
 
 namespace {
@@ -29,9 +28,9 @@ int32_t DesignCurve(FilterDesignSpec* spec, FirKernel** kernelSlot, SignalFormat
 {
     const int32_t budget = REMEZ_ITERATION_LIMIT * CountGainBands(spec);
     gDesignState.progressBudget = budget;
-    ProgressInitEx(0, &gProgressRecord, kDesigningCurveTitle, budget);
+    OpenDesignProgress(kDesigningCurveTitle, budget);
     const int32_t code = DesignEqCurve(spec, kernelSlot, format);
-    ProgressEnd(&gProgressRecord);
+    EndDesignProgress();
     return code;
 }
 

@@ -1,3 +1,19 @@
+// The four styles as band specifications for the exchange, each with its length estimated
+// beforehand: two bands by the low-pass rule of [Herrmann:1973], three by the band-pass rule of
+// [Mintzer:1979].
+//
+// Names:  delta p, delta s the pass and stop deviations; K = delta p / delta s, the stop bands'
+//         weight; L1, L2, LK their base-10 logarithms; D and f the two-band rule's D-infinity and
+//         f terms, C and g the three-band rule's; width the narrowest transition in cycles per
+//         sample.
+//
+// [Herrmann:1973]  O. Herrmann, L. R. Rabiner, D. S. K. Chan, "Practical design rules for
+//                  optimum finite impulse response lowpass digital filters", Bell System
+//                  Technical Journal 52(6), July-August 1973, pp. 769-799.
+// [Mintzer:1979]   F. Mintzer, B. Liu, "Practical design rules for optimum FIR bandpass digital
+//                  filters", IEEE Trans. Acoustics, Speech and Signal Processing 27(2), April
+//                  1979, pp. 204-206.
+
 #include "equiripple_styles.h"
 
 #include <math.h>

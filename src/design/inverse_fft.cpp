@@ -1,3 +1,11 @@
+// Radix-2 decimation in frequency, in place [Gentleman:1966], with the output reordered from
+// bit-reversed order at the end.
+//
+// Names:  n points; A the data; span the butterflies' distance, stride the twiddle step.
+//
+// [Gentleman:1966] W. M. Gentleman, G. Sande, "Fast Fourier transforms: for fun and profit",
+//                  Proc. AFIPS Fall Joint Computer Conference 29, 1966, pp. 563-578.
+
 #include "inverse_fft.h"
 
 #include <math.h>

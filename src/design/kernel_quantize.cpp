@@ -1,15 +1,19 @@
+// The finishing of a kernel: gain, the half Hamming window that cuts the curve design's response
+// to length [Harris:1978], and the fixed-point copy.
+//
+// [Harris:1978]    F. J. Harris, "On the use of windows for harmonic analysis with the discrete
+//                  Fourier transform", Proc. IEEE 66(1), January 1978, pp. 51-83.
+
 #include "kernel_quantize.h"
 
 #include <math.h>
-#include <stdint.h>
 
 #include "design_codes.h"
 #include "design_state.h"
 #include "heap_block.h"
+#include "plugin_math.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 float PeakMagnitude(const float* taps, int32_t count)
 {
@@ -27,16 +31,12 @@ void ApplyFallingHalfHamming(float* taps, int32_t count, int32_t n)
         taps[k] = static_cast<float>(taps[k] * (0.54 - 0.46 * cos((n - k) * kPi / n)));
 }
 
-// Saturated at the 32-bit range: the fixed-point copy is scaled by the total gain alone, so a
-// kernel whose peak is far above 1 (an unlucky exchange) with a deep cut reaches beyond it.
+// A gain far below 1 (taps scaled by it, the peak not) puts the fixed-point value beyond 32 bits:
+// the copy then saturates rather than converting out of range.
 int32_t RoundHalfAwayFromZero(double v)
 {
     const double rounded = v >= 0.0 ? v + 0.5 : v - 0.5;
-    if (rounded >= 2147483647.0)
-        return INT32_MAX;
-    if (rounded <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(rounded);
+    return static_cast<int32_t>(fmin(fmax(rounded, -2147483648.0), 2147483647.0));
 }
 
 }  // namespace

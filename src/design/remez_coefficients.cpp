@@ -1,12 +1,27 @@
+// The settled approximation turned into cosine coefficients as the program of [McClellan:1973]
+// does it: sampled at 2r - 1 equally spaced points, an inverse DFT, and, when the grid covers
+// only part of 0..0.5, the variable stretched onto [-1, 1] for the sampling and mapped back by
+// Clenshaw's recurrence [Clenshaw:1955]. Arrays count from 1 as in that program (entry 0 unused).
+//
+// Names:  r terms; cn = 2r - 1 points of the DFT; a(1..r) the samples of the approximation;
+//         alpha(1..r) the coefficients; u, v the stretch x' = u x + v; p, q the recurrence's
+//         current and previous partial sums; ft, xt a sampling point as frequency and abscissa.
+//
+// [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
+//                  designing optimum FIR linear phase digital filters", IEEE Trans. Audio and
+//                  Electroacoustics AU-21(6), December 1973, pp. 506-526.
+// [Clenshaw:1955]  C. W. Clenshaw, "A note on the summation of Chebyshev series", Mathematical
+//                  Tables and Other Aids to Computation 9(51), 1955, pp. 118-120.
+
 #include <math.h>
 
 #include "design_codes.h"
+#include "plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 const double kSameAbscissa = 1e-6;
 
 // Maps [cos(2 pi F(G)), cos(2 pi F(1))] onto [-1, 1]: x' = u x + v.
@@ -16,8 +31,10 @@ struct AbscissaMap {
     double v;
 };
 
-AbscissaMap ChooseMap(const double* F, int32_t G, int32_t r)
+AbscissaMap ChooseMap(const RemezGrid& grid, int32_t r)
 {
+    const double* F = grid.F;
+    const int32_t G = grid.G;
     AbscissaMap map = {true, 1.0, 0.0};
     if ((F[1] < 0.01 && F[G] > 0.49) || r <= 3)
         return map;
@@ -31,7 +48,7 @@ AbscissaMap ChooseMap(const double* F, int32_t G, int32_t r)
 
 // a(j) for j = 1..r: the approximation at r equally spaced points of the (mapped) variable. The
 // extremal abscissae are walked with one pointer, since both run downwards.
-int32_t SampleApproximation(double* F, int32_t r, const AbscissaMap& map, const ExchangeWork& w)
+int32_t SampleApproximation(int32_t r, const AbscissaMap& map, const ExchangeWork& w)
 {
     const int32_t n = r + 1;
     const double cn = 2 * r - 1;
@@ -49,8 +66,8 @@ int32_t SampleApproximation(double* F, int32_t r, const AbscissaMap& map, const 
                 if (xt - xl < kSameAbscissa) {
                     w.a[j] = w.y[l];
                 } else {
-                    F[1] = ft;
-                    w.a[j] = BarycentricValue(1, n, F, w.x, w.y, w.lambda);
+                    // At cos(2 pi ft), not at xt itself, which differs from it in the last bits.
+                    w.a[j] = BarycentricValueAt(cos(kTwoPi * ft), n, w.x, w.y, w.lambda);
                     if (IsDegenerate(w.a[j]))
                         return DESIGN_REMEZ_FAILED;
                 }
@@ -131,13 +148,11 @@ void UnmapCoefficients(int32_t r, AbscissaMap map, const ExchangeWork& w, double
 
 }  // namespace
 
-int32_t ComputeCosineCoefficients(double* F, int32_t G, int32_t r, const ExchangeWork& work, double* alpha)
+int32_t ComputeCosineCoefficients(const RemezGrid& grid, int32_t r, const ExchangeWork& work, double* alpha)
 {
-    const double savedF1 = F[1];
     work.x[r + 2] = -2.0;  // below every abscissa: ends the pointer walk
-    const AbscissaMap map = ChooseMap(F, G, r);
-    const int32_t code = SampleApproximation(F, r, map, work);
-    F[1] = savedF1;
+    const AbscissaMap map = ChooseMap(grid, r);
+    const int32_t code = SampleApproximation(r, map, work);
     if (code != DESIGN_OK)
         return code;
 

@@ -1,3 +1,24 @@
+// Equiripple design by the Remez exchange: the dense grid, the even-length transformation and
+// the impulse response from the cosine coefficients, as [Parks:1972] poses the problem and
+// [McClellan:1973] programs it (its "case 1" and "case 2", odd and even lengths, of the four in
+// [Rabiner:1975]). Every array counts from 1, as the sums and loops of those papers do, so that
+// each index reads as printed there; entry 0 is allocated and left unused.
+//
+// Names:  N taps; r cosine terms, N/2 rounded up; G grid points, entries 1..G; F, D, W the
+//         grid's frequency (cycles per sample), desired value and weight; density the grid
+//         points per term (16 in [McClellan:1973]); alpha(1..r) the cosine coefficients and
+//         h(1..r) the first half of the impulse response.
+//
+// [Parks:1972]     T. W. Parks, J. H. McClellan, "Chebyshev approximation for nonrecursive
+//                  digital filters with linear phase", IEEE Trans. Circuit Theory CT-19(2),
+//                  March 1972, pp. 189-194.
+// [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
+//                  designing optimum FIR linear phase digital filters", IEEE Trans. Audio and
+//                  Electroacoustics AU-21(6), December 1973, pp. 506-526.
+// [Rabiner:1975]   L. R. Rabiner, J. H. McClellan, T. W. Parks, "FIR digital filter design
+//                  techniques using weighted Chebyshev approximation", Proc. IEEE 63(4), April
+//                  1975, pp. 595-610.
+
 #include "remez_design.h"
 
 #include <math.h>
@@ -5,17 +26,9 @@
 #include "design_codes.h"
 #include "design_state.h"
 #include "heap_block.h"
+#include "plugin_math.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-struct DenseGrid {
-    double* F;  // frequency
-    double* D;  // desired value
-    double* W;  // weight
-    int32_t G;  // points, at 1..G
-};
 
 // The grid arrays hold REMEZ_TERM_CAPACITY points per unit of density: enough for the longest
 // filter at density 16, and for a denser grid when one is asked for.
@@ -47,45 +60,50 @@ void ReleaseBuffers(RemezBuffers& buffers)
     buffers = RemezBuffers{};
 }
 
-// Each band from its lower edge in steps of `step` (added up, not multiplied), its last point
-// moved onto the upper edge; a band narrower than a step is one point at its upper edge.
-// Ascending edges within 0..0.5 always fit; false when edges out of order overrun the arrays.
-bool FillGrid(DenseGrid& grid, int32_t capacity, int32_t bands, double step, const double* edges,
-              const double* desired, const double* weights)
+// The grid into the buffers: each band from its lower edge in steps of `step` (added up, not
+// multiplied), its last point moved onto the upper edge; a band narrower than a step is one
+// point at its upper edge. The number of points; ascending edges within 0..0.5 always fit, and
+// 0 means that edges out of order overran the arrays.
+int32_t FillGrid(const RemezBuffers& buffers, int32_t capacity, int32_t bands, double step, const double* edges,
+                 const double* desired, const double* weights)
 {
+    double* F = buffers.gridFrequency;
+    double* D = buffers.gridDesired;
+    double* W = buffers.gridWeight;
     int32_t j = 1;
     for (int32_t b = 0; b < bands; ++b) {
         const double upper = edges[2 * b + 1];
         double f = edges[2 * b];
         for (;;) {
             if (j >= capacity)
-                return false;
-            grid.F[j] = f;
-            grid.D[j] = desired[b];
-            grid.W[j] = weights[b];
+                return 0;
+            F[j] = f;
+            D[j] = desired[b];
+            W[j] = weights[b];
             ++j;
             f += step;
             if (f > upper)
                 break;
         }
-        grid.F[j - 1] = upper;
+        F[j - 1] = upper;
     }
-    grid.G = j - 1;
-    return true;
+    return j - 1;
 }
 
 // An even-length symmetric filter is cos(pi f) times a cosine series: the series is designed
 // against the target divided by that factor, with the weight multiplied by it. Its zero at 0.5
-// cannot be approximated, so a last point close to 0.5 is dropped.
-void PrepareEvenLength(DenseGrid& grid, double step)
+// cannot be approximated, so a last point close to 0.5 is dropped. The points that remain.
+int32_t PrepareEvenLength(const RemezBuffers& buffers, int32_t G, double step)
 {
-    if (grid.F[grid.G] > 0.5 - step)
-        --grid.G;
-    for (int32_t k = 1; k <= grid.G; ++k) {
-        const double c = cos(kPi * grid.F[k]);
-        grid.D[k] /= c;
-        grid.W[k] *= c;
+    const double* F = buffers.gridFrequency;
+    if (F[G] > 0.5 - step)
+        --G;
+    for (int32_t k = 1; k <= G; ++k) {
+        const double c = cos(kPi * F[k]);
+        buffers.gridDesired[k] /= c;
+        buffers.gridWeight[k] *= c;
     }
+    return G;
 }
 
 // The half impulse response h(1..r) from the cosine coefficients.
@@ -131,15 +149,15 @@ int32_t Design(int32_t N, int32_t B, int32_t density, FirKernel* kernel, const d
     const int32_t r = N / 2 + (odd ? 1 : 0);
     const double step = 0.5 / (density * r);
 
-    DenseGrid grid = {buffers.gridFrequency, buffers.gridDesired, buffers.gridWeight, 0};
-    if (!FillGrid(grid, capacity, B, step, edges, desired, weights))
+    int32_t G = FillGrid(buffers, capacity, B, step, edges, desired, weights);
+    if (G == 0)
         return DESIGN_REMEZ_FAILED;
     if (!odd)
-        PrepareEvenLength(grid, step);
+        G = PrepareEvenLength(buffers, G, step);
 
+    const RemezGrid grid = {buffers.gridFrequency, buffers.gridDesired, buffers.gridWeight, G};
     double deviation = 0.0;
-    const int32_t status = RemezExchange(grid.F, grid.D, grid.W, grid.G, buffers.extremals, r, buffers.alpha,
-                                         &deviation);
+    const int32_t status = RemezExchange(grid, buffers.extremals, r, buffers.alpha, &deviation);
     if (status != DESIGN_OK)
         return status;
     HalfResponse(buffers.alpha, r, odd, buffers.halfResponse);

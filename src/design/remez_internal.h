@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "remez_design.h"
+
 // The exchange's per-term arrays, indexed from 1 like every Remez array (entry 0 unused).
 struct ExchangeWork {
     double* x;       // abscissae cos(2 pi f) of the extremal frequencies
@@ -16,7 +18,7 @@ struct ExchangeWork {
 // The approximation of the last iteration turned into the cosine coefficients alpha(1..r+2),
 // through an inverse DFT and, when the grid does not span the whole band, the map back from the
 // stretched variable. 0, or DESIGN_REMEZ_FAILED when an interpolation degenerates.
-int32_t ComputeCosineCoefficients(double* F, int32_t G, int32_t r, const ExchangeWork& work, double* alpha);
+int32_t ComputeCosineCoefficients(const RemezGrid& grid, int32_t r, const ExchangeWork& work, double* alpha);
 
 // lambda(k) = LagrangeWeight(k, n, m, x) for k = 1..n, computed side by side with identical
 // results; false as soon as one degenerates.

@@ -1,12 +1,28 @@
+// The interpolation of the exchange in barycentric form [Berrut:2004], the form the program of
+// [McClellan:1973] evaluates its trial approximation in: weights lambda(k) = 1 / prod 2 (x(k) -
+// x(i)) once per iteration, then each grid point for the price of one sum. Arrays count from 1
+// as in that program (entry 0 unused).
+//
+// Names:  n interpolation points, x(1..n) their abscissae, y(1..n) their ordinates, lambda(1..n)
+//         their weights; m the interleaved passes over the factors, which keep the long product
+//         within the range of a double; xf the abscissa cos(2 pi f) evaluated, often that of
+//         grid point k, cos(2 pi F(k)).
+//
+// [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
+//                  designing optimum FIR linear phase digital filters", IEEE Trans. Audio and
+//                  Electroacoustics AU-21(6), December 1973, pp. 506-526.
+// [Berrut:2004]    J.-P. Berrut, L. N. Trefethen, "Barycentric Lagrange interpolation", SIAM
+//                  Review 46(3), 2004, pp. 501-517.
+
 #include <math.h>
 #include <string.h>
 
+#include "plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 
 namespace {
 
-const double kTwoPi = 6.28318530717958647692;
 const double kVanishing = 1e-50;
 
 // Four doubles processed together: two SSE2 registers on x86-64, one AVX register where the
@@ -85,10 +101,8 @@ bool LagrangeWeights(int32_t n, int32_t m, const double* x, double* lambda)
 #if defined(__x86_64__) && defined(__linux__) && !(defined(__clang__) && __clang_major__ < 15)
 __attribute__((target_clones("avx2", "default")))
 #endif
-double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y,
-                        const double* lambda)
+double BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda)
 {
-    const double xf = cos(kTwoPi * F[k]);
     const Quad xfQuad = {xf, xf, xf, xf};
     const Quad vanishing = {kVanishing, kVanishing, kVanishing, kVanishing};
     const QuadMask magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
@@ -130,4 +144,10 @@ double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, 
     if (!(fabs(totalC) >= kVanishing))
         return DEGENERATE;
     return totalCY / totalC;
+}
+
+double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y,
+                        const double* lambda)
+{
+    return BarycentricValueAt(cos(kTwoPi * F[k]), n, x, y, lambda);
 }

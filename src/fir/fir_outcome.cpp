@@ -7,12 +7,6 @@
 #include "plugin_module.h"
 #include "plugin_progress.h"
 
-namespace {
-
-const uint32_t kWarningBox = 0x30;
-
-}  // namespace
-
 void LoadFirRefusalText(int32_t code, char* text)
 {
     if (LoadStringA(PluginModule(), static_cast<UINT>(code), text, FIR_REFUSAL_TEXT_CAPACITY) <= 0)
@@ -23,7 +17,7 @@ void ReportFirRefusal(int32_t code)
 {
     char text[FIR_REFUSAL_TEXT_CAPACITY];
     LoadFirRefusalText(code, text);
-    OdMsgBox(nullptr, kWarningBox, text);
+    OdMsgBox(nullptr, MB_ICONWARNING, text);
 }
 
 int32_t RunFirWithProgress(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title,

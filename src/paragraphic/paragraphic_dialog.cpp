@@ -32,21 +32,63 @@ constexpr WORD kSpinnerEditChanged = 9;
 constexpr int32_t kEditTextLimit = 20;  // at most 19 characters are read
 constexpr int32_t kTextCapacity = 64;
 
+// What kind of control an id is; kControlRows says which ids are of which kind.
 enum class Role {
     None,
-    OutputLevel,     // 700, 715: fader with a level text
-    BandGain,        // 300 + k: fader with a level text; 0 switches the band off
-    BandWidth,       // 500 + k: trackbar with an octave text
-    Frequency,       // 200 + k, 702, 710: edit with a spinner
-    ShelfSwitch,     // 704, 712: check box that enables the shelf's controls
-    ShelfGain,       // 705, 713: trackbar with a level text
+    OutputLevel,  // fader with a level text
+    BandGain,     // fader with a level text; 0 switches the band off
+    BandWidth,    // trackbar with an octave text
+    Frequency,    // edit with a spinner
+    ShelfSwitch,  // check box that enables the shelf's controls
+    ShelfGain,    // trackbar with a level text
 };
 
+using Settings = ParagraphicSettings;
+
+// One control of the page, or the four like controls of the bands (ids id + k, partners
+// partner + k for band k): how it shows its value, the field it edits and its range.
+struct ControlRow {
+    int32_t id;
+    Role role;
+    bool perBand;
+    int32_t partner;  // the text that shows the value, or the spinner of an edit
+    int32_t floor;    // the level shown as minus infinity, for the levels that have one
+    int32_t Settings::*field;                                // the field of a single control
+    int32_t (Settings::*bandField)[PARAGRAPHIC_BAND_COUNT];  // or the band field, entry k
+    int32_t low;      // its range: an edit's is its spinner's, a switch has none
+    int32_t high;
+};
+
+const ControlRow kControlRows[] = {
+    {IDC_PARA_WET, Role::OutputLevel, false, IDC_PARA_WET_TEXT, kNoFloor, &Settings::wetLevel, nullptr,
+     -kLevelRange, kLevelRange},
+    {IDC_PARA_DRY, Role::OutputLevel, false, IDC_PARA_DRY_TEXT, kMinusInfinityFloor, &Settings::dryLevel, nullptr,
+     -kLevelRange, kLevelRange},
+    {IDC_PARA_BAND_GAIN, Role::BandGain, true, IDC_PARA_BAND_GAIN_TEXT, kNoFloor, nullptr, &Settings::bandGain,
+     -kLevelRange, kLevelRange},
+    {IDC_PARA_BAND_WIDTH, Role::BandWidth, true, IDC_PARA_BAND_WIDTH_TEXT, kNoFloor, nullptr, &Settings::bandWidth,
+     kNarrowestBand, kWidestBand},
+    {IDC_PARA_BAND_FREQUENCY, Role::Frequency, true, IDC_PARA_BAND_SPINNER, kNoFloor, nullptr,
+     &Settings::bandFrequency, kLowestFrequency, kHighestBandFrequency},
+    {IDC_PARA_LOW_FREQUENCY, Role::Frequency, false, IDC_PARA_LOW_SPINNER, kNoFloor, &Settings::lowShelfFrequency,
+     nullptr, kLowestFrequency, kHighestBandFrequency},
+    {IDC_PARA_LOW_ON, Role::ShelfSwitch, false, 0, kNoFloor, &Settings::lowShelfOn, nullptr, 0, 0},
+    {IDC_PARA_LOW_GAIN, Role::ShelfGain, false, IDC_PARA_LOW_GAIN_TEXT, kMinusInfinityFloor,
+     &Settings::lowShelfGain, nullptr, -kLevelRange, kLevelRange},
+    {IDC_PARA_HIGH_FREQUENCY, Role::Frequency, false, IDC_PARA_HIGH_SPINNER, kNoFloor,
+     &Settings::highShelfFrequency, nullptr, kLowestFrequency, kHighestHighShelfFrequency},
+    {IDC_PARA_HIGH_ON, Role::ShelfSwitch, false, 0, kNoFloor, &Settings::highShelfOn, nullptr, 0, 0},
+    {IDC_PARA_HIGH_GAIN, Role::ShelfGain, false, IDC_PARA_HIGH_GAIN_TEXT, kMinusInfinityFloor,
+     &Settings::highShelfGain, nullptr, -kLevelRange, kLevelRange},
+};
+
+// A control id resolved against the table.
 struct Control {
     Role role = Role::None;
-    int32_t band = -1;     // 0 to 3 for a band's controls
-    int32_t partner = 0;   // the text that shows the value, or the spinner of an edit
+    int32_t band = -1;    // 0 to 3 for a band's controls
+    int32_t partner = 0;
     int32_t floor = kNoFloor;
+    const ControlRow* row = nullptr;
 };
 
 bool InBandRange(int32_t id, int32_t base)
@@ -56,53 +98,21 @@ bool InBandRange(int32_t id, int32_t base)
 
 Control Describe(int32_t id)
 {
-    if (id == IDC_PARA_WET)
-        return {Role::OutputLevel, -1, IDC_PARA_WET_TEXT, kNoFloor};
-    if (id == IDC_PARA_DRY)
-        return {Role::OutputLevel, -1, IDC_PARA_DRY_TEXT, kMinusInfinityFloor};
-    if (InBandRange(id, IDC_PARA_BAND_GAIN))
-        return {Role::BandGain, id - IDC_PARA_BAND_GAIN, IDC_PARA_BAND_GAIN_TEXT + id - IDC_PARA_BAND_GAIN, kNoFloor};
-    if (InBandRange(id, IDC_PARA_BAND_WIDTH))
-        return {Role::BandWidth, id - IDC_PARA_BAND_WIDTH, IDC_PARA_BAND_WIDTH_TEXT + id - IDC_PARA_BAND_WIDTH};
-    if (InBandRange(id, IDC_PARA_BAND_FREQUENCY))
-        return {Role::Frequency, id - IDC_PARA_BAND_FREQUENCY, IDC_PARA_BAND_SPINNER + id - IDC_PARA_BAND_FREQUENCY};
-    if (id == IDC_PARA_LOW_FREQUENCY)
-        return {Role::Frequency, -1, IDC_PARA_LOW_SPINNER};
-    if (id == IDC_PARA_HIGH_FREQUENCY)
-        return {Role::Frequency, -1, IDC_PARA_HIGH_SPINNER};
-    if (id == IDC_PARA_LOW_ON || id == IDC_PARA_HIGH_ON)
-        return {Role::ShelfSwitch};
-    if (id == IDC_PARA_LOW_GAIN)
-        return {Role::ShelfGain, -1, IDC_PARA_LOW_GAIN_TEXT, kMinusInfinityFloor};
-    if (id == IDC_PARA_HIGH_GAIN)
-        return {Role::ShelfGain, -1, IDC_PARA_HIGH_GAIN_TEXT, kMinusInfinityFloor};
+    for (const ControlRow& row : kControlRows) {
+        if (row.perBand ? !InBandRange(id, row.id) : id != row.id)
+            continue;
+        const int32_t band = row.perBand ? id - row.id : -1;
+        return {row.role, band, row.perBand ? row.partner + band : row.partner, row.floor, &row};
+    }
     return {};
 }
 
-// The settings field that control `id` edits, or null.
-int32_t* FieldOf(ParagraphicSettings* settings, int32_t id)
+// The settings field that `control` edits (not Role::None), const when the settings are.
+template <typename Payload>
+auto FieldOf(Payload* settings, const Control& control) -> decltype(&settings->wetLevel)
 {
-    const int32_t k = Describe(id).band;
-    switch (id) {
-    case IDC_PARA_WET: return &settings->wetLevel;
-    case IDC_PARA_DRY: return &settings->dryLevel;
-    case IDC_PARA_LOW_FREQUENCY: return &settings->lowShelfFrequency;
-    case IDC_PARA_LOW_ON: return &settings->lowShelfOn;
-    case IDC_PARA_LOW_GAIN: return &settings->lowShelfGain;
-    case IDC_PARA_HIGH_FREQUENCY: return &settings->highShelfFrequency;
-    case IDC_PARA_HIGH_ON: return &settings->highShelfOn;
-    case IDC_PARA_HIGH_GAIN: return &settings->highShelfGain;
-    default: break;
-    }
-    if (InBandRange(id, IDC_PARA_BAND_GAIN)) return &settings->bandGain[k];
-    if (InBandRange(id, IDC_PARA_BAND_WIDTH)) return &settings->bandWidth[k];
-    if (InBandRange(id, IDC_PARA_BAND_FREQUENCY)) return &settings->bandFrequency[k];
-    return nullptr;
-}
-
-int32_t FieldValue(const ParagraphicSettings* settings, int32_t id)
-{
-    return *FieldOf(const_cast<ParagraphicSettings*>(settings), id);
+    const ControlRow& row = *control.row;
+    return row.perBand ? &(settings->*row.bandField)[control.band] : &(settings->*row.field);
 }
 
 // The controls that only mean something while a band is on or a shelf is enabled.
@@ -197,26 +207,24 @@ void SetRange(HWND dialog, int32_t id, int32_t low, int32_t high)
     SendDlgItemMessageA(dialog, id, CTLM_SETMAX, 0, high);
 }
 
-void PairSpinner(HWND dialog, int32_t spinner, int32_t edit, int32_t highest)
+void PairSpinner(HWND dialog, int32_t spinner, int32_t edit, int32_t low, int32_t high)
 {
-    SetRange(dialog, spinner, kLowestFrequency, highest);
+    SetRange(dialog, spinner, low, high);
     SendDlgItemMessageA(dialog, spinner, CTLM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dialog, edit)),
                         kSpinnerBuddyFlags);
 }
 
+// Every control's range as the table gives it; a frequency edit's spinner is paired with it.
 void SetRanges(HWND dialog)
 {
-    SetRange(dialog, IDC_PARA_WET, -kLevelRange, kLevelRange);
-    SetRange(dialog, IDC_PARA_DRY, -kLevelRange, kLevelRange);
-    for (int32_t k = 0; k < kBands; ++k) {
-        SetRange(dialog, IDC_PARA_BAND_GAIN + k, -kLevelRange, kLevelRange);
-        SetRange(dialog, IDC_PARA_BAND_WIDTH + k, kNarrowestBand, kWidestBand);
-        PairSpinner(dialog, IDC_PARA_BAND_SPINNER + k, IDC_PARA_BAND_FREQUENCY + k, kHighestBandFrequency);
+    for (const ControlRow& row : kControlRows) {
+        for (int32_t k = 0; k < (row.perBand ? kBands : 1); ++k) {
+            if (row.role == Role::Frequency)
+                PairSpinner(dialog, row.partner + k, row.id + k, row.low, row.high);
+            else if (row.role != Role::ShelfSwitch)
+                SetRange(dialog, row.id + k, row.low, row.high);
+        }
     }
-    PairSpinner(dialog, IDC_PARA_LOW_SPINNER, IDC_PARA_LOW_FREQUENCY, kHighestBandFrequency);
-    SetRange(dialog, IDC_PARA_LOW_GAIN, -kLevelRange, kLevelRange);
-    PairSpinner(dialog, IDC_PARA_HIGH_SPINNER, IDC_PARA_HIGH_FREQUENCY, kHighestHighShelfFrequency);
-    SetRange(dialog, IDC_PARA_HIGH_GAIN, -kLevelRange, kLevelRange);
 }
 
 BOOL InitDialog(HWND dialog)
@@ -262,11 +270,11 @@ BOOL OnShelfSwitch(HWND dialog, int32_t id)
 BOOL OnTrackbar(HWND dialog, WPARAM wParam, HWND control)
 {
     const int32_t id = GetDlgCtrlID(control);
-    const Role role = Describe(id).role;
+    const Control described = Describe(id);
     ParagraphicSettings* settings = PayloadOf(dialog);
-    if ((role != Role::BandWidth && role != Role::ShelfGain) || !settings)
+    if ((described.role != Role::BandWidth && described.role != Role::ShelfGain) || !settings)
         return FALSE;
-    *FieldOf(settings, id) = Trackbar_DefScrollProc(WM_HSCROLL, wParam, control, 1, 10);
+    *FieldOf(settings, described) = Trackbar_DefScrollProc(WM_HSCROLL, wParam, control, 1, 10);
     ParagraphicShowControl(dialog, settings, id);
     return TRUE;
 }
@@ -274,7 +282,7 @@ BOOL OnTrackbar(HWND dialog, WPARAM wParam, HWND control)
 BOOL OnFader(HWND dialog, ParagraphicSettings* settings, WPARAM wParam, HWND control, int32_t id)
 {
     const int32_t position = Fader_DefScrollProc(WM_VSCROLL, wParam, control, 1, 10);
-    int32_t* field = FieldOf(settings, id);
+    int32_t* field = FieldOf(settings, Describe(id));
     if (position != *field) {
         *field = position;
         ParagraphicShowControl(dialog, settings, id);
@@ -282,15 +290,15 @@ BOOL OnFader(HWND dialog, ParagraphicSettings* settings, WPARAM wParam, HWND con
     return TRUE;
 }
 
-// The edit box a spinner steps, or 0.
+// The edit box a spinner steps, the frequency edit whose partner it is in the table; or 0.
 int32_t EditOfSpinner(int32_t spinner)
 {
-    if (InBandRange(spinner, IDC_PARA_BAND_SPINNER))
-        return IDC_PARA_BAND_FREQUENCY + spinner - IDC_PARA_BAND_SPINNER;
-    if (spinner == IDC_PARA_LOW_SPINNER)
-        return IDC_PARA_LOW_FREQUENCY;
-    if (spinner == IDC_PARA_HIGH_SPINNER)
-        return IDC_PARA_HIGH_FREQUENCY;
+    for (const ControlRow& row : kControlRows) {
+        if (row.role != Role::Frequency)
+            continue;
+        if (row.perBand ? InBandRange(spinner, row.partner) : spinner == row.partner)
+            return row.perBand ? row.id + spinner - row.partner : row.id;
+    }
     return 0;
 }
 
@@ -302,7 +310,7 @@ BOOL OnSpinner(HWND dialog, ParagraphicSettings* settings, WPARAM wParam, HWND c
         ParagraphicReadControl(dialog, settings, edit);
         ParagraphicShowControl(dialog, settings, edit);
     }
-    int32_t* field = FieldOf(settings, edit);
+    int32_t* field = FieldOf(settings, Describe(edit));
     const int32_t value = Spinner_DefScrollProc(WM_VSCROLL, wParam, control, 1, 100, *field);
     if (value != *field) {
         *field = value;
@@ -379,7 +387,8 @@ BOOL OnHostMessage(HWND dialog, UINT message, WPARAM wParam, ParagraphicSettings
     case PDM_FETCH: return OnFetch(dialog, wParam, payload);
     case PDM_SHOW: return OnShow(dialog, payload);
     case PDM_CHECK: return AnswerHost(dialog, NormaliseParagraphic(dialog, payload));
-    default: return OnPreview(dialog, payload);
+    case PDM_PREVIEW: return OnPreview(dialog, payload);
+    default: return FALSE;  // the dialog procedure hands over the four above only
     }
 }
 
@@ -394,7 +403,7 @@ int32_t ParagraphicShowControl(HWND dialog, const ParagraphicSettings* settings,
     const Control control = Describe(id);
     if (control.role == Role::None)
         return 0;
-    const int32_t value = FieldValue(settings, id);
+    const int32_t value = *FieldOf(settings, control);
     switch (control.role) {
     case Role::OutputLevel:
     case Role::ShelfGain:
@@ -424,13 +433,13 @@ int32_t ParagraphicShowControl(HWND dialog, const ParagraphicSettings* settings,
 
 int32_t ParagraphicReadControl(HWND dialog, ParagraphicSettings* settings, int32_t id)
 {
-    const Role role = Describe(id).role;
-    if (role == Role::None)
+    const Control control = Describe(id);
+    if (control.role == Role::None)
         return 0;
-    int32_t* field = FieldOf(settings, id);
-    if (role == Role::ShelfSwitch) {
+    int32_t* field = FieldOf(settings, control);
+    if (control.role == Role::ShelfSwitch) {
         *field = IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
-    } else if (role == Role::Frequency) {
+    } else if (control.role == Role::Frequency) {
         char text[kEditTextLimit] = "";
         GetDlgItemTextA(dialog, id, text, kEditTextLimit);
         int32_t value = 0;

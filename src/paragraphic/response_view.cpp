@@ -6,6 +6,7 @@
 #include "heap_block.h"
 #include "host_user.h"
 #include "paragraphic/paragraphic_settings.h"
+#include "plugin_math.h"
 
 ParagraphicSettings gDisplaySettings;
 int32_t gSelectedBand = -1;
@@ -16,7 +17,6 @@ namespace {
 
 // 100 / ln 2 to six decimals: positions fall slightly below whole numbers at the octaves.
 constexpr double kPositionsPerNaturalLog = 144.269504;
-constexpr double kTwoPi = 6.283185307179586;
 // A shelf ramp grows by 2048 * 180 / 25000 = 14 units (about 17 dB an octave) per position.
 constexpr int32_t kRampStep = RESPONSE_HALF_SCALE * 180 / 25000;
 // A shelf at the end of its range (minus infinity, or 25 dB) ramps on past the view's edge.
@@ -189,15 +189,18 @@ int32_t PaintResponse(const ParagraphicSettings* settings, HWND view, HDC dc, co
     RECT area = *client;
     area.left += 1;
     area.right -= 1;
-    if (auto* curve = static_cast<int32_t*>(AllocHeapBlock(RESPONSE_CURVE_LENGTH * sizeof(int32_t)))) {
+    auto* curve = static_cast<int32_t*>(AllocHeapBlock(RESPONSE_CURVE_LENGTH * sizeof(int32_t)));
+    if (curve) {
         BuildResponseCurve(settings, curve, RESPONSE_POSITIONS);
         DrawCurve(dc, &area, curve);
         FreeHeapBlock(curve);
-        DrawSelectedBand(settings, dc, &area);
     }
-    // The 0 dB line, drawn last so that nothing covers it.
     SetBkColor(dc, RGB(0, 0, 0));
     PatBltBk(dc, area.left, (area.bottom - area.top) / 2, area.right - area.left, 1);
+    // The marker comes after the 0 dB line: a band without gain is marked by one pixel on that
+    // line. Bars of other gains stop short of it, so the order changes nothing else.
+    if (curve)
+        DrawSelectedBand(settings, dc, &area);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "apply/convolve_fft.h"
 #include "design/design_codes.h"
 #include "design/design_filter.h"
+#include "host_design_progress.h"
 #include "plugin_progress.h"
 #include "undo.h"
 
@@ -25,6 +26,7 @@ FirKernel* FirKernelSlot()
 int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title)
 {
     spec->passRippleDb = FIR_PASS_RIPPLE_DB;
+    BindHostDesignProgress();
     const int32_t designed = DesignFilter(spec, format, &gKernelSlot);
     if (designed == DESIGN_CANCELLED)
         return FIR_ABANDONED;

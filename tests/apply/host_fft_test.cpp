@@ -10,10 +10,9 @@
 
 #include "fft_script.h"
 #include "host_signal_fft.h"
+#include "test_math.h"
 
 namespace {
-
-constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 std::vector<int32_t> BuiltInBackends()
 {
@@ -45,7 +44,7 @@ std::vector<double> PackedDft(const std::vector<double>& x)
     auto bin = [&](size_t k, long double* re, long double* im) {
         *re = *im = 0;
         for (size_t t = 0; t < n; ++t) {
-            const long double angle = -2.0L * kPi * static_cast<long double>((k * t) % n) / n;
+            const long double angle = -2.0L * kTestPiLong * static_cast<long double>((k * t) % n) / n;
             *re += x[t] * cosl(angle);
             *im += x[t] * sinl(angle);
         }

@@ -1,7 +1,6 @@
 // The frequency-sampling curve design and its helpers: the inverse FFT, the quantisation and
 // the shape of the sampled curve.
 #include <math.h>
-#include <stdio.h>
 
 #include "curve_design.h"
 #include "curve_reference.h"
@@ -299,18 +298,35 @@ TEST_F(CurveDesign, TapsFollowTheCurveOfItsDefinition)
 }
 
 // The Graphic EQ's presets, designed at 44.1 kHz and measured at the band centres. The curve is
-// followed only as closely as frequency sampling with this window allows; the table is printed
-// for the record, and each clear boost or cut must at least point the right way.
+// followed only as closely as frequency sampling with this window allows (the deep cuts of the
+// first preset come out far shallower than asked); what the design gives is pinned to 0.005 dB,
+// so that any change to the curve, its sampling, the transform or the window shows.
 TEST_F(CurveDesign, GraphicPresetsAtTheBandCentres)
 {
     struct Preset {
         int32_t accuracy;
         int32_t tenths[EQ_BANDS_PER_SET];
+        double measuredDb[EQ_BANDS_PER_SET];
     };
     const Preset presets[] = {
-        {2, {-600, -600, -100, 0, 0, 0, 0, 0, 0, 0}}, {2, {0, 15, 60, 15, 0, 0, 0, 0, 0, 0}},
-        {2, {0, 0, 0, 0, 0, 0, 30, 60, 60, 60}},     {1, {0, 0, 0, 0, 40, 60, 40, 0, 0, 0}},
-        {1, {0, 0, 0, 0, 0, 0, 0, -60, -120, -120}}, {1, {0, 0, 0, 0, -40, -60, -40, 0, 0, 0}},
+        {2,
+         {-600, -600, -100, 0, 0, 0, 0, 0, 0, 0},
+         {-15.8162, -8.5471, -3.2722, 0.7105, 0.1462, 0.0349, 0.0086, 0.0020, 0.0004, -0.0002}},
+        {2,
+         {0, 15, 60, 15, 0, 0, 0, 0, 0, 0},
+         {0.2289, 1.9524, 6.0056, 1.8191, 0.1251, 0.0263, 0.0058, 0.0015, 0.0002, -0.0001}},
+        {2,
+         {0, 0, 0, 0, 0, 0, 30, 60, 60, 60},
+         {0.0003, 0.0022, 0.0083, 0.0340, 0.1430, 0.7592, 3.6845, 6.1368, 6.0233, 6.0017}},
+        {1,
+         {0, 0, 0, 0, 40, 60, 40, 0, 0, 0},
+         {0.0061, 0.0258, 0.1029, 0.6246, 4.2379, 6.0123, 4.3145, 0.3412, 0.0562, 0.0046}},
+        {1,
+         {0, 0, 0, 0, 0, 0, 0, -60, -120, -120},
+         {0.0001, 0.0004, 0.0016, 0.0063, 0.0258, 0.1099, 0.6335, -3.9150, -9.7919, -11.7929}},
+        {1,
+         {0, 0, 0, 0, -40, -60, -40, 0, 0, 0},
+         {0.0019, 0.0074, 0.0367, 0.2272, -3.6254, -5.9727, -3.4071, 0.1199, 0.0190, 0.0012}},
     };
     int32_t row = 1;
     for (const Preset& preset : presets) {
@@ -319,13 +335,9 @@ TEST_F(CurveDesign, GraphicPresetsAtTheBandCentres)
             gains[b] = preset.tenths[b] * 0.1;
         FilterDesignSpec spec = CurveRequest(gains, preset.accuracy);
         ASSERT_EQ(DesignFilter(&spec, Format(44100), &slot_), DESIGN_OK);
-        printf("[ preset %d ] band: asked dB / measured dB\n", row);
         for (int32_t b = 0; b < EQ_BANDS_PER_SET; ++b) {
             const double measured = ToDb(Magnitude(slot_->floatTaps, slot_->tapCount, GraphicCentre(b) / 44100.0));
-            printf("  %7.2f Hz: %6.1f / %6.2f\n", GraphicCentre(b), gains[b], measured);
-            if (fabs(gains[b]) >= 3.0) {
-                EXPECT_GT(measured * gains[b], 0.0) << "preset " << row << " band " << b;
-            }
+            EXPECT_NEAR(measured, preset.measuredDb[b], 0.005) << "preset " << row << " band " << b;
         }
         ReleaseKernel(&slot_);
         ++row;

@@ -11,6 +11,7 @@
 #include "design_requests.h"
 #include "design_state.h"
 #include "fir_kernel.h"
+#include "host_design_progress.h"
 #include "odl_ui_script.h"
 
 class DesignTest : public ::testing::Test {
@@ -19,6 +20,7 @@ protected:
     {
         OdUiScript_Reset();
         OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
+        BindHostDesignProgress();
     }
     void TearDown() override { ReleaseKernel(&slot_); }
 

@@ -3,6 +3,7 @@
 // every block of the design freed.
 #include "design_codes.h"
 #include "design_fixture.h"
+#include "design_progress.h"
 #include "heap_watch.h"
 
 namespace {
@@ -52,6 +53,31 @@ TEST_F(DesignLifecycle, CancelAtEveryUpdateReturnsOneWithTheSlotEmpty)
             ASSERT_TRUE(OdUiScript_GetProgressPhase(OdUiScript_ProgressPhaseCount() - 1, &last));
             EXPECT_TRUE(last.ended) << k;
         }
+    }
+}
+
+// With no display bound the designs open none and run to the end: a cancel the host would
+// report at the first update never reaches them, and the result is the bound design's.
+TEST_F(DesignLifecycle, UnboundDesignsShowNothingAndRunToTheEnd)
+{
+    for (const DesignCase& c : DesignCases()) {
+        SCOPED_TRACE(c.name);
+        OdUiScript_Reset();
+        FilterDesignSpec spec = c.spec;
+        ASSERT_EQ(DesignFilter(&spec, Format(c.rate), &slot_), DESIGN_OK);
+        const std::vector<float> bound(slot_->floatTaps, slot_->floatTaps + slot_->tapCount);
+        ReleaseKernel(&slot_);
+
+        OdUiScript_Reset();
+        OdUiScript_CancelProgressAt(1);
+        BindDesignProgress(nullptr);
+        spec = c.spec;
+        ASSERT_EQ(DesignFilter(&spec, Format(c.rate), &slot_), DESIGN_OK);
+        BindHostDesignProgress();
+        EXPECT_EQ(OdUiScript_ProgressPhaseCount(), 0);
+        EXPECT_EQ(OdUiScript_ProgressUpdateCount(), 0);
+        EXPECT_EQ(std::vector<float>(slot_->floatTaps, slot_->floatTaps + slot_->tapCount), bound);
+        ReleaseKernel(&slot_);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include <complex>
 
-const double kTestPi = 3.14159265358979323846;
+#include "test_math.h"
 
 // The real amplitude of a symmetric filter about its centre: its response without the delay.
 inline double SymmetricAmplitude(const float* taps, int32_t count, double f)

@@ -124,6 +124,50 @@ TEST_F(RemezTest, CancelLeavesNoTaps)
     EXPECT_TRUE(phase.ended);
 }
 
+// The two worked examples printed with the 1973 program [McClellan:1973], designed on its
+// default grid of 16 points per term: a 24-tap low-pass (pass 0 to 0.08, stop 0.16 to 0.5, equal
+// weights) and a 32-tap band-pass (stop 0 to 0.1, pass 0.2 to 0.35, stop 0.425 to 0.5, the stop
+// bands weighted 10). Each response is given by its first half, h(1) to the centre, as printed
+// there to eight digits; the taps are floats, which hold these to well within 1e-6.
+//
+// [McClellan:1973] J. H. McClellan, T. W. Parks, L. R. Rabiner, "A computer program for
+//     designing optimum FIR linear phase digital filters", IEEE Transactions on Audio and
+//     Electroacoustics AU-21(6), December 1973, pp. 506-526.
+struct PublishedExample {
+    const char* name;
+    int32_t taps;
+    std::vector<TargetBand> bands;
+    std::vector<double> halfResponse;
+};
+
+const PublishedExample kPublishedExamples[] = {
+    {"low-pass, 24 taps",
+     24,
+     {{0.0, 0.08, 1.0, 1.0}, {0.16, 0.5, 0.0, 1.0}},
+     {0.33740917e-2, 0.14938299e-1, 0.10569360e-1, 0.25415067e-2, -0.15929392e-1, -0.34085343e-1,
+      -0.38112177e-1, -0.14629169e-1, 0.40089541e-1, 0.11540713e+0, 0.18850752e+0, 0.23354606e+0}},
+    {"band-pass, 32 taps",
+     32,
+     {{0.0, 0.1, 0.0, 10.0}, {0.2, 0.35, 1.0, 1.0}, {0.425, 0.5, 0.0, 10.0}},
+     {-0.57534121e-2, 0.99027198e-3, 0.75733545e-2, -0.65141192e-2, 0.13960525e-1, 0.22951469e-2,
+      -0.19994067e-1, 0.71369560e-2, -0.39657363e-1, 0.11260114e-1, 0.66233643e-1, -0.10497223e-1,
+      0.85136133e-1, -0.12024993e+0, -0.29678577e+0, 0.30410917e+0}},
+};
+
+TEST_F(RemezTest, PublishedExamplesOfThe1973Program)
+{
+    for (const PublishedExample& example : kPublishedExamples) {
+        SCOPED_TRACE(example.name);
+        ReleaseKernel(&slot_);
+        slot_ = static_cast<FirKernel*>(AllocHeapBlock(sizeof(FirKernel)));
+        ASSERT_EQ(Design(example.taps, example.bands), DESIGN_OK);
+        ASSERT_EQ(slot_->tapCount, example.taps);
+        ASSERT_TRUE(TapsSymmetric());
+        for (size_t i = 0; i < example.halfResponse.size(); ++i)
+            EXPECT_NEAR(slot_->floatTaps[i], example.halfResponse[i], 1e-6) << "h(" << i + 1 << ")";
+    }
+}
+
 // The exchange computes its weights side by side; each must be the one LagrangeWeight gives.
 TEST(LagrangeWeights, MatchOneByOneWeightsExactly)
 {

@@ -10,16 +10,16 @@ using MessagesTest = KernelTest;
 TEST_F(MessagesTest, MessageBoxesAreRecordedInOrder)
 {
     const HWND owner = reinterpret_cast<HWND>(static_cast<intptr_t>(0x1234));
-    EXPECT_EQ(OdMsgBox(nullptr, 0x30, "Filter cannot be designed."), 1);
+    EXPECT_EQ(OdMsgBox(nullptr, MB_ICONWARNING, "Filter cannot be designed."), 1);
     ShowLowMemory(0, 0);
-    OdMsgBox(owner, 0x10, "second");
+    OdMsgBox(owner, MB_ICONERROR, "second");
 
     ASSERT_EQ(OdScript_MessageCount(), 3);
     OdMessage m{};
     ASSERT_EQ(OdScript_MessageAt(0, &m), 0);
     EXPECT_EQ(m.kind, ODL_MESSAGE_BOX);
     EXPECT_EQ(m.owner, nullptr);
-    EXPECT_EQ(m.flags, 0x30u);
+    EXPECT_EQ(m.flags, static_cast<uint32_t>(MB_ICONWARNING));
     EXPECT_STREQ(m.text, "Filter cannot be designed.");
     ASSERT_EQ(OdScript_MessageAt(1, &m), 0);
     EXPECT_EQ(m.kind, ODL_MESSAGE_LOW_MEMORY);
@@ -37,12 +37,12 @@ TEST_F(MessagesTest, TheEchoToStandardErrorCanBeSilenced)
 {
     OdScript_SetMessageEcho(1);
     testing::internal::CaptureStderr();
-    OdMsgBox(nullptr, 0x30, "shown");
+    OdMsgBox(nullptr, MB_ICONWARNING, "shown");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "shown\n");
 
     OdScript_SetMessageEcho(0);
     testing::internal::CaptureStderr();
-    OdMsgBox(nullptr, 0x30, "silent");
+    OdMsgBox(nullptr, MB_ICONWARNING, "silent");
     ShowLowMemory(0, 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(OdScript_MessageCount(), 3);

@@ -70,6 +70,50 @@ TEST_F(SoundContextTest, SoundsTheHostCannotHaveAreRefused)
     EXPECT_EQ(OdHostSound_Create(2, 44100, 1 << 29, nullptr), nullptr);
 }
 
+// Every sample index k holds k + 1 (as 16 bits) up to `kept`, and 0 from there to the end.
+void ExpectRampThenSilence(OdHostSound* sound, size_t kept)
+{
+    const size_t count = static_cast<size_t>(OdHostSound_Frames(sound)) * OdHostSound_Channels(sound);
+    const int16_t* data = OdHostSound_Data(sound);
+    for (size_t k = 0; k < count; ++k)
+        ASSERT_EQ(data[k], k < kept ? static_cast<int16_t>(k + 1) : 0) << "sample " << k << " of " << count;
+}
+
+// A sound grows and shrinks as a file is read into it: what it held stays, what is added is
+// silence, and a length given up and taken again comes back silent. Small, mapped and huge-page
+// stores alike.
+TEST_F(SoundContextTest, AResizedSoundKeepsItsSamplesAndAddsSilence)
+{
+    for (int32_t frames : {100, 100000, 1500000}) {
+        OdHostSound* sound = MakeRamp(2, frames);
+        ASSERT_NE(sound, nullptr);
+        const size_t ramp = 2 * static_cast<size_t>(frames);
+        ASSERT_EQ(OdHostSound_Resize(sound, 3 * frames), 0);
+        ExpectRampThenSilence(sound, ramp);
+        ASSERT_EQ(OdHostSound_Resize(sound, frames / 2), 0);
+        ExpectRampThenSilence(sound, ramp / 2);
+        ASSERT_EQ(OdHostSound_Resize(sound, 2 * frames), 0);
+        ExpectRampThenSilence(sound, ramp / 2);
+
+        const EditContext* ctx = OdHostSound_Context(sound);
+        EXPECT_EQ(OdHostSound_Frames(sound), 2 * frames);
+        EXPECT_EQ(ctx->selStart, 0);
+        EXPECT_EQ(ctx->selEnd, 2 * frames - 1);
+        EXPECT_EQ(ctx->cacheData, SoundBytes(sound));
+        EXPECT_EQ(ctx->cacheLast, 4 * (2 * frames) - 2);
+    }
+}
+
+TEST_F(SoundContextTest, AResizeTheHostCannotHaveLeavesTheSoundAsItWas)
+{
+    OdHostSound* sound = MakeRamp(2, 10);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(OdHostSound_Resize(sound, -1), -1);
+    EXPECT_EQ(OdHostSound_Resize(sound, 1 << 29), -1);
+    EXPECT_EQ(OdHostSound_Frames(sound), 10);
+    ExpectRampThenSilence(sound, 20);
+}
+
 TEST_F(SoundContextTest, TheHostSetsTheFieldsAProcessReads)
 {
     OdHostSound* sound = MakeRamp(2, 50);

@@ -60,7 +60,7 @@ Edges HalfGainEdges(const BandCoefficients& band, double centre, double gainDb)
     const double half = fabs(gainDb) / 2.0;
     Edges edges;
     edges.lower = CrossingBetween(size, half, 1e-12, centre);
-    edges.upper = size(kPi) < half ? CrossingBetween(size, half, centre, kPi) : NAN;
+    edges.upper = size(kTestPi) < half ? CrossingBetween(size, half, centre, kTestPi) : NAN;
     return edges;
 }
 
@@ -83,7 +83,7 @@ void CheckBand(const BandCase& c)
     double furthest = 0.0;
     for (int i = 0; i <= 4000; ++i) {
         const double angle = centre * pow(2.0, -8.0 + 10.0 * i / 4000.0);
-        if (angle < kPi) furthest = fmax(furthest, fabs(GainDb(band, angle)));
+        if (angle < kTestPi) furthest = fmax(furthest, fabs(GainDb(band, angle)));
     }
     EXPECT_LE(furthest, fabs(c.gainDb) + 1e-6);
 
@@ -101,7 +101,7 @@ void CheckBand(const BandCase& c)
         if (!isnan(edges.upper)) {
             EXPECT_LE(log2(edges.upper / edges.lower), c.octaves * 1.0001);
         }
-        EXPECT_LE(fabs(GainDb(band, kPi)), fabs(c.gainDb) / 2.0 + 1e-3);
+        EXPECT_LE(fabs(GainDb(band, kTestPi)), fabs(c.gainDb) / 2.0 + 1e-3);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <complex>
 
 #include "biquad_design.h"
+#include "test_math.h"
 
 std::complex<double> BandResponse(const BandCoefficients& band, double angle);
 std::complex<double> LowStageResponse(const ShelfCoefficients& stage, ShelfKind kind, double angle);
@@ -20,12 +21,10 @@ double HighShelfDb(const ShelfSection& shelf, double angle);
 
 double Db(std::complex<double> response);
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Radians per sample of `hz` at `rate`.
 inline double AngleOf(double hz, double rate)
 {
-    return 2.0 * kPi * hz / rate;
+    return 2.0 * kTestPi * hz / rate;
 }
 
 // The angle in (lo, hi) where f crosses `level`, by bisection; f must be on opposite sides at

@@ -62,7 +62,7 @@ double SteepestSlope(const ShelfCase& c, const ShelfSection& shelf)
     double steepest = 0.0, previous = NAN, previousAngle = 0.0;
     for (int i = 0; i <= 6000; ++i) {
         const double angle = corner * pow(2.0, -10.0 + 14.0 * i / 6000.0);
-        if (angle >= kPi) break;
+        if (angle >= kTestPi) break;
         const double db = ShelfDb(c, shelf, angle);
         if (!isnan(previous)) steepest = fmax(steepest, fabs(db - previous) / log2(angle / previousAngle));
         previous = db;
@@ -77,7 +77,7 @@ double Swing(const ShelfCase& c, const ShelfSection& shelf)
     const double top = fmax(0.0, c.gainDb), bottom = fmin(0.0, c.gainDb);
     double swing = 0.0;
     for (int i = 1; i < 8000; ++i) {
-        const double db = ShelfDb(c, shelf, kPi * i / 8000.0);
+        const double db = ShelfDb(c, shelf, kTestPi * i / 8000.0);
         swing = fmax(swing, fmax(db - top, bottom - db));
     }
     for (int i = 0; i <= 2000; ++i) {  // the low corners, on a finer scale
@@ -93,14 +93,14 @@ void CheckShelf(const ShelfCase& c)
     SCOPED_TRACE(::testing::Message() << c);
     const bool boost = c.gainDb > 0;
     const ShelfSection shelf = Designed(c, DesignShape(c.low, boost));
-    const double atDc = ShelfDb(c, shelf, 0.0), atHalfRate = ShelfDb(c, shelf, kPi);
+    const double atDc = ShelfDb(c, shelf, 0.0), atHalfRate = ShelfDb(c, shelf, kTestPi);
     EXPECT_NEAR(c.low ? atDc : atHalfRate, c.gainDb, 0.1);
     EXPECT_NEAR(c.low ? atHalfRate : atDc, 0.0, 0.1);
 
     // Half the gain at the corner (for the low shelf up to a few hundredths of an octave off in
     // the narrow band of corners that its form cannot reach exactly).
     auto response = [&](double angle) { return ShelfDb(c, shelf, angle); };
-    const double halfway = CrossingBetween(response, c.gainDb / 2.0, 1e-12, kPi);
+    const double halfway = CrossingBetween(response, c.gainDb / 2.0, 1e-12, kTestPi);
     EXPECT_NEAR(log2(halfway / AngleOf(c.corner, c.rate)), 0.0, c.low ? 0.03 : 0.001);
 
     // The swing beside the transition that the shape pays for (shelf_design.h).

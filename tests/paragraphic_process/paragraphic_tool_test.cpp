@@ -156,7 +156,8 @@ TEST_F(ParagraphicTool, SettingsTextsThatAreNotTwentyNumbersChangeNothing)
             ToolOutcome outcome = std::string(command) == "run"
                                       ? Run({"--settings", c.text})
                                       : Tool({"view", "paragraphic", "--settings", c.text, "-o", folder_.path("v.png")});
-            EXPECT_EQ(outcome.exitStatus, 1) << command << " " << c.text;
+            // run counts a settings mistake as the command line's (view does not, yet)
+            EXPECT_EQ(outcome.exitStatus, std::string(command) == "run" ? 2 : 1) << command << " " << c.text;
             EXPECT_NE(outcome.err.find("wants 20 whole numbers"), std::string::npos) << outcome.err;
             EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
         }

@@ -353,6 +353,20 @@ TEST_F(ResponsePaint, ABoostReachesTheTopAndItsMarkerRisesFromTheMiddle)
     EXPECT_EQ(RowsIn(p, ColumnOf(p, 300), curve_), Span(half + 1, p.height - 1));
 }
 
+TEST_F(ResponsePaint, ABandMovedToNoGainIsMarkedOnTheMiddleLine)
+{
+    // Band 3 at 1000 Hz moved by its fader from +0.1 dB to 0: selected, and flat.
+    PaintPlan plan;
+    plan.act = [](HWND page) { OdUiScript_ScrollControl(GetDlgItem(page, 302), SB_LINEDOWN, 0); };
+    const Painting p = PaintOnPage("0 -250 0 0 1 0 100 300 1000 5000 10 10 10 10 0 300 0 0 5000 0", plan);
+    const int32_t half = p.height / 2;
+    const int32_t x = ColumnOf(p, 564);
+    EXPECT_EQ(RowsIn(p, x, marker_), std::vector<int32_t>{half});
+    EXPECT_TRUE(RowsIn(p, x, black_).empty());
+    EXPECT_EQ(RowsIn(p, x, curve_), Span(half + 1, p.height - 1));
+    EXPECT_EQ(RowsIn(p, x + 1, black_), std::vector<int32_t>{half});
+}
+
 TEST_F(ResponsePaint, ACutBelowMinus25dBLeavesItsColumnsEmpty)
 {
     // A low shelf at minus infinity from 80 Hz: columns far below the corner fall out of view.

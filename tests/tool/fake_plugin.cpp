@@ -10,6 +10,8 @@
 //   "Wait..."    changes nothing and, on a selection of more than one frame, takes 20 seconds in a
 //                progress phase of a step each 10 ms, unless cancelled there (it then answers 1,
 //                as the real processes do). On one frame (list's look at a process) it returns.
+//   "Halt..."    passes the first ten frames of the selection through an in-place audio stream
+//                and answers -20, as a Paragraphic run cancelled after one block does.
 #include <dlfcn.h>
 
 #include <time.h>
@@ -136,7 +138,7 @@ int32_t ODLAPI OffsetProcess(EditContext* ctx)
 
 int32_t ODLAPI RefuseProcess(EditContext* ctx)
 {
-    OdMsgBox(nullptr, 0x30, "The fake process refuses.");
+    OdMsgBox(nullptr, MB_ICONWARNING, "The fake process refuses.");
     return 7;
 }
 
@@ -174,21 +176,39 @@ int32_t ODLAPI WaitProcess(EditContext* ctx)
     return result;
 }
 
+int32_t ODLAPI HaltProcess(EditContext* ctx)
+{
+    constexpr int32_t kReadWrite = 2, kFromStart = 0, kFrames = 10;
+    OdAudioStream* stream = nullptr;
+    void* buffer = nullptr;
+    if (OdAudioStream_OpenBuffers(&stream, ctx, 16, 0, 0, kReadWrite, &buffer, 1, 0) != 0)
+        return -1;
+    int32_t position = 0, moved = 0;
+    OdAudioStream_Seek(stream, ctx->selStart, kFromStart, &position);
+    OdAudioStream_Read(stream, buffer, kFrames, &moved);
+    OdAudioStream_Seek(stream, ctx->selStart, kFromStart, &position);
+    OdAudioStream_Write(stream, buffer, moved, &moved);
+    OdAudioStream_Close(stream);
+    return -20;
+}
+
 const ProcessEntry kProcesses[] = {
     {0, OffsetProcess, 100, "Fake", "Offset...", 0, FAKE_OFFSET_HELP, FAKE_OFFSET_PROCESS_ID, {0, 0, 0}},
     {0, RefuseProcess, 100, "Fake", "Refuse...", 0, FAKE_REFUSE_HELP, 2, {0, 0, 0}},
     {0, UndoAnswerProcess, 100, "Fake", "Undo...", 0, FAKE_UNDO_HELP, 3, {0, 0, 0}},
     {0, WaitProcess, 100, "Fake", "Wait...", 0, FAKE_WAIT_HELP, 4, {0, 0, 0}},
+    {0, HaltProcess, 100, "Fake", "Halt...", 0, FAKE_HALT_HELP, 5, {0, 0, 0}},
 };
 
 const PluginDescriptor kDescriptor = {48, 0, {'F', 'A', 'K', 'E'}, 0x01020003, 0x01020003, {0, 0}, 0, 0,
-                                      FAKE_NAME, 4, kProcesses};
+                                      FAKE_NAME, 5, kProcesses};
 
 const HeadlessStringResource kStrings[] = {
     {FAKE_OFFSET_HELP, "Adds an amount to the selection."},
     {FAKE_REFUSE_HELP, "Refuses every sound."},
     {FAKE_UNDO_HELP, "Shows the host's undo answer in the selection."},
     {FAKE_WAIT_HELP, "Waits, and changes nothing."},
+    {FAKE_HALT_HELP, "Stops after ten frames."},
     {FAKE_NAME, "Fake Plug-In"},
 };
 
@@ -203,7 +223,7 @@ const HeadlessDialogResource kDialogs[] = {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const HeadlessResourceTable OdHeadlessResourceTable = {
-    ODL_HEADLESS_RESOURCE_VERSION, 5, kStrings, 1, kDialogs, 0, nullptr};
+    ODL_HEADLESS_RESOURCE_VERSION, sizeof kStrings / sizeof kStrings[0], kStrings, 1, kDialogs, 0, nullptr};
 
 extern "C" __attribute__((visibility("default"))) intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg,
                                                                                intptr_t third, intptr_t fourth)

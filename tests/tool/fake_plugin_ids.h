@@ -9,5 +9,6 @@ enum {
     FAKE_NAME = 302,
     FAKE_UNDO_HELP = 303,
     FAKE_WAIT_HELP = 304,
+    FAKE_HALT_HELP = 305,
     FAKE_OFFSET_PROCESS_ID = 1,
 };

@@ -47,7 +47,7 @@ TEST_P(SoundFileFormats, UntouchedSamplesGoBackExactlyInTheInputsFormat)
     SoundFile sound;
     std::string error;
     ASSERT_TRUE(sound.read(inputPath(), error)) << error;
-    ASSERT_TRUE(sound.write(outputPath(), error)) << error;
+    ASSERT_TRUE(sound.write(outputPath(), WriteRequest{}, error)) << error;
 
     SoundFixture output = ReadFixture(outputPath());
     EXPECT_EQ(output.format, input.format);
@@ -75,23 +75,27 @@ TEST_P(SoundFileFormats, ProcessSeesWhatTheShortReadGives)
         ASSERT_EQ(sound.samples()[i], static_cast<int16_t>(input.samples[i] >> 16)) << "sample " << i;
 }
 
-TEST_P(SoundFileFormats, ChangedSamplesAreWrittenAtSixteenBitsAndTheRestStayExact)
+// What the process may have touched is the selection, whatever the values: inside it every
+// sample is the process's 16-bit result, changed or not; outside it the file's own value.
+TEST_P(SoundFileFormats, TheTouchedRegionIsWrittenAtSixteenBitsAndTheRestStaysExact)
 {
     SoundFixture input = writeInput(400);
     SoundFile sound;
     std::string error;
     ASSERT_TRUE(sound.read(inputPath(), error)) << error;
-    std::vector<size_t> changed = {3, 200, input.samples.size() - 1};
-    for (size_t i : changed)
-        sound.samples()[i] = static_cast<int16_t>(sound.samples()[i] ^ 0x0101);
-    ASSERT_TRUE(sound.write(outputPath(), error)) << error;
+    const int32_t channels = input.channels;
+    WriteRequest request;
+    request.touched = TouchedRegion{100, 299, channels == 2 ? 1u : 0u};
+    sound.samples()[150 * channels + channels - 1] ^= 0x0101;
+    ASSERT_TRUE(sound.write(outputPath(), request, error)) << error;
 
     SoundFixture output = ReadFixture(outputPath());
     ASSERT_EQ(output.samples.size(), input.samples.size());
     for (size_t i = 0; i < input.samples.size(); ++i) {
-        bool isChanged = std::find(changed.begin(), changed.end(), i) != changed.end();
-        int32_t expected = isChanged ? static_cast<int32_t>((sound.samples()[i] * 65536) & SignificantBits(input.format))
-                                     : input.samples[i];
+        const size_t frame = i / channels;
+        const bool touched = frame >= 100 && frame <= 299 && static_cast<int32_t>(i % channels) == channels - 1;
+        int32_t expected = touched ? static_cast<int32_t>((sound.samples()[i] * 65536) & SignificantBits(input.format))
+                                   : input.samples[i];
         ASSERT_EQ(output.samples[i], expected) << "sample " << i;
     }
 }
@@ -183,7 +187,7 @@ protected:
         ASSERT_TRUE(sound.read(path, error)) << error;
         EXPECT_EQ(sound.frames(), static_cast<int32_t>(expected.samples.size() / 2));
         const std::string output = folder_.path("out." + extension);
-        ASSERT_TRUE(sound.write(output, error)) << error;
+        ASSERT_TRUE(sound.write(output, WriteRequest{}, error)) << error;
         EXPECT_EQ(ReadFixture(output).samples, expected.samples);
     }
 
@@ -239,7 +243,7 @@ TEST(SoundFile, FloatDataKeepsItsUntouchedValuesAndSaturatesBeyondFullScale)
     ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
     EXPECT_EQ(std::vector<int16_t>(sound.samples(), sound.samples() + sound.sampleCount()),
               (std::vector<int16_t>{4045, -16384, 32767, -32768}));
-    ASSERT_TRUE(sound.write(folder.path("out.wav"), error)) << error;
+    ASSERT_TRUE(sound.write(folder.path("out.wav"), WriteRequest{}, error)) << error;
 
     SF_INFO outInfo{};
     file = sf_open(folder.path("out.wav").c_str(), SFM_READ, &outInfo);
@@ -252,8 +256,9 @@ TEST(SoundFile, FloatDataKeepsItsUntouchedValuesAndSaturatesBeyondFullScale)
     EXPECT_EQ(back, values);
 }
 
-// What a process changed in a float file comes back, read as the process reads it, as the very
-// 16-bit values it wrote, the full-scale ones included; what it left alone keeps its float value.
+// What a process wrote into a float file comes back, read as the process reads it, as the very
+// 16-bit values it wrote, the full-scale ones included; the channel it left alone keeps its float
+// values exactly.
 TEST(SoundFile, ChangedFloatSamplesReadBackAsTheProcesssSixteenBitValues)
 {
     ScratchFolder folder;
@@ -274,10 +279,12 @@ TEST(SoundFile, ChangedFloatSamplesReadBackAsTheProcesssSixteenBitValues)
     const struct {
         size_t index;
         int16_t value;
-    } changes[] = {{0, 1000}, {2, -32768}, {3, 32767}, {5, -1}};
+    } changes[] = {{0, 1000}, {2, -32768}, {4, 32767}};  // the left channel of frames 0 to 2
     for (const auto& change : changes)
         sound.samples()[change.index] = change.value;
-    ASSERT_TRUE(sound.write(folder.path("out.wav"), error)) << error;
+    WriteRequest request;
+    request.touched = TouchedRegion{0, 2, 0};
+    ASSERT_TRUE(sound.write(folder.path("out.wav"), request, error)) << error;
 
     SoundFile back;
     ASSERT_TRUE(back.read(folder.path("out.wav"), error)) << error;
@@ -293,8 +300,8 @@ TEST(SoundFile, ChangedFloatSamplesReadBackAsTheProcesssSixteenBitValues)
     sf_readf_float(file, floats.data(), static_cast<sf_count_t>(floats.size() / 2));
     sf_close(file);
     EXPECT_EQ(outInfo.format, info.format);
-    EXPECT_EQ(floats[1], values[1]);
-    EXPECT_EQ(floats[4], values[4]);
+    for (size_t right : {1, 3, 5})
+        EXPECT_EQ(floats[right], values[right]) << "sample " << right;
 }
 
 TEST(SoundFile, RefusesMoreThanTwoChannels)
@@ -336,7 +343,7 @@ TEST(SoundFile, AFailedWriteLeavesNothingBehind)
     SoundFile sound;
     std::string error;
     ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
-    EXPECT_FALSE(sound.write(folder.path("no-such-folder/out.wav"), error));
+    EXPECT_FALSE(sound.write(folder.path("no-such-folder/out.wav"), WriteRequest{}, error));
     EXPECT_NE(error.find("no-such-folder/out.wav"), std::string::npos) << error;
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"in.wav"});
 }

@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, PresetChoice,
 struct RefusedChoiceCase {
     std::vector<std::string> options;
     const char* errorPart;
+    int status;  // 2 for a choice the command line got wrong, 1 for one the process refused
 };
 
 class RefusedPresetChoice : public ToolHostFrame, public testing::WithParamInterface<RefusedChoiceCase> {};
@@ -111,17 +112,17 @@ class RefusedPresetChoice : public ToolHostFrame, public testing::WithParamInter
 TEST_P(RefusedPresetChoice, WritesNothing)
 {
     ToolOutcome outcome = run(GetParam().options);
-    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.exitStatus, GetParam().status);
     EXPECT_NE(outcome.err.find(GetParam().errorPart), std::string::npos) << outcome.err;
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedPresetChoice,
-    testing::Values(RefusedChoiceCase{{"--preset", "3"}, "offset has 3 built-in presets, numbered 0 to 2"},
-                    RefusedChoiceCase{{"--preset", "Loud"}, "no preset called 'Loud' (built-in: Gentle, Strong)"},
-                    RefusedChoiceCase{{"--settings", "ten"}, "offset"},
-                    RefusedChoiceCase{{"--settings", "40000"}, "the preset dialog did not take the choice"}));
+    testing::Values(RefusedChoiceCase{{"--preset", "3"}, "offset has 3 built-in presets, numbered 0 to 2", 2},
+                    RefusedChoiceCase{{"--preset", "Loud"}, "no preset called 'Loud' (built-in: Gentle, Strong)", 2},
+                    RefusedChoiceCase{{"--settings", "ten"}, "offset", 2},
+                    RefusedChoiceCase{{"--settings", "40000"}, "the preset dialog did not take the choice", 1}));
 
 TEST_F(ToolHostFrame, AProcessRefusalShowsThePlugInsMessageAndWritesNothing)
 {
@@ -129,6 +130,18 @@ TEST_F(ToolHostFrame, AProcessRefusalShowsThePlugInsMessageAndWritesNothing)
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("The fake process refuses."), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find("refuse: stopped with code 7"), std::string::npos) << outcome.err;
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
+}
+
+// A run cancelled while filtering says how far it got, and writes nothing.
+TEST_F(ToolHostFrame, ACancelledStreamRunSaysHowMuchWasFiltered)
+{
+    ToolOutcome outcome = RunTool({"run", "halt", inputPath_, "-o", outputPath_, "--start", "5", "--end", "104"},
+                                  {kFakePlugin});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find("halt: cancelled while filtering, with 10 of the selection's 100 frames filtered; "),
+              std::string::npos)
+        << outcome.err;
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
 }
 
@@ -162,7 +175,7 @@ TEST_F(ToolHostFrame, ListShowsTheTableWithHelpTextsAndBuiltInPresets)
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part << "\n" << outcome.out;
 
     ToolOutcome names = RunTool({"list", "--names"}, {kFakePlugin});
-    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse", "undo", "wait"}));
+    EXPECT_EQ(SplitLines(names.out), (std::vector<std::string>{"offset", "refuse", "undo", "wait", "halt"}));
 }
 
 }  // namespace

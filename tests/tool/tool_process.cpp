@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +12,52 @@
 
 namespace {
 
-// Starts the tool with standard output and error sent to the files named, in a process group
+struct ChildSetup {
+    std::vector<std::string> environment;
+    std::string workingFolder;
+    size_t addressSpaceBytes = 0;
+    uid_t user = static_cast<uid_t>(-1);
+};
+
+ChildSetup SetupOf(const ToolLaunch& launch)
+{
+    ChildSetup setup;
+    setup.environment = launch.environment;
+    setup.addressSpaceBytes = launch.addressSpaceBytes;
+    setup.user = launch.user;
+    return setup;
+}
+
+// The child's side: standard streams, environment, limits and user set, then the program.
+[[noreturn]] void ExecProgram(std::vector<char*>& argv, const ChildSetup& setup, const std::string& outPath,
+                              const std::string& errPath)
+{
+    setpgid(0, 0);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int none = open("/dev/null", O_RDONLY);
+    dup2(out, 1);
+    dup2(err, 2);
+    dup2(none, 0);
+    // The plug-in beside the tool, unless the test names another.
+    unsetenv("ODLFLT_PLUGIN");
+    for (const std::string& variable : setup.environment)
+        putenv(const_cast<char*>(variable.c_str()));
+    if (!setup.workingFolder.empty() && chdir(setup.workingFolder.c_str()) != 0)
+        _exit(126);
+    if (setup.addressSpaceBytes != 0) {
+        const rlimit limit{setup.addressSpaceBytes, setup.addressSpaceBytes};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    if (setup.user != static_cast<uid_t>(-1) && (setgid(setup.user) != 0 || setuid(setup.user) != 0))
+        _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Starts the program with standard output and error sent to the files named, in a process group
 // of its own (as a shell starts a job), so that a test can signal the tool with its workers.
-pid_t SpawnProgram(std::string program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& environment, const std::string& workingFolder,
+pid_t SpawnProgram(std::string program, const std::vector<std::string>& args, const ChildSetup& setup,
                    const std::string& outPath, const std::string& errPath)
 {
     std::vector<char*> argv;
@@ -25,34 +68,25 @@ pid_t SpawnProgram(std::string program, const std::vector<std::string>& args,
     argv.push_back(nullptr);
 
     pid_t child = fork();
-    if (child == 0) {
-        setpgid(0, 0);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int none = open("/dev/null", O_RDONLY);
-        dup2(out, 1);
-        dup2(err, 2);
-        dup2(none, 0);
-        // The plug-in beside the tool, unless the test names another.
-        unsetenv("ODLFLT_PLUGIN");
-        for (const std::string& variable : environment)
-            putenv(const_cast<char*>(variable.c_str()));
-        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
-            _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    if (child == 0)
+        ExecProgram(argv, setup, outPath, errPath);
     if (child > 0)
         setpgid(child, child);  // either side may get there first
     return child;
 }
 
-int WaitForTool(pid_t child)
+// How the child ended, and the most memory it held.
+void WaitForChild(pid_t child, ToolOutcome& outcome)
 {
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return;
+    outcome.peakResidentKilobytes = usage.ru_maxrss;
+    if (WIFEXITED(status))
+        outcome.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
 }
 
 }  // namespace
@@ -63,13 +97,22 @@ ToolOutcome RunTool(const std::vector<std::string>& args, const std::vector<std:
     return tool.wait();
 }
 
+ToolOutcome RunTool(const std::vector<std::string>& args, const ToolLaunch& launch)
+{
+    RunningTool tool(args, launch);
+    if (launch.whileRunning)
+        launch.whileRunning(tool.pid());
+    return tool.wait();
+}
+
 ToolOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::string& workingFolder)
 {
     ScratchFolder folder;
+    ChildSetup setup;
+    setup.workingFolder = workingFolder;
     ToolOutcome outcome;
-    outcome.exitStatus =
-        WaitForTool(SpawnProgram(program, args, {}, workingFolder, folder.path("out"), folder.path("err")));
+    WaitForChild(SpawnProgram(program, args, setup, folder.path("out"), folder.path("err")), outcome);
     outcome.out = ReadWholeFile(folder.path("out"));
     outcome.err = ReadWholeFile(folder.path("err"));
     return outcome;
@@ -80,9 +123,13 @@ struct RunningTool::Files {
 };
 
 RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
-    : files_(new Files)
+    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), nullptr})
 {
-    pid_ = SpawnProgram(ODLFLT_TOOL_PATH, args, environment, "", files_->folder.path("out"),
+}
+
+RunningTool::RunningTool(const std::vector<std::string>& args, const ToolLaunch& launch) : files_(new Files)
+{
+    pid_ = SpawnProgram(ODLFLT_TOOL_PATH, args, SetupOf(launch), files_->folder.path("out"),
                         files_->folder.path("err"));
 }
 
@@ -90,14 +137,15 @@ RunningTool::~RunningTool()
 {
     if (pid_ > 0) {
         kill(-pid_, SIGKILL);
-        WaitForTool(pid_);
+        ToolOutcome ignored;
+        WaitForChild(pid_, ignored);
     }
 }
 
 ToolOutcome RunningTool::wait()
 {
     ToolOutcome outcome;
-    outcome.exitStatus = WaitForTool(pid_);
+    WaitForChild(pid_, outcome);
     pid_ = -1;
     outcome.out = ReadWholeFile(files_->folder.path("out"));
     outcome.err = ReadWholeFile(files_->folder.path("err"));

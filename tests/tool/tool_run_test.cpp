@@ -31,10 +31,43 @@ protected:
     std::string inputBytes_;
 };
 
+// Whatever the command line gets wrong, whether seen before or after the file and the plug-in
+// are opened, is a usage error.
 TEST_F(ToolRun, ABadCommandLineIsAUsageError)
 {
-    ExpectRefusal(RunTool({"run", "graphic", input_}), 2, "odlflt: run needs -o OUT");
-    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", output_, "--channel", "centre"}), 2, "--channel");
+    const std::string mono = folder_.path("mono.wav");
+    ASSERT_TRUE(WriteFixture(mono, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 100)));
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorPart;
+    } cases[] = {
+        {{"run", "graphic", input_}, "odlflt: run needs -o OUT"},
+        {{"run", "graphic", input_, "-o", output_, "--channel", "centre"}, "--channel"},
+        {{"run", "lowpass", input_, "-o", output_}, "the process 'lowpass' is not available"},
+        {{"run", "graphic", input_, "-o", output_, "--preset", "99"}, "built-in presets, numbered 0 to"},
+        {{"run", "graphic", input_, "-o", output_, "--preset", "Nonesuch"}, "no preset called 'Nonesuch'"},
+        {{"run", "graphic", input_, "-o", output_, "--settings", "1 2"}, "--settings for graphic"},
+        {{"run", "graphic", input_, "-o", output_, "--end", "2000"}, "past the last frame"},
+        {{"run", "graphic", mono, "-o", output_, "--channel", "right"}, "the sound is mono"},
+    };
+    for (const Case& c : cases)
+        ExpectRefusal(RunTool(c.args), 2, c.errorPart);
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "mono.wav"}));
+}
+
+// The Parametric text form has commas where a count of numbers cannot say: the form itself is
+// shown, with an example that runs as it stands.
+TEST_F(ToolRun, ASettingsMistakeShowsTheTextFormWithAnExampleThatRuns)
+{
+    ToolOutcome refused = RunTool({"run", "parametric", input_, "-o", output_, "--settings", "1 2 3 4 5 6 7 8"});
+    ExpectRefusal(refused, 2, "its text form \"%u, %u %u %u %u, %d %d %ld\"");
+    const std::string lead = "as in --settings \"";
+    const size_t begin = refused.err.find(lead);
+    ASSERT_NE(begin, std::string::npos) << refused.err;
+    const size_t from = begin + lead.size();
+    const std::string example = refused.err.substr(from, refused.err.find('"', from) - from);
+    ToolOutcome ran = RunTool({"run", "parametric", input_, "-o", output_, "--settings", example, "--quiet"});
+    EXPECT_EQ(ran.exitStatus, 0) << example << ": " << ran.err;
 }
 
 TEST_F(ToolRun, RefusesFilesItCannotProcess)
@@ -43,7 +76,6 @@ TEST_F(ToolRun, RefusesFilesItCannotProcess)
     ASSERT_TRUE(WriteFixture(quad, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 100)));
     ExpectRefusal(RunTool({"run", "graphic", quad, "-o", output_}), 1, "4 channels");
     ExpectRefusal(RunTool({"run", "graphic", folder_.path("missing.wav"), "-o", output_}), 1, "missing.wav");
-    ExpectRefusal(RunTool({"run", "graphic", input_, "-o", output_, "--end", "2000"}), 1, "past the last frame");
     EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "quad.wav"}));
 }
 
@@ -55,7 +87,7 @@ TEST_F(ToolRun, NeverWritesOverItsInput)
 
 TEST_F(ToolRun, AnUnknownProcessIsNotAvailable)
 {
-    ExpectRefusal(RunTool({"run", "lowpass", input_, "-o", output_}), 1, "the process 'lowpass' is not available");
+    ExpectRefusal(RunTool({"run", "lowpass", input_, "-o", output_}), 2, "the process 'lowpass' is not available");
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"in.wav"});
 }
 

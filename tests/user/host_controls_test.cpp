@@ -85,6 +85,46 @@ TEST_F(HostControlTest, ScriptedScrollNotifiesTheParentLikeAUser)
     EXPECT_FALSE(OdUiScript_ScrollControl(edit, SB_LINEUP, 0));
 }
 
+// Pressing takes the keyboard and grabs the thumb: moving reports each new value once, letting go
+// reports where it ended. The spinner steps by the arrow pressed.
+TEST_F(HostControlTest, ThePointerDragsTheThumbAndReportsItsTrack)
+{
+    HWND fader = parent.createChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels: y 79 is the minimum
+    HWND trackbar = parent.createChild(ODL_TRACKBAR_CLASS, 500);
+    SetRange(fader, 0, 79);
+    SetRange(trackbar, 0, 39);
+    SendMessageA(fader, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 79));
+    EXPECT_EQ(GetFocus(), fader);
+    SendMessageA(fader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 40));
+    SendMessageA(fader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 40));  // the same value
+    SendMessageA(fader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, -30));  // above the groove
+    SendMessageA(fader, WM_LBUTTONUP, 0, MAKELPARAM(5, 10));
+    SendMessageA(fader, WM_MOUSEMOVE, 0, MAKELPARAM(5, 50));  // let go: no report
+    SendMessageA(trackbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 5));
+    SendMessageA(trackbar, WM_LBUTTONUP, 0, MAKELPARAM(20, 5));
+
+    struct Report {
+        UINT message;
+        int code;
+        int thumb;
+    };
+    const Report expected[] = {
+        {WM_VSCROLL, SB_THUMBTRACK, 0},     {WM_VSCROLL, SB_THUMBTRACK, 39},
+        {WM_VSCROLL, SB_THUMBTRACK, 79},    {WM_VSCROLL, SB_THUMBPOSITION, 69},
+        {WM_VSCROLL, SB_ENDSCROLL, 0},      {WM_HSCROLL, SB_THUMBTRACK, 39},
+        {WM_HSCROLL, SB_THUMBPOSITION, 20}, {WM_HSCROLL, SB_ENDSCROLL, 0},
+    };
+    const auto& got = parent.messages();
+    ASSERT_EQ(got.size(), sizeof expected / sizeof expected[0]);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].message, expected[i].message) << i;
+        EXPECT_EQ(LOWORD(got[i].wParam), expected[i].code) << i;
+        EXPECT_EQ(static_cast<short>(HIWORD(got[i].wParam)), expected[i].thumb) << i;
+    }
+    EXPECT_EQ(GetFocus(), trackbar);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(HostControlTest, SpinnerReportsTextTypedIntoItsBuddy)
 {
     HWND edit = parent.createChild("EDIT", 160);
@@ -167,6 +207,53 @@ TEST_F(ControlPaintTest, FaderThumbRisesWithItsPosition)
     Print(fader);
     EXPECT_NE(GetPixel(dc, 2, 3), thumb);
     EXPECT_EQ(GetPixel(dc, 2, 76), thumb);
+}
+
+// Disabled, every control is drawn in grey: a hollow thumb, a pale groove, grey arrows. With the
+// keyboard it carries a dotted mark along its edge.
+TEST_F(ControlPaintTest, DisabledControlsAreGreyAndTheFocusedOneIsMarked)
+{
+    HWND fader = parent.createChild(ODL_FADER_CLASS, 201);  // 40 x 80 pixels
+    HWND spinner = parent.createChild(ODL_SPINNER_CLASS, 170);
+    SetRange(fader, -600, 200);
+    SendMessageA(fader, CTLM_SETPOS, 1, -600);  // the thumb at the bottom, rows 72 to 79
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    struct Look {
+        bool enabled;
+        COLORREF thumbEdge, thumbFace, groove;
+    };
+    for (const Look& look : {Look{true, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNHIGHLIGHT),
+                                  GetSysColor(COLOR_BTNSHADOW)},
+                             Look{false, GetSysColor(COLOR_GRAYTEXT), face, GetSysColor(COLOR_3DLIGHT)}}) {
+        SCOPED_TRACE(look.enabled ? "enabled" : "disabled");
+        EnableWindow(fader, look.enabled);
+        Print(fader);
+        EXPECT_EQ(GetPixel(dc, 0, 72), look.thumbEdge);
+        EXPECT_EQ(GetPixel(dc, 5, 75), look.thumbFace);
+        EXPECT_EQ(GetPixel(dc, 20, 30), look.groove);
+    }
+    EXPECT_EQ(GetPixel(dc, 0, 0), face) << "no focus, no mark";
+
+    EnableWindow(fader, TRUE);
+    SetFocus(fader);
+    ASSERT_EQ(GetFocus(), fader);
+    Print(fader);
+    EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(GetPixel(dc, 1, 0), face);
+    EXPECT_EQ(GetPixel(dc, 2, 0), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(GetPixel(dc, 39, 2), GetSysColor(COLOR_BTNTEXT));
+
+    // The spinner's arrows: the tip of the upper one in the middle column.
+    RECT box;
+    GetClientRect(spinner, &box);
+    const int tipX = box.right / 2;
+    int tipY = 0;
+    Print(spinner);
+    while (tipY < box.bottom / 2 && GetPixel(dc, tipX, tipY) != GetSysColor(COLOR_BTNTEXT)) ++tipY;
+    ASSERT_LT(tipY, box.bottom / 2);
+    EnableWindow(spinner, FALSE);
+    Print(spinner);
+    EXPECT_EQ(GetPixel(dc, tipX, tipY), GetSysColor(COLOR_GRAYTEXT));
 }
 
 }  // namespace

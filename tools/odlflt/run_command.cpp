@@ -2,22 +2,31 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <new>
 
 #include "host_sound_handle.h"
 #include "odl_host_script.h"
 #include "odl_ui_script.h"
+#include "output_file.h"
+#include "output_format.h"
 #include "plugin_loader.h"
 #include "preset_choice.h"
 #include "settings_text.h"
 #include "sound_file.h"
+#include "termination_signals.h"
 #include "tool_commands.h"
 
 namespace {
 
-int Fail(const std::string& message)
+int Fail(const std::string& message, int status = kExitFailure)
 {
     std::fprintf(stderr, "odlflt: %s\n", message.c_str());
-    return kExitFailure;
+    return status;
+}
+
+void Note(const std::string& message)
+{
+    std::fprintf(stderr, "odlflt: note: %s\n", message.c_str());
 }
 
 std::string AvailableProcesses(const std::vector<PluginProcess>& processes)
@@ -30,9 +39,22 @@ std::string AvailableProcesses(const std::vector<PluginProcess>& processes)
     return names;
 }
 
+// Frames the process's stream wrote back before it stopped.
+int64_t FramesWrittenByStreams()
+{
+    int64_t frames = 0;
+    const int32_t calls = OdScript_StreamCallCount();
+    for (int32_t i = 0; i < calls; ++i) {
+        OdStreamCall call{};
+        if (OdScript_StreamCallAt(i, &call) == 0 && call.kind == ODL_STREAM_WRITE && call.result == 0)
+            frames += call.done;
+    }
+    return frames;
+}
+
 // Why a process returned `code`. Refusals with a message text were already shown by the plug-in
 // through the host's message box, which the stand-in host echoes to standard error.
-std::string DescribeFailure(const ToolOptions& options, int32_t code)
+std::string DescribeFailure(const ToolOptions& options, const ToolSelection& selection, int32_t code)
 {
     switch (code) {
     case -1:
@@ -42,8 +64,16 @@ std::string DescribeFailure(const ToolOptions& options, int32_t code)
         return "cancelled at the preset dialog, or memory ran out";
     case 1:
         return "cancelled while filtering";
+    case -20: {
+        const int64_t filtered = FramesWrittenByStreams();
+        const int64_t selected = static_cast<int64_t>(selection.selEnd) - selection.selStart + 1;
+        return "cancelled while filtering, with " + std::to_string(filtered) + " of the selection's " +
+               std::to_string(selected) + " frames filtered";
+    }
     case -21:
         return "cancelled before any sample changed";
+    case -2:
+        return "stopped: the host's stream read fewer frames than asked for";
     default:
         return "stopped with code " + std::to_string(code);
     }
@@ -63,75 +93,119 @@ void GoOnWithoutUndo()
     OdScript_SetCheckUndoAnswer(1);
 }
 
-// Ctrl-C while the result is written waits until the output is whole and in place.
-bool WriteWithoutInterruption(const SoundFile& file, const std::string& path, std::string& error)
+// A termination signal before OUT was complete: nothing is left of OUT, and the run ends by it.
+[[noreturn]] void EndTerminated(const std::string& output, const char* stage)
 {
-    sigset_t interrupt, previous;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &previous);
-    bool written = file.write(path, error);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return written;
+    const int signal = CaughtTerminationSignal();
+    std::fprintf(stderr, "odlflt: %s %s; %s not written\n", TerminationWord(signal), stage, output.c_str());
+    EndBySignal(signal);
 }
 
-// The sound of IN with the selection the options ask for.
-bool LoadSound(const ToolOptions& options, SoundFile& file, ToolSelection& selection, std::string& error)
+TouchedRegion RegionOf(const ToolSelection& selection)
 {
-    if (IsSameFile(options.input, options.output)) {
-        error = options.output + ": is the input file itself; the input is never overwritten";
-        return false;
-    }
-    if (!file.read(options.input, error))
-        return false;
-    if (!ResolveSelection(options, file.frames(), file.channels(), selection, error)) {
-        error = options.input + ": " + error;
-        return false;
-    }
-    return true;
+    return TouchedRegion{selection.selStart, selection.selEnd, selection.channelSelect};
 }
 
-const PluginProcess* FindRequestedProcess(const std::vector<PluginProcess>& processes, const std::string& name,
-                                          std::string& error)
+// OUT from the filtered sound: into its temporary file and then in place. A termination signal
+// before it is complete removes what was written.
+int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& output, const OutputFormat& format,
+                const ToolSelection& selection)
 {
-    const PluginProcess* process = FindProcess(processes, name);
+    std::string error;
+    HoldTerminationWhileWriting();
+    if (TerminationRequested())
+        EndTerminated(options.output, "before writing");
+    if (!output.createTemporary(error))
+        return Fail(error);
+    WriteRequest request;
+    request.format = format.format;
+    request.touched = RegionOf(selection);
+    request.stopRequested = TerminationRequested;
+    const bool written = file.write(output.temporaryPath(), request, error);
+    if (TerminationRequested()) {
+        output.abandon();
+        EndTerminated(options.output, "while writing");
+    }
+    if (!written) {
+        // The temporary file's name means nothing to the user: the error names OUT.
+        const std::string& temporary = output.temporaryPath();
+        if (error.rfind(temporary, 0) == 0)
+            error = options.output + error.substr(temporary.size());
+        output.abandon();
+        return Fail(error);
+    }
+    if (!output.commit(error)) {
+        if (TerminationRequested())
+            EndTerminated(options.output, "while writing");
+        return Fail(error);
+    }
+    if (TerminationRequested())
+        Note(std::string(TerminationWord(CaughtTerminationSignal())) + " after " + options.output +
+             " was complete: it is kept");
+    return kExitSuccess;
+}
+
+int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
+{
+    std::string error;
+    PluginLibrary plugin;
+    if (!plugin.open(DefaultPluginPath(), error))
+        return Fail(error);
+    std::vector<PluginProcess> processes = plugin.processes();
+    const PluginProcess* process = FindProcess(processes, options.process);
     if (!process)
-        error = "the process '" + name + "' is not available (" + AvailableProcesses(processes) + ")";
-    return process;
+        return Fail("the process '" + options.process + "' is not available (" + AvailableProcesses(processes) + ")",
+                    kExitUsage);
+    OdUi_SetProgressBarMode(options.quiet       ? OD_PROGRESS_BAR_NEVER
+                            : options.barAlways ? OD_PROGRESS_BAR_ALWAYS
+                                                : OD_PROGRESS_BAR_AUTO);
+    if (options.settings && !CheckSettingsText(*process, *options.settings, error))
+        return Fail(error, kExitUsage);
+
+    OutputFile output;
+    if (!output.prepare(options.output, error))
+        return Fail(error);
+    if (IsSameFile(options.input, output.target()))
+        return Fail(options.output + ": is the input file itself; the input is never overwritten");
+    if (!file.read(options.input, error))
+        return Fail(error);
+    OutputFormat format;
+    if (!ChooseOutputFormat(options.output, file.format(), file.channels(), file.sampleRate(), file.keepsInputBlocks(),
+                            format, error))
+        return Fail(error);
+    ToolSelection selection;
+    if (!ResolveSelection(options, file.frames(), file.channels(), selection, error))
+        return Fail(options.input + ": " + error, kExitUsage);
+    if (!ScriptPresetChoice(options, *process, file.channels(), static_cast<uint32_t>(file.sampleRate()), error))
+        return Fail(error, kExitUsage);
+    for (const std::string& note : format.notes)
+        Note(note);
+    if (file.notANumberCount() > 0)
+        Note(options.input + ": " + std::to_string(file.notANumberCount()) +
+             " samples are NaN (not a number); the process takes them as 0");
+
+    SelectInHostSound(file.sound(), selection);
+    GoOnWithoutUndo();
+    const int32_t result = process->entry->process(OdHostSound_Context(file.sound()));
+    if (result != 0)
+        return Fail(process->name + ": " + DescribeFailure(options, selection, result) + "; " + options.output +
+                    " not written");
+    return WriteOutput(options, file, output, format, selection);
 }
 
 }  // namespace
 
 int RunProcessCommand(const ToolOptions& options)
 {
-    std::string error;
+    CatchTerminationSignals(options.output);
     SoundFile file;
-    ToolSelection selection;
-    if (!LoadSound(options, file, selection, error))
-        return Fail(error);
-
-    PluginLibrary plugin;
-    if (!plugin.open(DefaultPluginPath(), error))
-        return Fail(error);
-    std::vector<PluginProcess> processes = plugin.processes();
-    const PluginProcess* process = FindRequestedProcess(processes, options.process, error);
-    if (!process)
-        return Fail(error);
-
-    SelectInHostSound(file.sound(), selection);
-    GoOnWithoutUndo();
-    OdUi_SetProgressBarMode(options.quiet       ? OD_PROGRESS_BAR_NEVER
-                            : options.barAlways ? OD_PROGRESS_BAR_ALWAYS
-                                                : OD_PROGRESS_BAR_AUTO);
-    if (options.settings && !CheckSettingsText(*process, *options.settings, error))
-        return Fail(error);
-    if (!ScriptPresetChoice(options, *process, file.channels(), static_cast<uint32_t>(file.sampleRate()), error))
-        return Fail(error);
-    int32_t result = process->entry->process(OdHostSound_Context(file.sound()));
-    if (result != 0)
-        return Fail(process->name + ": " + DescribeFailure(options, result) + "; " + options.output + " not written");
-
-    if (!WriteWithoutInterruption(file, options.output, error))
-        return Fail(error);
-    return kExitSuccess;
+    try {
+        return RunProcessOnFile(options, file);
+    } catch (const std::bad_alloc&) {
+        // The sound's own memory is checked where it is taken; this is what is left (the
+        // blocks of a write, the names and texts around them).
+        const double megabytes = static_cast<double>(file.sampleCount()) * 2 / (1 << 20);
+        return Fail(options.input + ": not enough memory to hold this sound (" +
+                    std::to_string(static_cast<int64_t>(megabytes) + 1) + " MB)");
+    }
 }

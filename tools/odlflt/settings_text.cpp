@@ -1,5 +1,6 @@
 #include "settings_text.h"
 
+#include <cctype>
 #include <sstream>
 #include <vector>
 
@@ -13,7 +14,10 @@ struct PayloadForm {
     bool known = false;
     std::string format;
     int32_t size = 0;
+    std::string example;  // the dialog's settings as it opened, in the text form
 };
+
+constexpr int32_t kExampleCapacity = 512;
 
 void ODLAPI LearnPayloadForm(HWND page, void* context)
 {
@@ -24,6 +28,10 @@ void ODLAPI LearnPayloadForm(HWND page, void* context)
     form->known = true;
     form->format = request->payloadFormat;
     form->size = static_cast<int32_t>(request->payloadSize);
+    std::vector<char> text(kExampleCapacity);
+    if (request->payload &&
+        OdUi_FormatPayloadText(form->format.c_str(), request->payload, form->size, text.data(), kExampleCapacity) >= 0)
+        form->example = text.data();
 }
 
 PayloadForm ReadPayloadForm(const PluginProcess& process)
@@ -85,6 +93,23 @@ std::string WhatIsWrong(const std::string& text, int wanted)
     return "a number does not fit in 32 bits";
 }
 
+// A form of conversions with nothing but blanks between them: a count of numbers describes it.
+bool IsBlankSeparatedNumbers(const std::string& format)
+{
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%') {
+            while (i + 1 < format.size() && !std::isalpha(static_cast<unsigned char>(format[i + 1])))
+                ++i;
+            if (i + 1 < format.size() && format[i + 1] == 'l')
+                ++i;
+            ++i;  // the conversion letter
+        } else if (format[i] != ' ') {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CheckSettingsText(const PluginProcess& process, const std::string& text, std::string& error)
@@ -98,8 +123,16 @@ bool CheckSettingsText(const PluginProcess& process, const std::string& text, st
     if (OdUi_ParsePayloadText(form.format.c_str(), text.c_str(), payload.data(), form.size) == 0)
         return true;
     const int wanted = CountConversions(form.format);
-    error = "the preset dialog did not take the choice: --settings for " + process.name + " wants " +
-            std::to_string(wanted) + (wanted == 1 ? " whole number" : " whole numbers separated by blanks") +
-            ", and " + WhatIsWrong(text, wanted);
+    if (IsBlankSeparatedNumbers(form.format)) {
+        error = "the preset dialog did not take the choice: --settings for " + process.name + " wants " +
+                std::to_string(wanted) + (wanted == 1 ? " whole number" : " whole numbers separated by blanks") +
+                ", and " + WhatIsWrong(text, wanted);
+        return false;
+    }
+    // A form with more than blanks between its numbers says where commas go and which numbers
+    // may be negative itself; an example of text that fits is worth more than a count.
+    error = "--settings for " + process.name + ": '" + text + "' does not fit its text form \"" + form.format + "\"";
+    if (!form.example.empty())
+        error += ", as in --settings \"" + form.example + "\"";
     return false;
 }

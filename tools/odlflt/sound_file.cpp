@@ -1,20 +1,24 @@
 #include "sound_file.h"
 
 #include <sndfile.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "ima_adpcm_wav.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
 namespace {
 
 constexpr sf_count_t kChunkFrames = 65536;
+
+// Frames one byte of a compressed file is taken to hold at most before reading: the first
+// allocation stays within reach of what the file can hold, and a file that holds more (silence
+// packs tightly) grows its sound as it is read.
+constexpr int64_t kCodecFramesPerByte = 8;
 
 // Scale of libsndfile's floating-point to 16-bit read, undone when a changed sample goes back.
 constexpr double kShortScale = 32767.0;
@@ -74,16 +78,52 @@ bool IsExactlySixteenBit(int format)
     }
 }
 
+// Bytes a sample of the subtype takes in the file; 0 for codecs, whose samples have no fixed size.
+int64_t BytesPerSample(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 // The most frames of `channels` channels a host sound holds: its byte positions are 32-bit.
 int64_t HostFrameLimit(int channels)
 {
     return std::numeric_limits<int32_t>::max() / (2 * static_cast<int64_t>(channels));
 }
 
+// The room to take before reading: what the header promises, but never more than the file's
+// bytes can hold, so that a header that lies about the length costs nothing.
+int64_t FirstCapacity(int64_t headerFrames, int64_t fileBytes, int format, int channels)
+{
+    const int64_t sampleBytes = BytesPerSample(format);
+    const int64_t canHold = sampleBytes > 0 ? fileBytes / (sampleBytes * channels)
+                                            : std::min(fileBytes, HostFrameLimit(channels)) * kCodecFramesPerByte;
+    return std::clamp<int64_t>(std::min(headerFrames, canHold), 0, HostFrameLimit(channels));
+}
+
 // The 16-bit value the process sees of a floating-point sample: libsndfile's own 16-bit read of
-// such data does not scale to full range, so the value is scaled here, saturating beyond full scale.
+// such data does not scale to full range, so the value is scaled here, saturating beyond full
+// scale. NaN has no value: the process sees silence.
 int16_t ShortOfReal(double value)
 {
+    if (std::isnan(value))
+        return 0;
     return static_cast<int16_t>(std::clamp(std::nearbyint(value * kShortScale), -32768.0, 32767.0));
 }
 
@@ -93,60 +133,9 @@ int16_t TopHalf(int32_t value)
     return static_cast<int16_t>(value >> 16);
 }
 
-// Reads every frame there is into `out`, however many the header promised (at most `limit`): in
-// one read of the header's length and then in chunks while more come, until more than `limit`
-// frames came.
-template <typename T, typename ReadFrames>
-void ReadAllFrames(SNDFILE* file, int channels, int64_t headerFrames, int64_t limit, std::vector<T>& out,
-                   ReadFrames readFrames)
+std::string Megabytes(double bytes)
 {
-    const sf_count_t promised = std::clamp<int64_t>(headerFrames, 0, limit);
-    out.assign(static_cast<size_t>(promised) * channels, T{});
-    sf_count_t have = promised > 0 ? std::max<sf_count_t>(0, readFrames(file, out.data(), promised)) : 0;
-    if (have == promised) {
-        std::vector<T> chunk(static_cast<size_t>(kChunkFrames) * channels);
-        while (have <= limit) {
-            sf_count_t got = readFrames(file, chunk.data(), kChunkFrames);
-            if (got <= 0)
-                break;
-            out.insert(out.end(), chunk.begin(), chunk.begin() + got * channels);
-            have += got;
-        }
-    }
-    out.resize(static_cast<size_t>(have) * channels);
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A new empty file beside `path`, with the permissions a newly created file gets.
-bool MakeTemporaryBeside(const std::string& path, std::string& temporary, std::string& error)
-{
-    std::string pattern = DirectoryOf(path) + "/." + FileNameOf(path) + ".partial-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error = path + ": cannot create a file there (" + std::strerror(errno) + ")";
-        return false;
-    }
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    temporary = name.data();
-    return true;
+    return std::to_string(static_cast<int64_t>(std::ceil(bytes / (1 << 20))));
 }
 
 }  // namespace
@@ -168,34 +157,33 @@ bool SoundFile::read(const std::string& path, std::string& error)
         error = path + ": not a sound file that libsndfile reads (" + sf_strerror(nullptr) + ")";
         return false;
     }
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) {
+        error = path + ": no sound-file header; libsndfile would only guess it to be headerless raw samples, "
+                       "and raw samples written back could not be opened";
+        return false;
+    }
     if (info.channels < 1 || info.channels > 2) {
         error = path + ": " + std::to_string(info.channels) + " channels; only mono and stereo sounds can be processed";
+        return false;
+    }
+    if (info.samplerate <= 0) {
+        error = path + ": a sample rate of " + std::to_string(info.samplerate) + " Hz; it cannot be filtered";
         return false;
     }
     path_ = path;
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
     format_ = info.format;
-    readTexts(file.get());
+    precision_ = KeepsRealSamples(format_)     ? Precision::Real
+                 : IsExactlySixteenBit(format_) ? Precision::Sixteen
+                                                : Precision::Integer;
+    metadata_.read(file.get(), channels_);
 
     // A length that is not known up front (a pipe) is found by reading.
     const int64_t headerFrames = info.seekable ? info.frames : 0;
-    if (headerFrames > HostFrameLimit(channels_))
-        return tooLong(error);
-    if (KeepsRealSamples(format_))
-        return readRealSamples(file.get(), headerFrames, error);
-    if (IsExactlySixteenBit(format_))
-        return readSixteenBitSamples(file.get(), headerFrames, error);
-    return readIntegerSamples(file.get(), headerFrames, error);
-}
-
-void SoundFile::readTexts(SNDFILE* file)
-{
-    texts_.clear();
-    for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
-        if (const char* text = sf_get_string(file, kind))
-            texts_.emplace_back(kind, text);
-    }
+    inputIsRegular_ = S_ISREG(status.st_mode);
+    const int64_t fileBytes = inputIsRegular_ ? status.st_size : 0;
+    return readSamples(file.get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error);
 }
 
 int16_t* SoundFile::samples() const
@@ -210,94 +198,133 @@ bool SoundFile::tooLong(std::string& error) const
     return false;
 }
 
-// The host's sound of `frames` frames: `samples` or silence.
-bool SoundFile::makeSound(int64_t frames, const int16_t* samples, std::string& error)
+bool SoundFile::outOfMemory(int64_t frames, std::string& error) const
 {
-    sound_.reset();
-    frames_ = 0;
-    if (frames > HostFrameLimit(channels_))
-        return tooLong(error);
-    sound_.reset(OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames), samples));
+    const double valueBytes = precision_ == Precision::Real      ? sizeof(double)
+                              : precision_ == Precision::Integer ? sizeof(int32_t)
+                                                                 : 0;
+    const double bytes = static_cast<double>(frames) * channels_ * (sizeof(int16_t) + valueBytes);
+    error = path_ + ": not enough memory to hold this sound (" + Megabytes(bytes) + " MB)";
+    return false;
+}
+
+// Room for `frames` frames in the host's sound and beside it; the frames already read keep their
+// values.
+bool SoundFile::reserve(int64_t frames, std::string& error)
+{
+    const size_t values = static_cast<size_t>(frames) * channels_;
+    if (precision_ == Precision::Integer && !exactInts_.resize(values))
+        return outOfMemory(frames, error);
+    if (precision_ == Precision::Real && !exactReals_.resize(values))
+        return outOfMemory(frames, error);
     if (!sound_) {
-        error = path_ + ": the host cannot make a sound of it (a sample rate of 0, or not enough memory)";
-        return false;
+        sound_.reset(OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames),
+                                        nullptr));
+        if (!sound_)
+            return outOfMemory(frames, error);
+    } else if (OdHostSound_Resize(sound_.get(), static_cast<int32_t>(frames)) != 0) {
+        return outOfMemory(frames, error);
     }
-    frames_ = static_cast<int32_t>(frames);
     return true;
 }
 
-// 16-bit and 8-bit data: read straight into the host's sound at the header's length. A file that
-// holds another length than its header promised is read on and its sound made again.
-bool SoundFile::readSixteenBitSamples(SNDFILE* file, int64_t headerFrames, std::string& error)
+// Up to `frames` frames from the file into frames have.. of the sound (and of the exact values
+// beside it); the frames read.
+int64_t SoundFile::readChunk(SNDFILE* file, int64_t have, int64_t frames)
 {
-    precision_ = Precision::Sixteen;
+    const size_t offset = static_cast<size_t>(have) * channels_;
+    int16_t* shorts = samples() + offset;
+    switch (precision_) {
+    case Precision::Sixteen:
+        return std::max<sf_count_t>(0, sf_readf_short(file, shorts, frames));
+    case Precision::Integer: {
+        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_int(file, exactInts_.data() + offset, frames));
+        std::transform(exactInts_.data() + offset, exactInts_.data() + offset + got * channels_, shorts, TopHalf);
+        return got;
+    }
+    case Precision::Real: {
+        const double* values = exactReals_.data() + offset;
+        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_double(file, exactReals_.data() + offset, frames));
+        std::transform(values, values + got * channels_, shorts, ShortOfReal);
+        notANumbers_ += std::count_if(values, values + got * channels_, [](double v) { return std::isnan(v); });
+        return got;
+    }
+    }
+    return 0;
+}
+
+// Every frame there is, however many the header promised: read straight into the sound, which
+// grows while more frames come (by one chunk when the first room is full, so that an honest
+// header costs one allocation, and by doubling after that) and is cut to the frames read.
+bool SoundFile::readSamples(SNDFILE* file, int64_t firstCapacity, std::string& error)
+{
     const int64_t limit = HostFrameLimit(channels_);
-    if (!makeSound(headerFrames, nullptr, error))
+    notANumbers_ = 0;
+    if (!reserve(firstCapacity, error))
         return false;
-    const sf_count_t got = frames_ > 0 ? std::max<sf_count_t>(0, sf_readf_short(file, samples(), frames_)) : 0;
-    std::vector<int16_t> rest;
-    ReadAllFrames(file, channels_, 0, limit - got, rest, sf_readf_short);
-    if (got == frames_ && rest.empty())
-        return true;
-    // A header that counted wrong, or a pipe, which tells no length.
-    rest.insert(rest.begin(), samples(), samples() + got * channels_);
-    return makeSound(static_cast<int64_t>(rest.size() / channels_), rest.data(), error);
-}
-
-// Wider integer data: the exact values, left-justified in 32 bits, and their top halves in the
-// host's sound. The top half is what libsndfile's own 16-bit reading gives of every integer subtype
-// it has (its 16-bit and 32-bit readings shift one decoded value), so one reading serves both.
-bool SoundFile::readIntegerSamples(SNDFILE* file, int64_t headerFrames, std::string& error)
-{
-    precision_ = Precision::Integer;
-    ReadAllFrames(file, channels_, headerFrames, HostFrameLimit(channels_), exactInts_, sf_readf_int);
-    if (!makeSound(static_cast<int64_t>(exactInts_.size() / channels_), nullptr, error))
+    int64_t capacity = firstCapacity;
+    int64_t have = 0;
+    bool grown = false;
+    for (;;) {
+        if (have == capacity) {
+            if (capacity == limit)
+                break;  // whether the file ends here is seen below
+            const int64_t step = grown ? std::max<int64_t>(capacity, kChunkFrames) : kChunkFrames;
+            capacity = std::min(limit, capacity + step);
+            grown = true;
+            if (!reserve(capacity, error))
+                return false;
+        }
+        const int64_t got = readChunk(file, have, std::min<int64_t>(capacity - have, kChunkFrames * 16));
+        if (got <= 0)
+            break;
+        have += got;
+    }
+    if (have == limit) {
+        // Full to the host's limit: one frame more would be too many.
+        std::vector<double> probe(static_cast<size_t>(channels_));
+        if (sf_readf_double(file, probe.data(), 1) > 0)
+            return tooLong(error);
+    }
+    if (!reserve(have, error))
         return false;
-    std::transform(exactInts_.begin(), exactInts_.end(), samples(), TopHalf);
+    frames_ = static_cast<int32_t>(have);
     return true;
 }
 
-// Floating-point data and lossy codecs: the exact values as doubles, and their scaled 16-bit
-// values in the host's sound.
-bool SoundFile::readRealSamples(SNDFILE* file, int64_t headerFrames, std::string& error)
+bool SoundFile::isTouched(size_t index, const TouchedRegion& touched) const
 {
-    precision_ = Precision::Real;
-    ReadAllFrames(file, channels_, headerFrames, HostFrameLimit(channels_), exactReals_, sf_readf_double);
-    if (!makeSound(static_cast<int64_t>(exactReals_.size() / channels_), nullptr, error))
-        return false;
-    std::transform(exactReals_.begin(), exactReals_.end(), samples(), ShortOfReal);
-    return true;
+    const int64_t frame = static_cast<int64_t>(index / channels_);
+    const uint32_t channel = static_cast<uint32_t>(index % channels_);
+    const bool channelSelected = channels_ == 1 || touched.channelSelect == 2 || touched.channelSelect == channel;
+    return channelSelected && frame >= touched.firstFrame && frame <= touched.lastFrame;
 }
 
-// The 16-bit value of a sample as it was read, before any process: a changed sample is told by it.
-int16_t SoundFile::sampleAsRead(size_t index) const
-{
-    return precision_ == Precision::Real ? ShortOfReal(exactReals_[index]) : TopHalf(exactInts_[index]);
-}
-
-bool SoundFile::writeIntegerBlock(SNDFILE* file, size_t begin, size_t end, std::vector<int>& block) const
+bool SoundFile::writeIntegerBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
+                                  std::vector<int>& block) const
 {
     const int16_t* data = samples();
     block.resize(end - begin);
     for (size_t i = begin; i < end; ++i)
-        block[i - begin] = data[i] == sampleAsRead(i) ? exactInts_[i] : data[i] * 65536;
+        block[i - begin] = isTouched(i, touched) ? data[i] * 65536 : exactInts_[i];
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
     return sf_writef_int(file, block.data(), frames) == frames;
 }
 
-bool SoundFile::writeRealBlock(SNDFILE* file, size_t begin, size_t end, std::vector<double>& block) const
+bool SoundFile::writeRealBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
+                               std::vector<double>& block) const
 {
     const int16_t* data = samples();
     block.resize(end - begin);
     for (size_t i = begin; i < end; ++i)
-        block[i - begin] = data[i] == sampleAsRead(i) ? exactReals_[i] : data[i] / kShortScale;
+        block[i - begin] = isTouched(i, touched) ? data[i] / kShortScale : exactReals_[i];
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
     return sf_writef_double(file, block.data(), frames) == frames;
 }
 
 // In blocks of kChunkFrames: 16-bit data straight from the host's sound, wider data through one
 // block of the file's own values.
-bool SoundFile::writeSamples(SNDFILE* file) const
+bool SoundFile::writeSamples(SNDFILE* file, const WriteRequest& request) const
 {
     const size_t count = sampleCount();
     const size_t blockSamples = static_cast<size_t>(kChunkFrames) * channels_;
@@ -305,6 +332,8 @@ bool SoundFile::writeSamples(SNDFILE* file) const
     std::vector<double> reals;
     bool ok = true;
     for (size_t begin = 0; ok && begin < count; begin += blockSamples) {
+        if (request.stopRequested && request.stopRequested())
+            return false;
         const size_t end = std::min(count, begin + blockSamples);
         switch (precision_) {
         case Precision::Sixteen: {
@@ -313,37 +342,39 @@ bool SoundFile::writeSamples(SNDFILE* file) const
             break;
         }
         case Precision::Integer:
-            ok = writeIntegerBlock(file, begin, end, ints);
+            ok = writeIntegerBlock(file, begin, end, request.touched, ints);
             break;
         case Precision::Real:
-            ok = writeRealBlock(file, begin, end, reals);
+            ok = writeRealBlock(file, begin, end, request.touched, reals);
             break;
         }
     }
     return ok;
 }
 
-bool SoundFile::write(const std::string& path, std::string& error) const
+bool SoundFile::write(const std::string& path, const WriteRequest& request, std::string& error) const
 {
-    std::string temporary;
-    if (!MakeTemporaryBeside(path, temporary, error))
-        return false;
-
+    ImaWavLayout layout;
+    const bool asRead = request.format == 0 || request.format == format_;
+    if (asRead && keepsInputBlocks() && ReadImaWavLayout(path_, layout) && layout.channels == channels_)
+        return writeImaBlocks(path, layout, request, error);
     SF_INFO info{};
     info.samplerate = sampleRate_;
     info.channels = channels_;
-    info.format = format_;
-    OpenSoundFile file(temporary, SFM_WRITE, info);
+    info.format = request.format != 0 ? request.format : format_;
+    OpenSoundFile file(path, SFM_WRITE, info);
     if (!file.get()) {
-        error = path + ": cannot be written in the input's format (" + sf_strerror(nullptr) + ")";
-        unlink(temporary.c_str());
+        error = path + ": cannot be written in that format (" + sf_strerror(nullptr) + ")";
         return false;
     }
     sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    for (const auto& [kind, text] : texts_)
-        sf_set_string(file.get(), kind, text.c_str());
+    metadata_.write(file.get());
 
-    bool written = writeSamples(file.get());
+    bool written = writeSamples(file.get(), request);
+    if (!written && request.stopRequested && request.stopRequested()) {
+        error = path + ": writing stopped";
+        return false;
+    }
     std::string reason = written ? std::string() : sf_strerror(file.get());
     if (!file.close() && written) {
         written = false;
@@ -351,15 +382,33 @@ bool SoundFile::write(const std::string& path, std::string& error) const
     }
     if (!written) {
         error = path + ": writing failed (" + reason + ")";
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot be replaced (" + std::strerror(errno) + ")";
-        unlink(temporary.c_str());
         return false;
     }
     return true;
+}
+
+bool SoundFile::keepsInputBlocks() const
+{
+    // Its blocks are read again from the input: a pipe has given them once already.
+    return inputIsRegular_ &&
+           (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+}
+
+bool SoundFile::writeImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
+                               std::string& error) const
+{
+    ImaWavWrite sound;
+    sound.samples = samples();
+    sound.frames = frames_;
+    sound.firstTouched = request.touched.firstFrame;
+    sound.lastTouched = request.touched.lastFrame;
+    sound.channelSelect = channels_ == 1 ? 0 : request.touched.channelSelect;
+    sound.stopRequested = request.stopRequested;
+    if (WriteImaWav(path, path_, layout, sound))
+        return true;
+    error = request.stopRequested && request.stopRequested() ? path + ": writing stopped"
+                                                             : path + ": writing failed (" + std::strerror(errno) + ")";
+    return false;
 }
 
 bool IsSameFile(const std::string& a, const std::string& b)

@@ -1,39 +1,66 @@
 // Sound files through libsndfile: read straight into the host's in-memory sound as the 16-bit
-// samples the plug-in works on, and written back from it in the input's own format.
+// samples the plug-in works on, and written back from it.
 //
 // Memory, in multiples of the sound at 16 bits: 1 for data that is exactly 16-bit (16-bit and
 // 8-bit PCM: the host's samples are the file's own values), 3 for wider integer data (the
 // file's values as 32-bit ints beside the host's samples), 5 for floating-point data and lossy
-// codecs (their values as doubles beside the host's samples).
+// codecs (their values as doubles beside the host's samples). Memory follows the data the file
+// really holds, never the length its header claims: the first allocation is no larger than the
+// file's size can fill, and it grows as more data comes.
 #pragma once
 
 #include <stdint.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host_sound_handle.h"
+#include "sound_metadata.h"
+#include "value_store.h"
 
 struct sf_private_tag;  // libsndfile's SNDFILE
+struct ImaWavLayout;
+
+// The samples a process may have changed: frames firstFrame..lastFrame of the channels that
+// channelSelect names (0 the first, 1 the second, 2 both; a mono sound has only the first).
+struct TouchedRegion {
+    int32_t firstFrame = 0;
+    int32_t lastFrame = -1;  // none
+    uint32_t channelSelect = 2;
+};
+
+struct WriteRequest {
+    int format = 0;  // libsndfile's format of the file to write; 0: the input's own
+    TouchedRegion touched;
+    // Asked between blocks: true stops the write, which then fails with nothing left behind.
+    bool (*stopRequested)() = nullptr;
+};
 
 class SoundFile {
 public:
-    // Any file libsndfile reads with one or two channels that the host can hold. False with a
-    // one-line error otherwise.
+    // Any file libsndfile reads with one or two channels that the host can hold, at a sample rate
+    // above 0 and in a format of its own (not a headerless guess). False with a one-line error
+    // otherwise. Every allocation failure ends here as "not enough memory" with the size needed.
     bool read(const std::string& path, std::string& error);
 
-    // Writes the host sound's samples in the format, subtype and rate the file was read with:
-    // into a temporary file beside `path`, renamed over `path` only once complete. A sample whose
-    // 16-bit value was not changed is written back exactly as it was read, at the file's own
-    // precision.
-    bool write(const std::string& path, std::string& error) const;
+    // Writes the host sound's samples, in the request's format at the input's rate. Inside the
+    // touched region each sample is the process's 16-bit result; outside it, the value read from
+    // the input at the file's own precision. IMA ADPCM WAV written back as such keeps the input's
+    // block size, length and every block part that holds no touched frame, byte for byte. Metadata (texts, cue points, loops, broadcast and
+    // cart chunks) is carried over where the format takes it. False with a one-line error; a
+    // failed write removes what it wrote.
+    bool write(const std::string& path, const WriteRequest& request, std::string& error) const;
 
     int32_t channels() const { return channels_; }
     int32_t sampleRate() const { return sampleRate_; }
     int32_t frames() const { return frames_; }
     int format() const { return format_; }  // libsndfile's major format | subtype | endianness
+    // True when written back in its own format, the file keeps its own codec blocks where nothing
+    // was touched (IMA ADPCM WAV from a regular file).
+    bool keepsInputBlocks() const;
+    // Floating-point samples that were NaN: the process sees them as 0.
+    int64_t notANumberCount() const { return notANumbers_; }
 
     // The host's sound of the file, whose samples a process reads and changes; null before a
     // successful read.
@@ -45,27 +72,32 @@ public:
 private:
     enum class Precision { Sixteen, Integer, Real };
 
-    void readTexts(sf_private_tag* file);
-    bool readSixteenBitSamples(sf_private_tag* file, int64_t headerFrames, std::string& error);
-    bool readIntegerSamples(sf_private_tag* file, int64_t headerFrames, std::string& error);
-    bool readRealSamples(sf_private_tag* file, int64_t headerFrames, std::string& error);
-    bool makeSound(int64_t frames, const int16_t* samples, std::string& error);
+    bool readSamples(sf_private_tag* file, int64_t firstCapacity, std::string& error);
+    int64_t readChunk(sf_private_tag* file, int64_t have, int64_t frames);
+    bool reserve(int64_t frames, std::string& error);
     bool tooLong(std::string& error) const;
-    bool writeSamples(sf_private_tag* file) const;
-    bool writeIntegerBlock(sf_private_tag* file, size_t begin, size_t end, std::vector<int>& block) const;
-    bool writeRealBlock(sf_private_tag* file, size_t begin, size_t end, std::vector<double>& block) const;
-    int16_t sampleAsRead(size_t index) const;
+    bool outOfMemory(int64_t frames, std::string& error) const;
+    bool writeSamples(sf_private_tag* file, const WriteRequest& request) const;
+    bool writeIntegerBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
+                           std::vector<int>& block) const;
+    bool writeRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
+                        std::vector<double>& block) const;
+    bool isTouched(size_t index, const TouchedRegion& touched) const;
+    bool writeImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
+                        std::string& error) const;
 
     std::string path_;
     int32_t channels_ = 0;
     int32_t sampleRate_ = 0;
     int32_t frames_ = 0;
     int format_ = 0;
+    bool inputIsRegular_ = false;
     Precision precision_ = Precision::Sixteen;
+    int64_t notANumbers_ = 0;
     HostSound sound_;
-    std::vector<int32_t> exactInts_;   // Integer: the file's values, left-justified
-    std::vector<double> exactReals_;   // Real: the file's values
-    std::vector<std::pair<int, std::string>> texts_;  // title, artist and the like
+    ValueStore<int32_t> exactInts_;  // Integer: the file's values, left-justified
+    ValueStore<double> exactReals_;  // Real: the file's values
+    SoundMetadata metadata_;
 };
 
 // True when both names lead to one existing file.

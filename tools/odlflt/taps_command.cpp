@@ -11,6 +11,7 @@
 #include "graphic/graphic_request.h"
 #include "dialog_settings.h"
 #include "fir_pipeline.h"
+#include "host_design_progress.h"
 #include "host_user.h"
 #include "odl_ui_script.h"
 #include "parametric/parametric_presets.h"
@@ -92,6 +93,7 @@ int RunTapsCommand(const ToolOptions& options)
 
     FirKernel* kernel = nullptr;
     ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);
+    BindHostDesignProgress();
     const int32_t designed = DesignFilter(&spec, format, &kernel);
     ProgressUnprepare(&gProgressRecord);
     if (designed == DESIGN_CANCELLED)

@@ -1,0 +1,64 @@
+#include "preset_name_prompt.h"
+
+#include "modal_window.h"
+
+namespace {
+
+const char kPromptClass[] = "OdPresetNamePrompt";
+constexpr int kNameEditId = 100;
+constexpr int kWidth = 300;
+constexpr int kHeight = 96;
+
+struct Prompt {
+    HWND edit = nullptr;
+    bool done = false;
+    bool accepted = false;
+    std::string name;
+};
+
+void Finish(Prompt* prompt, bool accepted)
+{
+    if (accepted) {
+        char text[256] = {};
+        GetWindowTextA(prompt->edit, text, sizeof text);
+        prompt->name = text;
+    }
+    prompt->accepted = accepted;
+    prompt->done = true;
+}
+
+LRESULT CALLBACK PromptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* prompt = static_cast<Prompt*>(LibraryWindowState(window));
+    if (prompt && message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        Finish(prompt, LOWORD(wParam) == IDOK);
+        return 0;
+    }
+    if (prompt && message == WM_CLOSE) {
+        Finish(prompt, false);
+        return 0;
+    }
+    if (message == DM_GETDEFID) return MAKELONG(IDOK, DC_HASDEFID);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool AskPresetName(HWND owner, std::string* name)
+{
+    Prompt prompt;
+    HWND window = CreateLibraryWindow(kPromptClass, PromptProc, "Save Preset", owner, kWidth, kHeight, &prompt);
+    if (!window) return false;
+    HFONT font = LibraryWindowFont();
+    AddChildControl(window, "STATIC", "Preset &name:", 0, 10, 12, kWidth - 20, 16, -1, font);
+    prompt.edit = AddChildControl(window, "EDIT", name->c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 30,
+                                  kWidth - 20, 22, kNameEditId, font);
+    AddChildControl(window, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, kWidth - 180, 62, 80, 24, IDOK, font);
+    AddChildControl(window, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, kWidth - 90, 62, 80, 24, IDCANCEL, font);
+    SendMessageA(prompt.edit, EM_SETSEL, 0, -1);
+    SetFocus(prompt.edit);
+    RunModalWindow(window, owner, &prompt.done);
+    DestroyWindow(window);
+    if (prompt.accepted) *name = prompt.name;
+    return prompt.accepted;
+}

@@ -1,0 +1,129 @@
+#include "progress_window.h"
+
+#include "modal_window.h"
+
+namespace {
+
+const char kProgressClass[] = "OdProgressWindow";
+constexpr int kWidth = 340;
+constexpr int kHeight = 100;
+constexpr RECT kBar = {10, 34, kWidth - 10, 54};
+// Messages are looked at this often during a phase: often enough to feel immediate, seldom
+// enough to cost the process nothing.
+constexpr DWORD kPumpIntervalMs = 30;
+
+struct ProgressWindowState {
+    HWND label = nullptr;
+    HWND disabledOwner = nullptr;
+    int32_t percent = 0;
+    bool cancelRequested = false;
+    DWORD lastPump = 0;
+};
+
+ProgressWindowState* StateOf(HWND window)
+{
+    return static_cast<ProgressWindowState*>(LibraryWindowState(window));
+}
+
+void PaintBar(HDC dc, int32_t percent)
+{
+    RECT frame = kBar;
+    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
+    InflateRect(&frame, -1, -1);
+    RECT done = frame;
+    done.right = frame.left + (frame.right - frame.left) * percent / 100;
+    RECT rest = frame;
+    rest.left = done.right;
+    FillRect(dc, &done, GetSysColorBrush(COLOR_HIGHLIGHT));
+    FillRect(dc, &rest, GetSysColorBrush(COLOR_WINDOW));
+}
+
+LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ProgressWindowState* state = StateOf(window);
+    switch (message) {
+    case WM_COMMAND:
+        if (state && LOWORD(wParam) == IDCANCEL) state->cancelRequested = true;
+        return 0;
+    case WM_CLOSE:
+        if (state) state->cancelRequested = true;
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (state) PaintBar(dc, state->percent);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default: break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND CreateProgressWindow(HWND owner)
+{
+    auto* state = new ProgressWindowState;
+    HWND over = owner ? GetAncestor(owner, GA_ROOT) : GetActiveWindow();
+    HWND window = CreateLibraryWindow(kProgressClass, ProgressWindowProc, "", over, kWidth, kHeight, state);
+    if (!window) {
+        delete state;
+        return nullptr;
+    }
+    HFONT font = LibraryWindowFont();
+    state->label = AddChildControl(window, "STATIC", "", SS_LEFT, 10, 10, kWidth - 20, 18, -1, font);
+    AddChildControl(window, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, (kWidth - 84) / 2, 64, 84, 26, IDCANCEL,
+                    font);
+    if (over && IsWindowEnabled(over)) {
+        EnableWindow(over, FALSE);
+        state->disabledOwner = over;
+    }
+    return window;
+}
+
+void DestroyProgressWindow(HWND window)
+{
+    ProgressWindowState* state = StateOf(window);
+    if (state && state->disabledOwner) EnableWindow(state->disabledOwner, TRUE);
+    HWND owner = state ? state->disabledOwner : nullptr;
+    DestroyWindow(window);
+    delete state;
+    if (owner) SetActiveWindow(owner);
+}
+
+void ShowProgressPhase(HWND window, const char* title)
+{
+    ProgressWindowState* state = StateOf(window);
+    if (title) {
+        SetWindowTextA(window, title);
+        SetWindowTextA(state->label, title);
+    }
+    state->percent = 0;
+    if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOW);
+    InvalidateRect(window, &kBar, FALSE);
+    UpdateWindow(window);
+    PumpWaitingMessages(window);
+    state->lastPump = GetTickCount();
+}
+
+void ShowProgressPercent(HWND window, int32_t percent)
+{
+    ProgressWindowState* state = StateOf(window);
+    if (percent == state->percent) return;
+    state->percent = percent;
+    InvalidateRect(window, &kBar, FALSE);
+}
+
+bool TakeProgressCancel(HWND window)
+{
+    ProgressWindowState* state = StateOf(window);
+    const DWORD now = GetTickCount();
+    if (now - state->lastPump >= kPumpIntervalMs) {
+        state->lastPump = now;
+        PumpWaitingMessages(window);
+    }
+    const bool cancelled = state->cancelRequested;
+    state->cancelRequested = false;
+    return cancelled;
+}

@@ -1,0 +1,519 @@
+// odlflt run as a hostile user runs it: files whose headers lie, too little memory, outputs that
+// are no regular file, signals, names at the system's limit, metadata, headerless files, NaN and
+// over-range samples, and OUT names that say another format than IN's.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "scratch_folder.h"
+#include "sound_fixtures.h"
+#include "tool_process.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+std::vector<std::string> GraphicRun(const std::string& in, const std::string& out, std::vector<std::string> extra = {})
+{
+    std::vector<std::string> args{"run", "graphic", in, "-o", out, "--preset", "4", "--quiet"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+bool WriteFloats(const std::string& path, int format, int channels, const std::vector<float>& values)
+{
+    SF_INFO info{};
+    info.format = format;
+    info.channels = channels;
+    info.samplerate = 44100;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    sf_writef_float(file, values.data(), static_cast<sf_count_t>(values.size()) / channels);
+    return sf_close(file) == 0;
+}
+
+std::vector<float> ReadFloats(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    std::vector<float> values(static_cast<size_t>(info.frames) * info.channels);
+    values.resize(static_cast<size_t>(sf_readf_float(file, values.data(), info.frames)) * info.channels);
+    sf_close(file);
+    return values;
+}
+
+// Polls until `ready` holds, for at most ten seconds.
+bool WaitFor(const std::function<bool()>& ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool IsWaitingForAPartner(pid_t pid)
+{
+    return ReadWholeFile("/proc/" + std::to_string(pid) + "/wchan") == "wait_for_partner";
+}
+
+struct LyingHeaderCase {
+    const char* name;
+    int subtype;
+};
+
+class LyingHeader : public testing::TestWithParam<LyingHeaderCase> {};
+
+// A FLAC file of 2205 frames whose STREAMINFO claims 536 870 911: the claim costs nothing.
+TEST_P(LyingHeader, CostsNoMemoryAndTheRealFramesAreWhatComesBack)
+{
+    ScratchFolder folder;
+    const std::string path = folder.path("lying.flac");
+    ASSERT_TRUE(WriteFixture(path, MakeFixture(SF_FORMAT_FLAC | GetParam().subtype, 2, 2205)));
+    std::string bytes = ReadWholeFile(path);
+    ASSERT_EQ(bytes.substr(0, 4), "fLaC");
+    // The 36-bit total of samples: the low four bits of byte 21 and bytes 22 to 25.
+    const uint64_t claimed = 536870911;
+    bytes[21] = static_cast<char>((bytes[21] & 0xF0) | ((claimed >> 32) & 0x0F));
+    for (int i = 0; i < 4; ++i)
+        bytes[22 + i] = static_cast<char>((claimed >> (24 - 8 * i)) & 0xFF);
+    WriteWholeFile(path, bytes);
+
+    ToolOutcome outcome = RunTool(GraphicRun(path, folder.path("out.flac")));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_LT(outcome.peakResidentKilobytes, 200 * 1024);
+    EXPECT_EQ(ReadFixture(folder.path("out.flac")).samples.size(), 2u * 2205);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, LyingHeader,
+                         testing::Values(LyingHeaderCase{"SixteenBit", SF_FORMAT_PCM_16},
+                                         LyingHeaderCase{"TwentyFourBit", SF_FORMAT_PCM_24}),
+                         [](const testing::TestParamInfo<LyingHeaderCase>& info) { return info.param.name; });
+
+// A minute of float stereo needs some 60 MB; under 48 MB of address space the tool says so.
+TEST(ToolMemory, TooLittleMemoryIsOneMessageAndNoOutput)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
+    ScratchFolder folder;
+    const std::string small = folder.path("small.wav"), large = folder.path("large.wav");
+    std::vector<float> values(2 * 44100 * 60);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(i)));
+    ASSERT_TRUE(WriteFloats(large, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, values));
+    values.resize(2 * 4410);
+    ASSERT_TRUE(WriteFloats(small, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, values));
+    ToolLaunch limited;
+    limited.addressSpaceBytes = size_t{48} << 20;
+
+    // The limit leaves room for the tool itself.
+    ToolOutcome fits = RunTool(GraphicRun(small, folder.path("small-out.wav")), limited);
+    ASSERT_EQ(fits.exitStatus, 0) << fits.err;
+    ToolOutcome outcome = RunTool(GraphicRun(large, folder.path("large-out.wav")), limited);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
+    EXPECT_NE(outcome.err.find("large.wav: not enough memory to hold this sound ("), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("sample rate"), std::string::npos) << outcome.err;
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"large.wav", "small-out.wav", "small.wav"}));
+}
+
+struct CodecNoteCase {
+    const char* name;
+    const char* extension;
+    int format;
+    int channels;
+    const char* says;  // the one line on standard error; "" for none
+};
+
+class OutputCodec : public testing::TestWithParam<CodecNoteCase> {};
+
+// An output format that re-encodes every sample says so in one line; one that keeps them is quiet.
+TEST_P(OutputCodec, SaysWhenItReencodesEverySample)
+{
+    ScratchFolder folder;
+    const std::string extension = GetParam().extension;
+    const std::string in = folder.path("in." + extension);
+    ASSERT_TRUE(WriteFixture(in, MakeFixture(GetParam().format, GetParam().channels, 8000)));
+    ToolOutcome outcome = RunTool(GraphicRun(in, folder.path("out." + extension), {"--start", "100", "--end", "100"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    if (*GetParam().says != '\0') {
+        ASSERT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
+        EXPECT_NE(outcome.err.find(GetParam().says), std::string::npos) << outcome.err;
+    } else {
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, OutputCodec,
+                         testing::Values(CodecNoteCase{"MsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, "re-encodes every sample"},
+                                         CodecNoteCase{"ImaAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, "blocks that hold selected frames are encoded again"},
+                                         CodecNoteCase{"Gsm610", "wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, "re-encodes every sample"},
+                                         CodecNoteCase{"Vorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, "re-encodes every sample"},
+                                         CodecNoteCase{"MuLaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, ""},
+                                         CodecNoteCase{"Pcm24", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, ""}),
+                         [](const testing::TestParamInfo<CodecNoteCase>& info) { return info.param.name; });
+
+// An IMA ADPCM file in blocks of another size than libsndfile writes at its rate (256 bytes at
+// 44.1 kHz, where libsndfile writes 1024): it comes back with its own length, and every frame of
+// the blocks that hold no selected frame as it was.
+TEST(ToolImaAdpcm, ComesBackInItsOwnBlocksWithItsOwnLength)
+{
+    ScratchFolder folder;
+    const std::string in = folder.path("in.wav"), out = folder.path("out.wav");
+    SoundFixture fixture = MakeFixture(SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 20 * 505);
+    fixture.sampleRate = 8000;  // 256-byte blocks of 505 frames
+    ASSERT_TRUE(WriteFixture(in, fixture));
+    std::string bytes = ReadWholeFile(in);
+    ASSERT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    const uint32_t rate = 44100, bytesPerSecond = 44100 * 256 / 505;
+    for (int i = 0; i < 4; ++i) {
+        bytes[24 + i] = static_cast<char>(rate >> (8 * i));
+        bytes[28 + i] = static_cast<char>(bytesPerSecond >> (8 * i));
+    }
+    WriteWholeFile(in, bytes);
+    const std::vector<int16_t> before = ReadShorts(in);
+    ASSERT_EQ(before.size(), 20u * 505);
+
+    ToolOutcome outcome = RunTool(GraphicRun(in, out, {"--start", "1100", "--end", "1200"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const std::vector<int16_t> after = ReadShorts(out);
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t frame = 0; frame < before.size(); ++frame) {
+        const bool inTouchedBlock = frame >= 2 * 505 && frame < 3 * 505;
+        if (!inTouchedBlock)
+            ASSERT_EQ(after[frame], before[frame]) << "frame " << frame;
+        changed += after[frame] != before[frame];
+    }
+    EXPECT_GT(changed, 0u);
+    // Byte for byte, header included, but for the block encoded again.
+    const std::string input = ReadWholeFile(in), output = ReadWholeFile(out);
+    ASSERT_EQ(output.size(), input.size());
+    const size_t dataStart = input.find("data") + 8, touchedBlock = dataStart + 2 * 256;
+    EXPECT_EQ(output.substr(0, touchedBlock), input.substr(0, touchedBlock));
+    EXPECT_EQ(output.substr(touchedBlock + 256), input.substr(touchedBlock + 256));
+}
+
+class ToolOutput : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WriteFixture(in_, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 2000))); }
+
+    // The result of a run into a plain new file, to compare others with.
+    std::string expectedBytes()
+    {
+        const std::string reference = folder_.path("reference.wav");
+        EXPECT_EQ(RunTool(GraphicRun(in_, reference)).exitStatus, 0);
+        std::string bytes = ReadWholeFile(reference);
+        unlink(reference.c_str());
+        return bytes;
+    }
+
+    ScratchFolder folder_;
+    std::string in_ = folder_.path("in.wav");
+};
+
+// A pipe another program reads stays a pipe and gets the file's bytes.
+TEST_F(ToolOutput, APipeIsWrittenThroughNotReplaced)
+{
+    const std::string expected = expectedBytes();
+    const std::string pipe = folder_.path("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_LT(expected.size(), 65536u);  // the pipe holds it all: nobody needs to read meanwhile
+    ToolLaunch launch;
+    launch.environment = {"TMPDIR=" + folder_.path("")};
+    ToolOutcome outcome = RunTool(GraphicRun(in_, pipe), launch);
+    std::string received(expected.size() + 1, '\0');
+    const ssize_t got = read(reader, received.data(), received.size());
+    close(reader);
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    received.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    EXPECT_EQ(received, expected);
+    struct stat status {};
+    ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "pipe.wav"}));
+}
+
+// A link stays a link: its target is what gets the result, whether it exists yet or not.
+TEST_F(ToolOutput, ALinksTargetIsWrittenAndTheLinkStays)
+{
+    const std::string expected = expectedBytes();
+    for (bool targetExists : {true, false}) {
+        const std::string link = folder_.path("link.wav"), target = folder_.path("target.wav");
+        if (targetExists)
+            WriteWholeFile(target, "old");
+        ASSERT_EQ(symlink("target.wav", link.c_str()), 0);
+        ToolOutcome outcome = RunTool(GraphicRun(in_, link));
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        struct stat status {};
+        ASSERT_EQ(lstat(link.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode)) << "target existed: " << targetExists;
+        EXPECT_EQ(ReadWholeFile(target), expected) << "target existed: " << targetExists;
+        unlink(link.c_str());
+        unlink(target.c_str());
+    }
+}
+
+TEST_F(ToolOutput, AReplacedFileKeepsItsMode)
+{
+    const std::string out = folder_.path("out.wav");
+    for (mode_t mode : {0600, 0640, 0755}) {
+        WriteWholeFile(out, "old");
+        ASSERT_EQ(chmod(out.c_str(), mode), 0);
+        ASSERT_EQ(RunTool(GraphicRun(in_, out)).exitStatus, 0);
+        struct stat status {};
+        ASSERT_EQ(stat(out.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+}
+
+// As cp refuses: a file the user may not write is left as it is. Root may write anything, so the
+// tool runs as nobody there.
+TEST_F(ToolOutput, AFileTheUserMayNotWriteIsRefused)
+{
+    const std::string out = folder_.path("out.wav");
+    WriteWholeFile(out, "keep me");
+    ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+    ToolLaunch launch;
+    if (geteuid() == 0) {
+        launch.user = 65534;
+        ASSERT_EQ(chmod(folder_.path("").c_str(), 0777), 0);
+    }
+    ToolOutcome outcome = RunTool(GraphicRun(in_, out), launch);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find("out.wav: cannot be written (Permission denied)"), std::string::npos) << outcome.err;
+    EXPECT_EQ(ReadWholeFile(out), "keep me");
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+// Names up to the system's 255 bytes are names like any other: the temporary name fits them.
+TEST_F(ToolOutput, NamesAtTheSystemsLimitAreWritten)
+{
+    for (size_t length : {240, 250, 255}) {
+        const std::string name = std::string(length - 4, 'n') + ".wav";
+        ToolOutcome outcome = RunTool(GraphicRun(in_, folder_.path(name)));
+        ASSERT_EQ(outcome.exitStatus, 0) << length << ": " << outcome.err;
+        EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", name}));
+        unlink(folder_.path(name).c_str());
+    }
+}
+
+// Terminate while the tool waits: for its input, or for a reader of its output pipe. Either way
+// it says so, leaves nothing behind and ends by the signal.
+TEST_F(ToolOutput, TerminateLeavesNothingBehindAndEndsByTheSignal)
+{
+    ASSERT_EQ(mkdir(folder_.path("tmp").c_str(), 0700), 0);
+    const std::string inPipe = folder_.path("in-pipe.wav"), outPipe = folder_.path("out-pipe.wav");
+    ASSERT_EQ(mkfifo(inPipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(outPipe.c_str(), 0600), 0);
+    struct Case {
+        std::string in, out;
+        int signal;
+        const char* says;
+    } cases[] = {
+        {inPipe, folder_.path("out.wav"), SIGTERM, "terminated; "},
+        {inPipe, folder_.path("out.wav"), SIGHUP, "hung up; "},
+        {in_, outPipe, SIGTERM, "terminated while writing"},
+        {in_, outPipe, SIGINT, "interrupted while writing"},
+    };
+    for (const Case& c : cases) {
+        ToolLaunch launch;
+        launch.environment = {"TMPDIR=" + folder_.path("tmp")};
+        int silentWriter = -1;
+        launch.whileRunning = [&](pid_t tool) {
+            if (c.in == inPipe)
+                silentWriter = open(inPipe.c_str(), O_WRONLY);  // returns once the tool reads
+            else
+                ASSERT_TRUE(WaitFor([&] { return IsWaitingForAPartner(tool); }));
+            kill(tool, c.signal);
+        };
+        ToolOutcome outcome = RunTool(GraphicRun(c.in, c.out), launch);
+        if (silentWriter >= 0)
+            close(silentWriter);
+        EXPECT_EQ(outcome.signal, c.signal) << c.says << ": " << outcome.err;
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in-pipe.wav", "in.wav", "out-pipe.wav", "tmp"}));
+        EXPECT_EQ(rmdir(folder_.path("tmp").c_str()), 0) << "the temporary folder is not empty";
+        mkdir(folder_.path("tmp").c_str(), 0700);
+    }
+    rmdir(folder_.path("tmp").c_str());
+}
+
+// libsndfile takes a file it does not recognise by some names (.gsm, .vox, .au) for headerless
+// samples; written back so, nothing could open it.
+TEST_F(ToolOutput, AHeaderlessFileIsRefused)
+{
+    for (const char* name : {"noise.gsm", "noise.vox", "noise.au"}) {
+        WriteWholeFile(folder_.path(name), std::string(4000, '\x5a'));
+        ToolOutcome outcome = RunTool(GraphicRun(folder_.path(name), folder_.path("out.wav")));
+        EXPECT_EQ(outcome.exitStatus, 1) << name;
+        EXPECT_NE(outcome.err.find(std::string(name) + ": no sound-file header"), std::string::npos) << outcome.err;
+        EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"in.wav", name}));
+        unlink(folder_.path(name).c_str());
+    }
+}
+
+struct ExtensionCase {
+    const char* name;
+    int inputFormat;
+    const char* outputName;
+    int expectedFormat;  // 0: refused
+    const char* says;    // a part of standard error ("" for nothing at all)
+};
+
+class OutputExtension : public testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(OutputExtension, ChoosesTheFormatItNames)
+{
+    const ExtensionCase& c = GetParam();
+    ScratchFolder folder;
+    const std::string in = folder.path("in.wav"), out = folder.path(c.outputName);
+    SoundFixture input = MakeFixture(c.inputFormat, 2, 3000);
+    ASSERT_TRUE(WriteFixture(in, input));
+    ToolOutcome outcome = RunTool(GraphicRun(in, out, {"--start", "1000", "--end", "1999"}));
+    if (c.expectedFormat == 0) {
+        EXPECT_EQ(outcome.exitStatus, 1);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"in.wav"});
+        return;
+    }
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    if (*c.says == '\0')
+        EXPECT_EQ(outcome.err, "");
+    else
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    SoundFixture output = ReadFixture(out);
+    EXPECT_EQ(output.format & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK), c.expectedFormat);
+    ASSERT_EQ(output.samples.size(), input.samples.size());
+    // Lossless and as precise: outside the selection every sample is IN's own.
+    if (*c.says == '\0') {
+        for (size_t i = 0; i < 2000; ++i)
+            ASSERT_EQ(output.samples[i], input.samples[i]) << "sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OutputExtension,
+    testing::Values(
+        ExtensionCase{"FlacOfWav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
+        ExtensionCase{"AiffOfWav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "OUT.AIF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, ""},
+        ExtensionCase{"FlacOfWav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, "out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
+                      "with less precision"},
+        ExtensionCase{"WavOfFlac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "out.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, ""},
+        ExtensionCase{"UnknownKeepsInputs", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out.data",
+                      SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
+        ExtensionCase{"NoneKeepsInputs", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out", SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
+        ExtensionCase{"ForeignIsRefused", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.m4a", 0,
+                      ".m4a names a format libsndfile cannot write"},
+        ExtensionCase{"MonoOnlyIsRefusedForStereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.xi", 0,
+                      "cannot be written with 2 channels"}),
+    [](const testing::TestParamInfo<ExtensionCase>& info) { return info.param.name; });
+
+// Inside the selection every sample is the process's 16-bit result, however far beyond full scale
+// the input was; outside it, the input's own values, NaN included. NaN enters the process as 0.
+TEST(ToolFloatInput, OverRangeAndNaNSamplesInsideTheSelectionComeBackFiltered)
+{
+    ScratchFolder folder;
+    const std::string in = folder.path("in.wav"), out = folder.path("out.wav");
+    std::vector<float> values(4000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<float>(1.6 * std::sin(0.07 * static_cast<double>(i)));
+    values[10] = values[2100] = values[2200] = std::nanf("");
+    values[50] = INFINITY;
+    values[3990] = std::nanf("");
+    ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, values));
+
+    ToolOutcome outcome = RunTool(GraphicRun(in, out, {"--start", "20", "--end", "3979"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("in.wav: 4 samples are NaN"), std::string::npos) << outcome.err;
+    const std::vector<float> back = ReadFloats(out);
+    ASSERT_EQ(back.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i < 20 || i > 3979) {
+            if (std::isnan(values[i]))
+                EXPECT_TRUE(std::isnan(back[i])) << "sample " << i;
+            else
+                EXPECT_EQ(back[i], values[i]) << "sample " << i;
+            continue;
+        }
+        const double scaled = static_cast<double>(back[i]) * 32767.0;
+        ASSERT_FALSE(std::isnan(scaled)) << "sample " << i;
+        ASSERT_LE(std::fabs(scaled), 32768.0) << "sample " << i;
+        ASSERT_NEAR(scaled, std::nearbyint(scaled), 1e-2) << "sample " << i;
+    }
+}
+
+// Cue points, sampler loops, broadcast information and texts come over from IN to OUT.
+TEST(ToolMetadata, IsCarriedOver)
+{
+    ScratchFolder folder;
+    const std::string in = folder.path("in.wav"), out = folder.path("out.wav");
+    SF_INFO info{};
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.channels = 2;
+    info.samplerate = 44100;
+    SNDFILE* file = sf_open(in.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    SF_CUES cues{};
+    cues.cue_count = 2;
+    cues.cue_points[0] = SF_CUE_POINT{1, 100, 0x61746164, 0, 0, 100, "first"};
+    cues.cue_points[1] = SF_CUE_POINT{2, 1500, 0x61746164, 0, 0, 1500, "second"};
+    ASSERT_EQ(sf_command(file, SFC_SET_CUE, &cues, sizeof cues), SF_TRUE);
+    SF_INSTRUMENT instrument{};
+    instrument.basenote = 60;
+    instrument.velocity_hi = instrument.key_hi = 127;
+    instrument.loop_count = 1;
+    instrument.loops[0] = {SF_LOOP_FORWARD, 200, 1200, 0};
+    ASSERT_EQ(sf_command(file, SFC_SET_INSTRUMENT, &instrument, sizeof instrument), SF_TRUE);
+    SF_BROADCAST_INFO broadcast{};
+    std::strcpy(broadcast.description, "a take worth keeping");
+    std::strcpy(broadcast.originator, "odlflt test");
+    ASSERT_EQ(sf_command(file, SFC_SET_BROADCAST_INFO, &broadcast, sizeof broadcast), SF_TRUE);
+    sf_set_string(file, SF_STR_TITLE, "Title");
+    std::vector<short> samples(2 * 2000, 1000);
+    sf_writef_short(file, samples.data(), 2000);
+    ASSERT_EQ(sf_close(file), 0);
+
+    ToolOutcome outcome = RunTool(GraphicRun(in, out));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    SF_INFO outInfo{};
+    file = sf_open(out.c_str(), SFM_READ, &outInfo);
+    ASSERT_NE(file, nullptr);
+    SF_CUES outCues{};
+    ASSERT_EQ(sf_command(file, SFC_GET_CUE, &outCues, sizeof outCues), SF_TRUE);
+    ASSERT_EQ(outCues.cue_count, 2u);
+    EXPECT_EQ(outCues.cue_points[1].position, 1500u);
+    EXPECT_EQ(outCues.cue_points[0].position, 100u);
+    SF_INSTRUMENT outInstrument{};
+    ASSERT_EQ(sf_command(file, SFC_GET_INSTRUMENT, &outInstrument, sizeof outInstrument), SF_TRUE);
+    EXPECT_EQ(outInstrument.loop_count, 1);
+    EXPECT_EQ(outInstrument.loops[0].start, 200u);
+    EXPECT_EQ(outInstrument.loops[0].end, 1200u);
+    SF_BROADCAST_INFO outBroadcast{};
+    ASSERT_EQ(sf_command(file, SFC_GET_BROADCAST_INFO, &outBroadcast, sizeof outBroadcast), SF_TRUE);
+    EXPECT_STREQ(outBroadcast.description, "a take worth keeping");
+    const char* title = sf_get_string(file, SF_STR_TITLE);
+    EXPECT_STREQ(title ? title : "", "Title");
+    sf_close(file);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Links followed before giving up, as the system itself gives up on a loop.
+constexpr int kMostLinks = 40;
+
+constexpr const char kPartialSuffix[] = ".partial-XXXXXX";
+
+std::string DirectoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Failure(const std::string& path, const char* what)
+{
+    return path + ": " + what + " (" + std::strerror(errno) + ")";
+}
+
+// The path a chain of symbolic links ends in (which need not exist yet); false for a loop.
+bool FollowLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat status {};
+        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return true;
+        std::vector<char> buffer(static_cast<size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+        const ssize_t length = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
+        if (length < 0)
+            return false;
+        const std::string link(buffer.data(), static_cast<size_t>(length));
+        target = link[0] == '/' ? link : DirectoryOf(target) + "/" + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The longest file name the folder takes.
+size_t NameLimit(const std::string& directory)
+{
+    const long limit = pathconf(directory.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+
+// ".NAME.partial-XXXXXX", with NAME cut short where the whole would not fit the folder's limit.
+std::string TemporaryPattern(const std::string& target)
+{
+    const std::string directory = DirectoryOf(target);
+    const size_t room = NameLimit(directory) - 1 - (sizeof kPartialSuffix - 1);
+    std::string name = FileNameOf(target);
+    if (name.size() > room)
+        name.resize(room);
+    return directory + "/." + name + kPartialSuffix;
+}
+
+std::string TemporaryFolder()
+{
+    const char* folder = getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+bool WriteAll(int fd, const char* bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t done = ::write(fd, bytes, count);
+        if (done < 0)
+            return false;
+        bytes += done;
+        count -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile()
+{
+    abandon();
+}
+
+bool OutputFile::prepare(const std::string& path, std::string& error)
+{
+    path_ = path;
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        // Opened by its own name, which also serves the system's own links (/dev/stdout).
+        target_ = path;
+        return prepareWriteThrough(status, error);
+    }
+    if (!FollowLinks(path, target_)) {
+        error = Failure(path, "cannot follow its links");
+        return false;
+    }
+    exists_ = stat(target_.c_str(), &status) == 0;
+    if (!exists_) {
+        const std::string directory = DirectoryOf(target_);
+        if (access(directory.c_str(), W_OK | X_OK) != 0) {
+            error = Failure(path, "cannot create a file there");
+            return false;
+        }
+        return true;
+    }
+    // As cp does: what the user may not write is not replaced.
+    if (access(target_.c_str(), W_OK) != 0) {
+        error = Failure(path, "cannot be written");
+        return false;
+    }
+    mode_ = status.st_mode & 07777;
+    owner_ = status.st_uid;
+    group_ = status.st_gid;
+    return true;
+}
+
+bool OutputFile::prepareWriteThrough(const struct stat& status, std::string& error)
+{
+    if (S_ISDIR(status.st_mode)) {
+        error = path_ + ": is a directory";
+        return false;
+    }
+    if (!S_ISCHR(status.st_mode) && !S_ISFIFO(status.st_mode)) {
+        error = path_ + ": is neither a regular file nor a device or pipe to write through; not written";
+        return false;
+    }
+    if (access(target_.c_str(), W_OK) != 0) {
+        error = Failure(path_, "cannot be written");
+        return false;
+    }
+    exists_ = true;
+    writeThrough_ = true;
+    return true;
+}
+
+bool OutputFile::createTemporary(std::string& error)
+{
+    const std::string pattern =
+        writeThrough_ ? TemporaryFolder() + "/odlflt" + kPartialSuffix : TemporaryPattern(target_);
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = Failure(writeThrough_ ? name.data() : path_, "cannot create a file there");
+        return false;
+    }
+    temporary_ = name.data();
+    if (exists_ && !writeThrough_) {
+        // The replacement is OUT as it was to everyone but its contents. The owner (or at least
+        // the group) is kept where the system allows it, as for root; the mode after it, since a
+        // change of owner clears setuid.
+        [[maybe_unused]] const bool owned =
+            fchown(fd, owner_, group_) == 0 || fchown(fd, static_cast<uid_t>(-1), group_) == 0;
+        fchmod(fd, mode_);
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, writeThrough_ ? 0600 : 0666 & ~mask);
+    }
+    close(fd);
+    return true;
+}
+
+bool OutputFile::copyThrough(std::string& error)
+{
+    const int from = open(temporary_.c_str(), O_RDONLY);
+    const int to = from < 0 ? -1 : open(target_.c_str(), O_WRONLY);
+    bool copied = to >= 0;
+    std::vector<char> buffer(size_t{1} << 20);
+    while (copied) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        copied = WriteAll(to, buffer.data(), static_cast<size_t>(got));
+    }
+    if (to >= 0 && close(to) != 0)
+        copied = false;
+    if (!copied)
+        error = Failure(path_, "writing failed");
+    if (from >= 0)
+        close(from);
+    return copied;
+}
+
+bool OutputFile::commit(std::string& error)
+{
+    bool done = writeThrough_ ? copyThrough(error) : std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!done && !writeThrough_)
+        error = Failure(path_, "cannot be replaced");
+    if (done && !writeThrough_)
+        temporary_.clear();
+    abandon();
+    return done;
+}
+
+void OutputFile::abandon()
+{
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+    temporary_.clear();
+}
