@@ -1,6 +1,7 @@
-// The Paragraphic kernel on one channel of a stereo block with all four bands and both shelves
-// in use, beside the plain frame-by-frame reference of the same recurrences (same results, bit
-// for bit), so that the tuning shows as a ratio.
+// The Paragraphic kernel on a stereo block with all four bands and both shelves in use: one
+// channel, both channels in one pass, and the plain frame-by-frame reference of the same
+// recurrences on one channel (same results, bit for bit), so that the tuning shows as a ratio.
+// Items are channel-frames.
 #include <benchmark/benchmark.h>
 
 #include <string.h>
@@ -78,7 +79,23 @@ void PlainRecurrencesAllSections(benchmark::State& state)
     });
 }
 
+void StereoPassAllSections(benchmark::State& state)
+{
+    ChannelFilter first = FullFilter();
+    ChannelFilter second = first;
+    const std::vector<int16_t> input = StereoNoise();
+    std::vector<int16_t> block = input;
+    const OutputMix mix{1.0, 0.0};
+    for (auto _ : state) {
+        memcpy(block.data(), input.data(), block.size() * sizeof(int16_t));
+        FilterStereoFrames(block.data(), &mix, &first, &second, kFrames);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * kFrames);
+}
+
 BENCHMARK(FilterFramesAllSections)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StereoPassAllSections)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainRecurrencesAllSections)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

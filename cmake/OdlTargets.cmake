@@ -5,6 +5,18 @@ set(ODL_PLUGIN_INCLUDE ${PROJECT_SOURCE_DIR}/src/plugin)
 add_library(odl_warnings INTERFACE)
 target_compile_options(odl_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
+# Doubles are plain IEEE doubles in every product of both builds: SSE2 on 32-bit x86 (not the
+# x87's wider registers, whose results depend on where the compiler spills them), and no multiply
+# and add fused into one rounding, so that the results the tests hold exact (the Paragraphic
+# kernel, the sample mix, the spectrum product) are the same bit for bit in both builds. Every
+# product links odl_warnings, which carries this along.
+add_library(odl_float_model INTERFACE)
+target_compile_options(odl_float_model INTERFACE -ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
+  target_compile_options(odl_float_model INTERFACE -msse2 -mfpmath=sse)
+endif()
+target_link_libraries(odl_warnings INTERFACE odl_float_model)
+
 if(ODL_SANITIZE)
   # float-cast-overflow is not part of "undefined": a double beyond the range of the integer it
   # is converted to (a NaN or an over-range sample) would otherwise pass unseen.
@@ -36,6 +48,15 @@ function(odl_use_win32 target)
     target_link_libraries(${target} PRIVATE user32 gdi32 kernel32)
   else()
     target_link_libraries(${target} PUBLIC odlwin32)
+  endif()
+endfunction()
+
+# A library whose symbols stay inside the shared object it ends up in (natively; a Windows DLL
+# exports only what its .def file or dllexport names): the plug-in exports OndrelPlugIn alone,
+# a host library its own interface.
+function(odl_hide_symbols target)
+  if(NOT WIN32)
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endif()
 endfunction()
 

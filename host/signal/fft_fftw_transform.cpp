@@ -6,6 +6,10 @@
 // into the slot of the DC term's zero imaginary part. Converting is therefore one straight copy
 // each way, with the scale folded into it. Blocks whose alignment suits the plans are
 // transformed where they lie; others pass through the plans' own buffers.
+//
+// A forward transform, the spectrum callback and the inverse (Process) need no copy at all: the
+// half spectrum is scaled where FFTW left it and turned into the packed layout by moving the
+// n/2 term alone, the callback works on it there, and the inverse reads it back from there.
 #include "fft_script.h"
 #include "fft_transform.h"
 
@@ -82,36 +86,81 @@ public:
 
     void Forward(double* data, double factor) override
     {
+        TransformIntoBins(data);
+        ScaleBinsInto(data, factor);
+    }
+
+    void Inverse(double* data, double factor) override
+    {
+        LoadBins(data, factor);
+        TransformBinsInto(data);
+    }
+
+    void Process(double* data, int32_t n, double forwardFactor, double inverseFactor, OdSigSpectrumCallback callback,
+                 void* user) override
+    {
+        double* packed = reinterpret_cast<double*>(bins_);
+        TransformIntoBins(data);
+        ScaleBinsInto(packed, forwardFactor);
+        if (callback && callback(0, packed, n, user) == 0) {
+            memcpy(data, packed, sizeof(double) * n_);
+            return;
+        }
+        LoadBins(packed, inverseFactor);
+        TransformBinsInto(data);
+    }
+
+private:
+    bool FitsPlans(double* data) const { return fftw_alignment_of(data) == fftw_alignment_of(samples_); }
+
+    // data's n real samples into the half spectrum in bins_.
+    void TransformIntoBins(double* data)
+    {
         if (FitsPlans(data)) {
             fftw_execute_dft_r2c(forward_, data, bins_);
         } else {
             memcpy(samples_, data, sizeof(double) * n_);
             fftw_execute(forward_);
         }
-        const double* half = reinterpret_cast<const double*>(bins_);
-        data[0] = factor * half[0];
-        data[1] = factor * half[n_];  // real part of bin n/2
-        // A factor of one, as the block convolution passes, changes no value: a plain copy.
-        if (factor == 1.0)
-            memcpy(data + 2, half + 2, sizeof(double) * (n_ - 2));
-        else
-            for (int32_t j = 2; j < n_; ++j)
-                data[j] = factor * half[j];
     }
 
-    void Inverse(double* data, double factor) override
+    // The half spectrum in bins_ times `factor`, in the packed layout, into `packed` (which may
+    // be bins_ itself: element j is written only after elements j and n are read).
+    void ScaleBinsInto(double* packed, double factor)
+    {
+        const double* half = reinterpret_cast<const double*>(bins_);
+        const double nyquist = factor * half[n_];  // real part of bin n/2
+        packed[0] = factor * half[0];
+        packed[1] = nyquist;
+        // A factor of one changes no value: a plain copy, or nothing where the spectrum lies.
+        if (factor != 1.0)
+            for (int32_t j = 2; j < n_; ++j)
+                packed[j] = factor * half[j];
+        else if (packed != half)
+            memcpy(packed + 2, half + 2, sizeof(double) * (n_ - 2));
+    }
+
+    // A packed spectrum times `factor` as FFTW's half spectrum in bins_ (`packed` may be bins_).
+    void LoadBins(const double* packed, double factor)
     {
         double* half = reinterpret_cast<double*>(bins_);
-        half[0] = factor * data[0];
-        half[1] = 0.0;
-        if (factor == 1.0)
-            memcpy(half + 2, data + 2, sizeof(double) * (n_ - 2));
-        else
+        const double dc = factor * packed[0];
+        const double nyquist = factor * packed[1];
+        if (factor != 1.0)
             for (int32_t j = 2; j < n_; ++j)
-                half[j] = factor * data[j];
-        half[n_] = factor * data[1];
+                half[j] = factor * packed[j];
+        else if (packed != half)
+            memcpy(half + 2, packed + 2, sizeof(double) * (n_ - 2));
+        half[0] = dc;
+        half[1] = 0.0;
+        half[n_] = nyquist;
         half[n_ + 1] = 0.0;
-        // c2r overwrites its input, which is our own bin buffer.
+    }
+
+    // The half spectrum in bins_ back into n real samples in data. c2r overwrites its input,
+    // which is our own bin buffer.
+    void TransformBinsInto(double* data)
+    {
         if (FitsPlans(data)) {
             fftw_execute_dft_c2r(inverse_, bins_, data);
         } else {
@@ -120,7 +169,6 @@ public:
         }
     }
 
-private:
     // Both plans with these flags (measuring overwrites the plans' own buffers only).
     bool MakePlans(unsigned flags, int32_t planning)
     {
@@ -141,8 +189,6 @@ private:
             fftw_destroy_plan(inverse_);
         forward_ = inverse_ = nullptr;
     }
-
-    bool FitsPlans(double* data) const { return fftw_alignment_of(data) == fftw_alignment_of(samples_); }
 
     int32_t n_;
     double* samples_ = nullptr;

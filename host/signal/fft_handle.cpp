@@ -53,10 +53,7 @@ int32_t ODLAPI OdSig_FFTProcess(OdSigFft* fft, double* data, int32_t n, double f
 {
     if (!Fits(fft, data, n))
         return -1;
-    fft->transform->Forward(data, forwardScale / n);
-    if (callback && callback(0, data, n, user) == 0)
-        return 0;
-    fft->transform->Inverse(data, inverseScale);
+    fft->transform->Process(data, n, forwardScale / n, inverseScale, callback, user);
     return 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "host_signal_fft.h"
+
 class RealTransform {
 public:
     virtual ~RealTransform() = default;
@@ -13,6 +15,18 @@ public:
     virtual void Forward(double* data, double factor) = 0;
     // data: a packed spectrum in, the plain inverse DFT times `factor` out (n real samples).
     virtual void Inverse(double* data, double factor) = 0;
+
+    // Forward, the callback on the packed spectrum, then Inverse unless it answered 0 (the
+    // spectrum then stays in data). A transform may hand the callback a spectrum buffer of its
+    // own, as long as data ends as it would.
+    virtual void Process(double* data, int32_t n, double forwardFactor, double inverseFactor,
+                         OdSigSpectrumCallback callback, void* user)
+    {
+        Forward(data, forwardFactor);
+        if (callback && callback(0, data, n, user) == 0)
+            return;
+        Inverse(data, inverseFactor);
+    }
 };
 
 // Our own transform; null when memory runs out. `n` is a power of two, at least 2.

@@ -2,11 +2,16 @@
 
 #include <string.h>
 
+#if defined(__SSE2__) && defined(__SSE2_MATH__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 
 #include "heap_block.h"
 #include "host_kernel.h"
 #include "host_user.h"
+#include "instruction_encoding.h"
 #include "plugin_progress.h"
 #include "processed_channels.h"
 #include "sample_access.h"
@@ -29,15 +34,54 @@ struct History {
     int32_t span;  // tapCount - 1: where the batch begins
 };
 
+// A batch the cache serves whole is read and written straight, with no test per sample; any
+// other goes sample by sample through the access rule, in frame order.
 void ReadBatch(EditContext* ctx, const History& history, int32_t frame, int32_t frames, int32_t channel)
 {
+    double* batch = history.samples + history.span;
+    if (const uint8_t* bytes = CachedFrameRun(ctx, frame, frames, channel)) {
+        const int32_t stride = SampleFrameStride(ctx);
+        for (int32_t b = 0; b < frames; ++b, bytes += stride) {
+            int16_t value;
+            memcpy(&value, bytes, sizeof value);
+            batch[b] = value;
+        }
+        return;
+    }
     for (int32_t b = 0; b < frames; ++b)
-        history.samples[history.span + b] = ReadSampleValue(ctx, frame + b, channel);
+        batch[b] = ReadSampleValue(ctx, frame + b, channel);
 }
 
 // out[b] = sum over k of taps[k] x[i + b - k], accumulated from the oldest sample
 // (k = tapCount - 1) to the newest (k = 0). The full batch is always summed; lanes past the
 // frames read hold stale or zero input and are not used.
+#if defined(__SSE2__) && defined(__SSE2_MATH__)
+// Two frames to a register, the batch's eight sums in four accumulators that stay in registers:
+// each lane's product and sum are the scalar loop's, in its order.
+void FilterBatchLanes(const double* samples, const double* taps, int32_t tapCount, double* out)
+{
+    static_assert(kBatchFrames == 8, "four registers of two frames");
+    __m128d y0 = _mm_setzero_pd(), y1 = _mm_setzero_pd(), y2 = _mm_setzero_pd(), y3 = _mm_setzero_pd();
+    for (int32_t m = 0; m < tapCount; ++m) {
+        const __m128d tap = _mm_set1_pd(taps[tapCount - 1 - m]);
+        const double* x = samples + m;
+        y0 = _mm_add_pd(y0, _mm_mul_pd(tap, _mm_loadu_pd(x)));
+        y1 = _mm_add_pd(y1, _mm_mul_pd(tap, _mm_loadu_pd(x + 2)));
+        y2 = _mm_add_pd(y2, _mm_mul_pd(tap, _mm_loadu_pd(x + 4)));
+        y3 = _mm_add_pd(y3, _mm_mul_pd(tap, _mm_loadu_pd(x + 6)));
+    }
+    _mm_storeu_pd(out, y0);
+    _mm_storeu_pd(out + 2, y1);
+    _mm_storeu_pd(out + 4, y2);
+    _mm_storeu_pd(out + 6, y3);
+}
+
+void FilterBatch(const History& history, const double* taps, int32_t tapCount, double* out)
+{
+    WidestEncoding<FilterBatchLanes, const double*, const double*, int32_t, double*>(history.samples, taps, tapCount,
+                                                                                     out);
+}
+#else
 void FilterBatch(const History& history, const double* taps, int32_t tapCount, double* out)
 {
     double y[kBatchFrames] = {};
@@ -49,9 +93,19 @@ void FilterBatch(const History& history, const double* taps, int32_t tapCount, d
     }
     memcpy(out, y, sizeof y);
 }
+#endif
 
-void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t frames, int32_t channel)
+inline void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t frames, int32_t channel)
 {
+    if (uint8_t* bytes = CachedFrameRun(ctx, frame, frames, channel)) {
+        const int32_t stride = SampleFrameStride(ctx);
+        for (int32_t b = 0; b < frames; ++b, bytes += stride) {
+            const int16_t value = static_cast<int16_t>(SaturateSample(y[b]));
+            memcpy(bytes, &value, sizeof value);
+        }
+        ctx->cacheDirty = 1;
+        return;
+    }
     for (int32_t b = 0; b < frames; ++b)
         WriteSampleValue(ctx, frame + b, channel, SaturateSample(y[b]));
 }

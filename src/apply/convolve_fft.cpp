@@ -3,7 +3,7 @@
 #include <string.h>
 
 #if defined(__SSE2__) && defined(__SSE2_MATH__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define ODL_SPECTRA_SSE2 1
 #endif
 
@@ -12,6 +12,7 @@
 #include "host_kernel.h"
 #include "host_signal_fft.h"
 #include "host_user.h"
+#include "instruction_encoding.h"
 #include "plugin_progress.h"
 #include "processed_channels.h"
 #include "sample_block.h"
@@ -23,9 +24,9 @@ constexpr int32_t kFramesPerReport = 4000;
 
 // The block, dry copy and overlap tail of one filtered channel.
 struct ChannelBuffers {
-    double* block = nullptr;  // N: the input block, then its filtered output
-    double* dry = nullptr;    // N: the unfiltered block (its first tapCount elements)
-    double* tail = nullptr;   // tapCount - 1: the previous block's overhang
+    BlockBuffers samples = {};  // block N: the input, then its filtered output; dry N: the
+                                // unfiltered block (its first tapCount elements)
+    double* tail = nullptr;     // tapCount - 1: the previous block's overhang
 };
 
 // Every working block of one call, released on every path.
@@ -58,14 +59,14 @@ private:
 
     static bool AllocateChannel(ChannelBuffers* c, size_t transformBytes, size_t tailBytes)
     {
-        return (c->tail = Doubles(tailBytes)) && (c->block = Doubles(transformBytes)) &&
-               (c->dry = Doubles(transformBytes));
+        return (c->tail = Doubles(tailBytes)) && (c->samples.block = Doubles(transformBytes)) &&
+               (c->samples.dry = Doubles(transformBytes));
     }
 
     static void FreeChannel(ChannelBuffers* c)
     {
-        FreeHeapBlock(c->dry);
-        FreeHeapBlock(c->block);
+        FreeHeapBlock(c->samples.dry);
+        FreeHeapBlock(c->samples.block);
         FreeHeapBlock(c->tail);
     }
 };
@@ -75,11 +76,12 @@ private:
 void FilterBlock(OdSigFft* fft, ChannelBuffers* c, double* kernelSpectrum, int32_t n, int32_t frames,
                  int32_t tapCount)
 {
-    memset(c->block + frames, 0, sizeof(double) * static_cast<size_t>(n - frames));
-    OdSig_FFTProcess(fft, c->block, n, 1.0, 1.0, MultiplySpectra, kernelSpectrum);
+    double* block = c->samples.block;
+    memset(block + frames, 0, sizeof(double) * static_cast<size_t>(n - frames));
+    OdSig_FFTProcess(fft, block, n, 1.0, 1.0, MultiplySpectra, kernelSpectrum);
     for (int32_t k = 0; k < tapCount - 1; ++k) {
-        c->block[k] += c->tail[k];
-        c->tail[k] = c->block[tapCount + k];
+        block[k] += c->tail[k];
+        c->tail[k] = block[tapCount + k];
     }
 }
 
@@ -95,8 +97,7 @@ OdSigFft* PrepareKernelSpectrum(double* kernelSpectrum, const float* taps, int32
 
 // The block loop: 0 when the selection is exhausted, 1 when the user cancelled at a report.
 int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, ProcessedChannels channels,
-                        int32_t n, int32_t tapCount, int32_t start, int32_t length, double wetWeight,
-                        double dryWeight)
+                        int32_t n, int32_t tapCount, int32_t start, int32_t length, MixWeights weights)
 {
     const int32_t end = start + length;
     int32_t readCursor = start;
@@ -106,8 +107,8 @@ int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, Pr
     ChannelBuffers* b = channels.both ? &storage->b : nullptr;
     int32_t frames;
     do {
-        frames = ReadSampleBlock(ctx, &readCursor, end, storage->a.block, b ? b->block : nullptr, storage->a.dry,
-                                 b ? b->dry : nullptr, tapCount, channels.first);
+        frames = ReadSampleBlock(ctx, &readCursor, end, &storage->a.samples, b ? &b->samples : nullptr, tapCount,
+                                 channels.first);
         total += frames;
         if (total > threshold) {
             if (ProgressUpdateEx(&gProgressRecord, 0, total, 1) == 0)
@@ -117,8 +118,8 @@ int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, Pr
         FilterBlock(fft, &storage->a, storage->kernelSpectrum, n, frames, tapCount);
         if (b)
             FilterBlock(fft, b, storage->kernelSpectrum, n, frames, tapCount);
-        WriteSampleBlock(ctx, &writeCursor, end, storage->a.block, b ? b->block : nullptr, storage->a.dry,
-                         b ? b->dry : nullptr, frames, dryWeight, wetWeight, channels.first);
+        WriteSampleBlock(ctx, &writeCursor, end, &storage->a.samples, b ? &b->samples : nullptr, frames, weights,
+                         channels.first);
     } while (frames == tapCount && frames > 0);
     return 0;
 }
@@ -135,16 +136,39 @@ int32_t FftLengthForTaps(int32_t tapCount)
     return n;
 }
 
-int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
+namespace {
+
+#if defined(ODL_AVX_DISPATCH)
+// Two complex bins per step from element j on, each as the SSE2 loop below computes one. Returns
+// where it stopped.
+__attribute__((target("avx"))) int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
 {
-    const double* kernel = static_cast<const double*>(user);
-    spectrum[0] *= kernel[0];
-    spectrum[1] *= kernel[1];
+    const __m256d negateReal = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
+    for (; j + 3 < n; j += 4) {
+        const __m256d x = _mm256_loadu_pd(spectrum + j);
+        const __m256d k = _mm256_loadu_pd(kernel + j);
+        const __m256d re = _mm256_movedup_pd(x);         // re0 re0 re1 re1
+        const __m256d im = _mm256_permute_pd(x, 0xF);    // im0 im0 im1 im1
+        const __m256d kSwapped = _mm256_permute_pd(k, 0x5);  // ki0 kr0 ki1 kr1
+        const __m256d cross = _mm256_xor_pd(_mm256_mul_pd(im, kSwapped), negateReal);
+        _mm256_storeu_pd(spectrum + j, _mm256_add_pd(_mm256_mul_pd(re, k), cross));
+    }
+    return j;
+}
+#endif
+
+// The complex bins from element 2 on.
+void MultiplyBins(double* spectrum, const double* kernel, int32_t n)
+{
     int32_t j = 2;
+#if defined(ODL_AVX_DISPATCH)
+    if (HasAvx())
+        j = MultiplyBinPairs(spectrum, kernel, j, n);
+#endif
 #if defined(ODL_SPECTRA_SSE2)
     // One bin per step: (re*kr, re*ki) + (-(im*ki), im*kr), the very products and sums of the
-    // scalar loop in its order, since x - y is x + (-y) exactly. Only where scalar doubles are SSE2
-    // too, so that the x87 build keeps the scalar loop's own rounding.
+    // scalar loop in its order, since x - y is x + (-y) exactly. Only where scalar doubles are
+    // SSE2 too, so that an x87 build keeps the scalar loop's own rounding.
     const __m128d negateLow = _mm_set_pd(0.0, -0.0);
     for (; j + 1 < n; j += 2) {
         const __m128d re = _mm_set1_pd(spectrum[j]);
@@ -161,14 +185,23 @@ int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
         spectrum[j] = re * kernel[j] - im * kernel[j + 1];
         spectrum[j + 1] = re * kernel[j + 1] + im * kernel[j];
     }
+}
+
+}  // namespace
+
+int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
+{
+    const double* kernel = static_cast<const double*>(user);
+    spectrum[0] *= kernel[0];
+    spectrum[1] *= kernel[1];
+    MultiplyBins(spectrum, kernel, n);
     return 1;
 }
 
 int32_t ConvolveFft(EditContext* ctx, MixLevels levels, const float* taps, int32_t tapCount, int32_t start,
                     int32_t length, const char* title)
 {
-    const double wetWeight = DbToLinear(levels.wetDb);
-    const double dryWeight = DbToLinear(levels.dryDb);
+    const MixWeights weights{DbToLinear(levels.wetDb), DbToLinear(levels.dryDb)};
     const ProcessedChannels channels = ChannelsToProcess(ctx);
     ProgressInitEx(0, &gProgressRecord, title, length);
 
@@ -182,7 +215,7 @@ int32_t ConvolveFft(EditContext* ctx, MixLevels levels, const float* taps, int32
             result = -1;
         } else {
             fft = PrepareKernelSpectrum(storage.kernelSpectrum, taps, tapCount, n);
-            result = FilterSelection(ctx, fft, &storage, channels, n, tapCount, start, length, wetWeight, dryWeight);
+            result = FilterSelection(ctx, fft, &storage, channels, n, tapCount, start, length, weights);
             if (result == 0)
                 GetSampleValue16(ctx, 0, 0, 1);  // the end-of-run call the host expects
         }

@@ -9,3 +9,9 @@ struct MixLevels {
     int32_t wetDb;
     int32_t dryDb;
 };
+
+// The same two as linear gains: each output sample is dry x unfiltered + wet x filtered.
+struct MixWeights {
+    double wet;
+    double dry;
+};

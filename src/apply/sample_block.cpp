@@ -38,26 +38,34 @@ void ConvertCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, doub
     }
 }
 
-// Mixes, rounds, saturates and stores one channel's run into the cache in one pass.
-void MixCachedRun(const double* wet, const double* dry, int32_t frames, double dryWeight, double wetWeight,
-                  uint8_t* bytes, int32_t stride)
+#if defined(ODL_MIX_SSE2)
+// SaturateSample's rule on two lanes: the same products and sum, half away from zero as
+// v + copysign(0.5, v), min and max taking the bound whenever std::min and std::max would, then
+// truncation.
+inline __m128i MixedWords(const double* wet, const double* dry, __m128d wetWeight, __m128d dryWeight)
 {
+    const __m128d v = _mm_add_pd(_mm_mul_pd(dryWeight, _mm_loadu_pd(dry)), _mm_mul_pd(wetWeight, _mm_loadu_pd(wet)));
+    const __m128d rounded = _mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5)));
+    const __m128d clamped = _mm_max_pd(_mm_min_pd(rounded, _mm_set1_pd(32767.0)), _mm_set1_pd(-32768.0));
+    return _mm_cvttpd_epi32(clamped);
+}
+
+#endif
+
+// Mixes, rounds, saturates and stores one channel's run into the cache in one pass.
+void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeights weights, uint8_t* bytes,
+                  int32_t stride)
+{
+    const double dryWeight = weights.dry;
+    const double wetWeight = weights.wet;
     int32_t i = 0;
 #if defined(ODL_MIX_SSE2)
-    // Two frames per step, SaturateSample's rule lane by lane: the same products and sum, half
-    // away from zero as v + copysign(0.5, v), min and max taking the bound whenever std::min and
-    // std::max would, then truncation. Only where scalar doubles are SSE2 too.
+    // Two frames per step, SaturateSample's rule lane by lane. Only where scalar doubles are SSE2
+    // too.
     const __m128d dw = _mm_set1_pd(dryWeight);
     const __m128d ww = _mm_set1_pd(wetWeight);
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128d top = _mm_set1_pd(32767.0);
-    const __m128d bottom = _mm_set1_pd(-32768.0);
     for (; i + 1 < frames; i += 2, bytes += 2 * stride) {
-        const __m128d v = _mm_add_pd(_mm_mul_pd(dw, _mm_loadu_pd(dry + i)), _mm_mul_pd(ww, _mm_loadu_pd(wet + i)));
-        const __m128d rounded = _mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, sign), half));
-        const __m128d clamped = _mm_max_pd(_mm_min_pd(rounded, top), bottom);
-        const __m128i words = _mm_cvttpd_epi32(clamped);
+        const __m128i words = MixedWords(wet + i, dry + i, ww, dw);
         const int16_t first = static_cast<int16_t>(_mm_cvtsi128_si32(words));
         const int16_t second = static_cast<int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(words, 4)));
         memcpy(bytes, &first, sizeof first);
@@ -70,6 +78,45 @@ void MixCachedRun(const double* wet, const double* dry, int32_t frames, double d
     }
 }
 
+#if defined(ODL_MIX_SSE2)
+// Both channels of a cached stereo run (`bytes` at channel 0 of the first frame) in one pass: two
+// frames, four samples, per step, read with one load and converted exactly.
+int32_t ConvertCachedFrames(const uint8_t* bytes, int32_t frames, const BlockBuffers& a, const BlockBuffers& b)
+{
+    int32_t i = 0;
+    for (; i + 1 < frames; i += 2, bytes += 8) {
+        const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i samples = _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);  // L0 R0 L1 R1
+        const __m128i byChannel = _mm_shuffle_epi32(samples, _MM_SHUFFLE(3, 1, 2, 0));  // L0 L1 R0 R1
+        const __m128d left = _mm_cvtepi32_pd(byChannel);
+        const __m128d right = _mm_cvtepi32_pd(_mm_srli_si128(byChannel, 8));
+        _mm_storeu_pd(a.block + i, left);
+        _mm_storeu_pd(a.dry + i, left);
+        _mm_storeu_pd(b.block + i, right);
+        _mm_storeu_pd(b.dry + i, right);
+    }
+    return i;
+}
+
+// Both channels of a cached stereo run mixed and stored in one pass: two frames per step, the
+// four rounded samples interleaved and stored with one write. The values lie in 16 bits already,
+// so packing them changes none.
+int32_t MixCachedFrames(const BlockBuffers& a, const BlockBuffers& b, int32_t frames, MixWeights weights,
+                        uint8_t* bytes)
+{
+    const __m128d wetWeight = _mm_set1_pd(weights.wet);
+    const __m128d dryWeight = _mm_set1_pd(weights.dry);
+    int32_t i = 0;
+    for (; i + 1 < frames; i += 2, bytes += 8) {
+        const __m128i left = MixedWords(a.block + i, a.dry + i, wetWeight, dryWeight);
+        const __m128i right = MixedWords(b.block + i, b.dry + i, wetWeight, dryWeight);
+        const __m128i interleaved = _mm_unpacklo_epi32(left, right);  // L0 R0 L1 R1
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packs_epi32(interleaved, interleaved));
+    }
+    return i;
+}
+#endif
+
 void StoreRun(const int32_t* samples, int32_t frames, double* in, double* dry)
 {
     for (int32_t i = 0; i < frames; ++i) {
@@ -78,94 +125,115 @@ void StoreRun(const int32_t* samples, int32_t frames, double* in, double* dry)
     }
 }
 
-void MixRun(const double* wet, const double* dry, int32_t frames, double dryWeight, double wetWeight,
-            int32_t* samples)
+void MixRun(const double* wet, const double* dry, int32_t frames, MixWeights weights, int32_t* samples)
 {
     for (int32_t i = 0; i < frames; ++i)
-        samples[i] = SaturateSample(dryWeight * dry[i] + wetWeight * wet[i]);
+        samples[i] = SaturateSample(weights.dry * dry[i] + weights.wet * wet[i]);
 }
 
-// The samples of a run of frames, of `channel` into `inA`/`dryA` and, when `inB` is given, of
-// channel 1 into `inB`/`dryB`, by the access rule: straight from the cache when it serves the
-// whole run, otherwise sample by sample in frame order, as the host would see a frame-by-frame
-// loop.
-void ReadRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, double* inA, double* dryA,
-             double* inB, double* dryB)
+// The buffers of a run that starts `done` frames into the block.
+BlockBuffers Advanced(const BlockBuffers& buffers, int32_t done)
+{
+    return {buffers.block + done, buffers.dry + done};
+}
+
+// The samples of a run of frames, of `channel` into `a` and, when `b` is given, of channel 1 into
+// `b`, by the access rule: straight from the cache when it serves the whole run, otherwise sample
+// by sample in frame order, as the host would see a frame-by-frame loop.
+void ReadRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, const BlockBuffers& a,
+             const BlockBuffers* b)
 {
     const uint8_t* bytesA = CachedFrameRun(ctx, frame, frames, channel);
-    const uint8_t* bytesB = inB ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
-    if (bytesA && (!inB || bytesB)) {
+    const uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
+    if (bytesA && (!b || bytesB)) {
         const int32_t stride = SampleFrameStride(ctx);
-        ConvertCachedRun(bytesA, stride, frames, inA, dryA);
-        if (inB)
-            ConvertCachedRun(bytesB, stride, frames, inB, dryB);
+#if defined(ODL_MIX_SSE2)
+        if (b && bytesB == bytesA + 2) {
+            const int32_t done = ConvertCachedFrames(bytesA, frames, a, *b);
+            bytesA += done * stride;
+            bytesB += done * stride;
+            ConvertCachedRun(bytesA, stride, frames - done, a.block + done, a.dry + done);
+            ConvertCachedRun(bytesB, stride, frames - done, b->block + done, b->dry + done);
+            return;
+        }
+#endif
+        ConvertCachedRun(bytesA, stride, frames, a.block, a.dry);
+        if (b)
+            ConvertCachedRun(bytesB, stride, frames, b->block, b->dry);
         return;
     }
-    int32_t a[kRunFrames];
-    int32_t b[kRunFrames];
+    int32_t samplesA[kRunFrames];
+    int32_t samplesB[kRunFrames];
     for (int32_t i = 0; i < frames; ++i) {
-        a[i] = ReadSampleValue(ctx, frame + i, channel);
-        if (inB)
-            b[i] = ReadSampleValue(ctx, frame + i, 1);
+        samplesA[i] = ReadSampleValue(ctx, frame + i, channel);
+        if (b)
+            samplesB[i] = ReadSampleValue(ctx, frame + i, 1);
     }
-    StoreRun(a, frames, inA, dryA);
-    if (inB)
-        StoreRun(b, frames, inB, dryB);
+    StoreRun(samplesA, frames, a.block, a.dry);
+    if (b)
+        StoreRun(samplesB, frames, b->block, b->dry);
 }
 
 // Mixes a run and writes it by the access rule: into the cache in one pass when it serves the
 // whole run, otherwise sample by sample in frame order.
-void WriteRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, const double* wetA,
-              const double* dryA, const double* wetB, const double* dryB, double dryWeight, double wetWeight)
+void WriteRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, const BlockBuffers& a,
+              const BlockBuffers* b, MixWeights weights)
 {
     uint8_t* bytesA = CachedFrameRun(ctx, frame, frames, channel);
-    uint8_t* bytesB = wetB ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
-    if (bytesA && (!wetB || bytesB)) {
+    uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
+    if (bytesA && (!b || bytesB)) {
         const int32_t stride = SampleFrameStride(ctx);
-        MixCachedRun(wetA, dryA, frames, dryWeight, wetWeight, bytesA, stride);
-        if (wetB)
-            MixCachedRun(wetB, dryB, frames, dryWeight, wetWeight, bytesB, stride);
         ctx->cacheDirty = 1;
+#if defined(ODL_MIX_SSE2)
+        if (b && bytesB == bytesA + 2) {
+            const int32_t done = MixCachedFrames(a, *b, frames, weights, bytesA);
+            MixCachedRun(a.block + done, a.dry + done, frames - done, weights, bytesA + done * stride, stride);
+            MixCachedRun(b->block + done, b->dry + done, frames - done, weights, bytesB + done * stride, stride);
+            return;
+        }
+#endif
+        MixCachedRun(a.block, a.dry, frames, weights, bytesA, stride);
+        if (b)
+            MixCachedRun(b->block, b->dry, frames, weights, bytesB, stride);
         return;
     }
-    int32_t a[kRunFrames];
-    int32_t b[kRunFrames];
-    MixRun(wetA, dryA, frames, dryWeight, wetWeight, a);
-    if (wetB)
-        MixRun(wetB, dryB, frames, dryWeight, wetWeight, b);
+    int32_t samplesA[kRunFrames];
+    int32_t samplesB[kRunFrames];
+    MixRun(a.block, a.dry, frames, weights, samplesA);
+    if (b)
+        MixRun(b->block, b->dry, frames, weights, samplesB);
     for (int32_t i = 0; i < frames; ++i) {
-        WriteSampleValue(ctx, frame + i, channel, a[i]);
-        if (wetB)
-            WriteSampleValue(ctx, frame + i, 1, b[i]);
+        WriteSampleValue(ctx, frame + i, channel, samplesA[i]);
+        if (b)
+            WriteSampleValue(ctx, frame + i, 1, samplesB[i]);
     }
 }
 
 }  // namespace
 
-int32_t ReadSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, double* inA, double* inB, double* dryA,
-                        double* dryB, int32_t count, int32_t channel)
+int32_t ReadSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const BlockBuffers* a, const BlockBuffers* b,
+                        int32_t count, int32_t channel)
 {
     const int32_t frames = FramesAvailable(*cursor, end, count);
     const int32_t first = *cursor;
     for (int32_t done = 0; done < frames; done += kRunFrames) {
         const int32_t run = std::min(kRunFrames, frames - done);
-        ReadRun(ctx, first + done, run, channel, inA + done, dryA + done, inB ? inB + done : nullptr,
-                inB ? dryB + done : nullptr);
+        const BlockBuffers runB = b ? Advanced(*b, done) : BlockBuffers{};
+        ReadRun(ctx, first + done, run, channel, Advanced(*a, done), b ? &runB : nullptr);
     }
     *cursor = first + frames;
     return frames;
 }
 
-int32_t WriteSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const double* wetA, const double* wetB,
-                         const double* dryA, const double* dryB, int32_t count, double dryWeight, double wetWeight,
-                         int32_t channel)
+int32_t WriteSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const BlockBuffers* a, const BlockBuffers* b,
+                         int32_t count, MixWeights weights, int32_t channel)
 {
     const int32_t frames = FramesAvailable(*cursor, end, count);
     const int32_t first = *cursor;
     for (int32_t done = 0; done < frames; done += kRunFrames) {
         const int32_t run = std::min(kRunFrames, frames - done);
-        WriteRun(ctx, first + done, run, channel, wetA + done, dryA + done, wetB ? wetB + done : nullptr,
-                 wetB ? dryB + done : nullptr, dryWeight, wetWeight);
+        const BlockBuffers runB = b ? Advanced(*b, done) : BlockBuffers{};
+        WriteRun(ctx, first + done, run, channel, Advanced(*a, done), b ? &runB : nullptr, weights);
     }
     *cursor = first + frames;
     return frames;

@@ -5,16 +5,23 @@
 #include <stdint.h>
 
 #include "edit_context.h"
+#include "mix_levels.h"
+
+// One channel's buffers of a block: the samples read (then filtered in place) and their
+// unfiltered copy.
+struct BlockBuffers {
+    double* block;
+    double* dry;
+};
 
 // Reads up to `count` frames from *cursor (advancing it) while it is below `end`: channel
-// `channel` into inA and dryA, and, when inB is given, channel 1 into inB and dryB (inB and dryB
-// come together or not at all). Returns the frames read; buffer elements past them are untouched.
-int32_t ReadSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, double* inA, double* inB, double* dryA,
-                        double* dryB, int32_t count, int32_t channel);
+// `channel` into a's block and dry copy, and, when b is given, channel 1 into b's. Returns the
+// frames read; buffer elements past them are untouched.
+int32_t ReadSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const BlockBuffers* a, const BlockBuffers* b,
+                        int32_t count, int32_t channel);
 
 // Writes up to `count` frames at *cursor (advancing it) while it is below `end`: each value is
-// dryWeight x dry + wetWeight x wet, rounded and saturated; channel `channel` from the A buffers,
-// channel 1 from the B buffers when wetB is given (with dryB). Returns the frames written.
-int32_t WriteSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const double* wetA, const double* wetB,
-                         const double* dryA, const double* dryB, int32_t count, double dryWeight, double wetWeight,
-                         int32_t channel);
+// weights.dry x dry + weights.wet x block, rounded and saturated; channel `channel` from a,
+// channel 1 from b when it is given. Returns the frames written.
+int32_t WriteSampleBlock(EditContext* ctx, int32_t* cursor, int32_t end, const BlockBuffers* a, const BlockBuffers* b,
+                         int32_t count, MixWeights weights, int32_t channel);

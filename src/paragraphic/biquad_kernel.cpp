@@ -3,14 +3,17 @@
 // speed comes from: the filter is specialised for its shape (how many bands, which shelf forms),
 // so each section's memory and coefficients stay in locals for the whole block and the frame loop
 // has no tests of its own; the sections run skewed over the frames (SkewedRun), so that their
-// work overlaps, two sections to an SSE2 register; and the zeroing of tiny memories is a select,
-// not a branch.
+// work overlaps, two sections to an SSE2 register (or, for both channels of a stereo block in one
+// pass, a section's two channels to a register: kernel_stereo.h); and the zeroing of tiny
+// memories is a select, not a branch.
 #include "biquad_kernel.h"
 
 #include <utility>
 
+#include "instruction_encoding.h"
 #include "kernel_pairs.h"
 #include "kernel_sections.h"
+#include "kernel_stereo.h"
 
 namespace {
 
@@ -61,27 +64,12 @@ private:
         *sample = ToSample(wet_ * v + dry_ * *sample);
     }
 
-    // Only the sections whose frame exists run; the last section first, so that each one takes
-    // the value the section before it left in the previous step.
     void GuardedStep(int32_t t)
     {
         if (t < frames_) pending_[0] = *SampleAt(t);
-        GuardedSections(t, std::make_index_sequence<kStages>());
+        RunExistingSections<kStages>(chain_, pending_, t, frames_);
         const int32_t done = t - (kStages - 1);
         if (done >= 0 && done < frames_) Finish(done, pending_[kStages]);
-    }
-
-    template <size_t... I>
-    void GuardedSections(int32_t t, std::index_sequence<I...>)
-    {
-        (RunIfFrameExists<kStages - 1 - static_cast<int>(I)>(t), ...);
-    }
-
-    template <int K>
-    void RunIfFrameExists(int32_t t)
-    {
-        const int32_t frame = t - K;
-        if (frame >= 0 && frame < frames_) pending_[K + 1] = chain_.template Step<K>(pending_[K]);
     }
 
     Chain& chain_;
@@ -110,32 +98,78 @@ void RunFrames(int16_t* samples, int32_t stride, const OutputMix& mix, BandSecti
     }
 }
 
-using FrameRunner = void (*)(int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*, ShelfSection*, int32_t);
-
-template <int Bands, LowForm Low>
-FrameRunner RunnerForHigh(bool high)
+template <int Bands, LowForm Low, bool High>
+inline void RunStereoChains(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
+                            int32_t frames)
 {
-    return high ? RunFrames<Bands, Low, true> : RunFrames<Bands, Low, false>;
-}
-
-template <int Bands>
-FrameRunner RunnerForShelves(LowForm low, bool high)
-{
-    switch (low) {
-    case LowForm::Off: return RunnerForHigh<Bands, LowForm::Off>(high);
-    case LowForm::Boost: return RunnerForHigh<Bands, LowForm::Boost>(high);
-    default: return RunnerForHigh<Bands, LowForm::Cut>(high);
+    using Chain = SectionChain<Bands, Low, High>;
+    if constexpr (Chain::kStages == 0) {
+        RunFrames<Bands, Low, High>(samples, 1, mix, first->bands, &first->lowShelf, &first->highShelf, 2 * frames);
+    } else {
+        Chain a(first->bands, &first->lowShelf, &first->highShelf);
+        Chain b(second->bands, &second->lowShelf, &second->highShelf);
+        StereoChain<Bands, Low, High> both(a, b);
+        StereoRun<Bands, Low, High>(both, samples, mix, frames).Run();
+        both.Unpair(&a, &b);
+        a.Store(first->bands, &first->lowShelf, &first->highShelf);
+        b.Store(second->bands, &second->lowShelf, &second->highShelf);
     }
 }
 
-FrameRunner RunnerFor(int bands, LowForm low, bool high)
+// Both runs are bound by the number of instructions per step: they run in the widest encoding
+// of the same operations (instruction_encoding.h).
+template <int Bands, LowForm Low, bool High>
+void RunFramesEncoded(int16_t* samples, int32_t stride, const OutputMix& mix, BandSection* bands,
+                      ShelfSection* lowShelf, ShelfSection* highShelf, int32_t frames)
+{
+    WidestEncoding<RunFrames<Bands, Low, High>, int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*,
+                   ShelfSection*, int32_t>(samples, stride, mix, bands, lowShelf, highShelf, frames);
+}
+
+template <int Bands, LowForm Low, bool High>
+void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
+                     int32_t frames)
+{
+    WidestEncoding<RunStereoChains<Bands, Low, High>, int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*,
+                   int32_t>(samples, mix, first, second, frames);
+}
+
+using FrameRunner = void (*)(int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*, ShelfSection*, int32_t);
+using StereoRunner = void (*)(int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*, int32_t);
+
+// The runners of every filter shape, for one channel or both.
+struct Runners {
+    FrameRunner mono;
+    StereoRunner stereo;
+};
+
+template <int Bands, LowForm Low, bool High>
+constexpr Runners kRunners = {RunFramesEncoded<Bands, Low, High>, RunStereoFrames<Bands, Low, High>};
+
+template <int Bands, LowForm Low>
+Runners RunnersForHigh(bool high)
+{
+    return high ? kRunners<Bands, Low, true> : kRunners<Bands, Low, false>;
+}
+
+template <int Bands>
+Runners RunnersForShelves(LowForm low, bool high)
+{
+    switch (low) {
+    case LowForm::Off: return RunnersForHigh<Bands, LowForm::Off>(high);
+    case LowForm::Boost: return RunnersForHigh<Bands, LowForm::Boost>(high);
+    default: return RunnersForHigh<Bands, LowForm::Cut>(high);
+    }
+}
+
+Runners RunnersFor(int bands, LowForm low, bool high)
 {
     switch (bands) {
-    case 0: return RunnerForShelves<0>(low, high);
-    case 1: return RunnerForShelves<1>(low, high);
-    case 2: return RunnerForShelves<2>(low, high);
-    case 3: return RunnerForShelves<3>(low, high);
-    default: return RunnerForShelves<4>(low, high);
+    case 0: return RunnersForShelves<0>(low, high);
+    case 1: return RunnersForShelves<1>(low, high);
+    case 2: return RunnersForShelves<2>(low, high);
+    case 3: return RunnersForShelves<3>(low, high);
+    default: return RunnersForShelves<4>(low, high);
     }
 }
 
@@ -152,14 +186,46 @@ LowForm LowFormOf(ShelfKind kind)
     return kind == ShelfBoost ? LowForm::Boost : LowForm::Cut;
 }
 
+// The shape of a filter: how many bands run and which forms the shelves take.
+struct Shape {
+    int bands;
+    LowForm low;
+    bool high;
+
+    bool operator==(const Shape& other) const { return bands == other.bands && low == other.low && high == other.high; }
+};
+
+Shape ShapeOf(const BandSection* bands, const ShelfSection* lowShelf, const ShelfSection* highShelf)
+{
+    return {LeadingActiveBands(bands), LowFormOf(lowShelf->kind), highShelf->kind != ShelfOff};
+}
+
+Runners RunnersFor(const Shape& shape)
+{
+    return RunnersFor(shape.bands, shape.low, shape.high);
+}
+
 }  // namespace
 
 void FilterFrames(int16_t* samples, int32_t stride, const OutputMix* mix, BandSection* bands, ShelfSection* lowShelf,
                   ShelfSection* highShelf, int32_t frames)
 {
     if (frames <= 0) return;
-    const FrameRunner run = RunnerFor(LeadingActiveBands(bands), LowFormOf(lowShelf->kind), highShelf->kind != ShelfOff);
-    run(samples, stride, *mix, bands, lowShelf, highShelf, frames);
+    RunnersFor(ShapeOf(bands, lowShelf, highShelf)).mono(samples, stride, *mix, bands, lowShelf, highShelf, frames);
+}
+
+void FilterStereoFrames(int16_t* samples, const OutputMix* mix, ChannelFilter* first, ChannelFilter* second,
+                        int32_t frames)
+{
+    if (frames <= 0) return;
+    const Shape shape = ShapeOf(first->bands, &first->lowShelf, &first->highShelf);
+    if (!(shape == ShapeOf(second->bands, &second->lowShelf, &second->highShelf))) {
+        // Channels of different shapes run one after the other.
+        FilterFrames(samples, 2, mix, first->bands, &first->lowShelf, &first->highShelf, frames);
+        FilterFrames(samples + 1, 2, mix, second->bands, &second->lowShelf, &second->highShelf, frames);
+        return;
+    }
+    RunnersFor(shape).stereo(samples, *mix, first, second, frames);
 }
 
 void RunHighShelfStage(double* value, ShelfCoefficients* stage)

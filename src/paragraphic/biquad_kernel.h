@@ -22,6 +22,12 @@ struct OutputMix {
 void FilterFrames(int16_t* samples, int32_t stride, const OutputMix* mix, BandSection* bands, ShelfSection* lowShelf,
                   ShelfSection* highShelf, int32_t frames);
 
+// Both channels of `frames` interleaved stereo frames at once: channel 0 through `first`,
+// channel 1 through `second`. The samples and memories afterwards are those of FilterFrames on
+// each channel (stride 2), only in one pass.
+void FilterStereoFrames(int16_t* samples, const OutputMix* mix, ChannelFilter* first, ChannelFilter* second,
+                        int32_t frames);
+
 // One high-shelf stage on the value in flight: replaces *value by the stage output and advances
 // the stage's memory.
 void RunHighShelfStage(double* value, ShelfCoefficients* stage);

@@ -5,6 +5,8 @@
 #include <math.h>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "biquad_kernel.h"
 
@@ -129,5 +131,26 @@ struct SectionChain {
         else return RunHighStage(v, high[K - Bands - kLowStages]);
     }
 };
+
+// One step of a skewed run (section k works on frame t - k in step t) at the start or the end of
+// a block, where some sections have no frame yet or any more: only the sections whose frame
+// exists run, the last one first, so that each takes the value the one before it left in the
+// previous step. pending[k] is the value waiting to enter section k.
+template <int kStages, typename Chain, typename Value, size_t... I>
+void RunExistingSections(Chain& chain, Value* pending, int32_t t, int32_t frames, std::index_sequence<I...>)
+{
+    const auto runIfFrameExists = [&](auto section) {
+        constexpr int K = decltype(section)::value;
+        const int32_t frame = t - K;
+        if (frame >= 0 && frame < frames) pending[K + 1] = chain.template Step<K>(pending[K]);
+    };
+    (runIfFrameExists(std::integral_constant<int, kStages - 1 - static_cast<int>(I)>()), ...);
+}
+
+template <int kStages, typename Chain, typename Value>
+void RunExistingSections(Chain& chain, Value* pending, int32_t t, int32_t frames)
+{
+    RunExistingSections<kStages>(chain, pending, t, frames, std::make_index_sequence<kStages>());
+}
 
 }  // namespace paragraphic_kernel

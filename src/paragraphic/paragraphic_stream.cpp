@@ -36,10 +36,16 @@ OutputMix MixOf(const ParagraphicSettings* settings)
     return mix;
 }
 
-// Runs each selected channel of one block of interleaved frames through its own filter.
+// Runs each selected channel of one block of interleaved frames through its own filter; both
+// channels of a stereo block in one pass when both are selected.
 void FilterBlock(int16_t* frames, int32_t frameCount, int32_t channelCount, uint32_t channelMask,
                  const OutputMix& mix, ChannelFilters& filters)
 {
+    constexpr uint32_t kBothChannels = 3;
+    if (channelCount == 2 && (channelMask & kBothChannels) == kBothChannels) {
+        FilterStereoFrames(frames, &mix, &filters.channel[0], &filters.channel[1], frameCount);
+        return;
+    }
     for (int32_t c = 0; c < channelCount && c < kChannelsWithFilters; ++c) {
         if (channelMask & (1u << c)) {
             ChannelFilter& filter = filters.channel[c];

@@ -32,11 +32,12 @@ class SampleBlock : public ApplyTest {};
 TEST_F(SampleBlock, WriteMixesDryAndWetBeforeRounding)
 {
     EditContext* ctx = MakeSound(1, {0, 0});
-    const double wet[] = {100.0, -100.0};
-    const double dry[] = {32767.0, -32768.0};
+    double wet[] = {100.0, -100.0};
+    double dry[] = {32767.0, -32768.0};
+    const BlockBuffers buffers{wet, dry};
     int32_t cursor = 0;
     // 0 dB wet and -90 dB dry: 100 + 1.036 and -100 - 1.036.
-    EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 2, wet, nullptr, dry, nullptr, 2, pow(10.0, -4.5), 1.0, 0), 2);
+    EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 2, &buffers, nullptr, 2, {1.0, pow(10.0, -4.5)}, 0), 2);
     EXPECT_EQ(Now(0, 0), 101);
     EXPECT_EQ(Now(1, 0), -101);
     EXPECT_EQ(cursor, 2);
@@ -46,17 +47,16 @@ TEST_F(SampleBlock, WriteMixesDryAndWetBeforeRounding)
 // come out as SaturateSample would round it, on both channels.
 TEST_F(SampleBlock, CachedWritesRoundEveryFrameAsSaturateSampleDoes)
 {
-    const std::vector<double> values = {2.5,      -2.5,     2.49,    -2.49,   32766.5,   32766.49, 40000.0,
+    std::vector<double> values = {2.5,      -2.5,     2.49,    -2.49,   32766.5,   32766.49, 40000.0,
                                         -32768.4, -32767.5, -40000.0, 0.0,    -0.0,      0.49,     -0.5,
                                         1e300,    -1e300,   NAN,     7.5,     -7.5,      1.0};
     const int32_t frames = static_cast<int32_t>(values.size()) - 1;  // odd, so one frame is left over
     EditContext* ctx = MakeSound(2, std::vector<int16_t>(2 * frames, 0));
     std::vector<double> wetB(values.rbegin(), values.rend() - 1);
-    const std::vector<double> dry(frames, 0.0);
+    std::vector<double> dry(frames, 0.0);
+    const BlockBuffers a{values.data(), dry.data()}, b{wetB.data(), dry.data()};
     int32_t cursor = 0;
-    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, frames, values.data(), wetB.data(), dry.data(), dry.data(), frames,
-                               1.0, 1.0, 0),
-              frames);
+    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, frames, &a, &b, frames, {1.0, 1.0}, 0), frames);
     for (int32_t f = 0; f < frames; ++f) {
         EXPECT_EQ(Now(f, 0), SaturateSample(values[f])) << f;
         EXPECT_EQ(Now(f, 1), SaturateSample(wetB[f])) << f;
@@ -69,16 +69,18 @@ TEST_F(SampleBlock, StopsAtTheEndAndLeavesTheRestOfTheBuffersAlone)
     EditContext* ctx = MakeSound(2, {1, 2, 3, 4, 5, 6, 7, 8});
     std::vector<double> in(4, -7.0), dry(4, -7.0), inB(4, -7.0), dryB(4, -7.0);
     int32_t cursor = 1;
-    EXPECT_EQ(ReadSampleBlock(ctx, &cursor, 3, in.data(), inB.data(), dry.data(), dryB.data(), 4, 0), 2);
+    const BlockBuffers a{in.data(), dry.data()}, b{inB.data(), dryB.data()};
+    EXPECT_EQ(ReadSampleBlock(ctx, &cursor, 3, &a, &b, 4, 0), 2);
     EXPECT_EQ(cursor, 3);
     EXPECT_EQ(in, (std::vector<double>{3, 5, -7, -7}));
     EXPECT_EQ(dry, in);
     EXPECT_EQ(inB, (std::vector<double>{4, 6, -7, -7}));
     EXPECT_EQ(dryB, inB);
 
-    const double wet[] = {-1, -2, -3};
+    double wet[] = {-1, -2, -3};
+    const BlockBuffers wetOnly{wet, wet};
     cursor = 2;
-    EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 4, wet, wet, wet, wet, 1, 0.0, 1.0, 0), 1);
+    EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 4, &wetOnly, &wetOnly, 1, {1.0, 0.0}, 0), 1);
     EXPECT_EQ(cursor, 3);
     EXPECT_EQ(Now(2, 0), -1);
     EXPECT_EQ(Now(2, 1), -1);
@@ -90,15 +92,12 @@ TEST_F(SampleBlock, NothingHappensAtTheEndOrForNoFrames)
     EditContext* ctx = MakeSound(2, std::vector<int16_t>(20, 9));
     OdHostSound_CacheOff(sound_);
     std::vector<double> buffer(4, -7.0);
+    const BlockBuffers buffers{buffer.data(), buffer.data()};
     for (int32_t count : {4, 0, -3}) {
         int32_t cursor = count == 4 ? 10 : 2;
         const int32_t before = cursor;
-        EXPECT_EQ(ReadSampleBlock(ctx, &cursor, 10, buffer.data(), buffer.data(), buffer.data(), buffer.data(),
-                                  count, 0),
-                  0);
-        EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 10, buffer.data(), buffer.data(), buffer.data(), buffer.data(),
-                                   count, 1.0, 1.0, 0),
-                  0);
+        EXPECT_EQ(ReadSampleBlock(ctx, &cursor, 10, &buffers, &buffers, count, 0), 0);
+        EXPECT_EQ(WriteSampleBlock(ctx, &cursor, 10, &buffers, &buffers, count, {1.0, 1.0}, 0), 0);
         EXPECT_EQ(cursor, before);
     }
     EXPECT_EQ(buffer, std::vector<double>(4, -7.0));
@@ -113,13 +112,15 @@ TEST_F(SampleBlock, SecondChannelAloneTouchesOnlyItsOwnSamples)
     EditContext* ctx = MakeRandomSound(2, 64);
     ASSERT_EQ(OdHostSound_SetCacheWindow(sound_, 4 * 10 + 2, 4 * 40), 0);  // frames 10..39 of channel 1
     std::vector<double> in(64), dry(64);
+    const BlockBuffers read{in.data(), dry.data()};
     int32_t cursor = 0;
-    ASSERT_EQ(ReadSampleBlock(ctx, &cursor, 64, in.data(), nullptr, dry.data(), nullptr, 64, 1), 64);
+    ASSERT_EQ(ReadSampleBlock(ctx, &cursor, 64, &read, nullptr, 64, 1), 64);
     for (int32_t f = 0; f < 64; ++f)
         ASSERT_EQ(in[f], Original(f, 1)) << f;
     std::vector<double> wet(64, 5.0);
+    const BlockBuffers written{wet.data(), dry.data()};
     cursor = 0;
-    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, 64, wet.data(), nullptr, dry.data(), nullptr, 64, 0.0, 1.0, 1), 64);
+    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, 64, &written, nullptr, 64, {1.0, 0.0}, 1), 64);
     for (int32_t f = 0; f < 64; ++f) {
         EXPECT_EQ(Now(f, 0), Original(f, 0)) << f;
         EXPECT_EQ(Now(f, 1), 5) << f;
@@ -143,8 +144,9 @@ TEST_F(SampleBlock, MonoFramesLieTwoBytesApart)
     EditContext* ctx = MakeRandomSound(1, 32);
     ASSERT_EQ(OdHostSound_SetCacheWindow(sound_, 2 * 8, 2 * 23), 0);
     std::vector<double> in(32), dry(32);
+    const BlockBuffers read{in.data(), dry.data()};
     int32_t cursor = 0;
-    ASSERT_EQ(ReadSampleBlock(ctx, &cursor, 32, in.data(), nullptr, dry.data(), nullptr, 32, 0), 32);
+    ASSERT_EQ(ReadSampleBlock(ctx, &cursor, 32, &read, nullptr, 32, 0), 32);
     for (int32_t f = 0; f < 32; ++f)
         EXPECT_EQ(in[f], Original(f, 0)) << f;
     EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_GET), 16);
@@ -154,9 +156,10 @@ TEST_F(SampleBlock, ACacheStoreMarksTheCacheDirtyEvenWhenTheValueIsTheSame)
 {
     EditContext* ctx = MakeSound(1, {42, 43});
     ASSERT_EQ(ctx->cacheDirty, 0);
-    const double same[] = {42.0};
+    double same[] = {42.0};
+    const BlockBuffers buffers{same, same};
     int32_t cursor = 0;
-    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, 1, same, nullptr, same, nullptr, 1, 0.0, 1.0, 0), 1);
+    ASSERT_EQ(WriteSampleBlock(ctx, &cursor, 1, &buffers, nullptr, 1, {1.0, 0.0}, 0), 1);
     EXPECT_EQ(ctx->cacheDirty, 1);
     EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_SET), 0);
     EXPECT_TRUE(Unchanged());

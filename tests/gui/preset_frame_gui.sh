@@ -35,4 +35,6 @@ sed -i '/^"Graphics"="null"$/d' "$WINEPREFIX/user.reg"
 printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Decorated"="N"\n' >>"$WINEPREFIX/user.reg"
 
 export ODL_GUI_BIN=$BIN ODL_GUI_WORK=$WORK
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$HERE/gui_session.sh"
+# xvfb-run -a takes the first free display from its start number on; the other GUI tests run at
+# the same time, so each run starts its search somewhere else.
+xvfb-run -a -n $((200 + $$ % 4000)) -s "-screen 0 1024x768x24 -nolisten tcp" bash "$HERE/gui_session.sh"

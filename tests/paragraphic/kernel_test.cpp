@@ -326,4 +326,38 @@ TEST(Kernel, TunedLoopMatchesThePlainRecurrencesBitForBit)
     }
 }
 
+// Both channels in one pass against the plain recurrences of each channel: filters of one shape
+// (the stream's case: channel 1 starts as a copy of channel 0) with their own memories, and
+// filters of different shapes.
+TEST(Kernel, StereoPassMatchesThePlainRecurrencesOfEachChannelBitForBit)
+{
+    RandomFilters random(20261224);
+    for (int trial = 0; trial < 300; ++trial) {
+        ChannelFilter first = random.Next();
+        ChannelFilter second = trial % 3 == 0 ? random.Next() : first;
+        if (trial % 3 != 0) {
+            const ChannelFilter memories = random.Next();
+            for (int k = 0; k < PARAGRAPHIC_BAND_COUNT; ++k) {
+                second.bands[k].coefficients.y1 = memories.bands[k].coefficients.y1;
+                second.bands[k].coefficients.y2 = memories.bands[k].coefficients.y2;
+            }
+            second.lowShelf.first.w1 = memories.lowShelf.first.w1;
+            second.highShelf.second.w2 = memories.highShelf.second.w2;
+        }
+        ChannelFilter plainFirst = first, plainSecond = second;
+        const OutputMix mix = random.Mix();
+        for (int block = 0; block < 3; ++block) {
+            const int32_t frames = random.Integer(0, 1) ? random.Integer(0, 12) : random.Integer(13, 3000);
+            std::vector<int16_t> a = random.Block(2 * static_cast<size_t>(frames));
+            std::vector<int16_t> b = a;
+            FilterStereoFrames(a.data(), &mix, &first, &second, frames);
+            ReferenceFilterFrames(b.data(), 2, mix, &plainFirst, frames);
+            ReferenceFilterFrames(b.data() + 1, 2, mix, &plainSecond, frames);
+            ASSERT_EQ(a, b) << "trial " << trial << " block " << block;
+            ASSERT_TRUE(SameMemories(first, plainFirst)) << "trial " << trial << " block " << block;
+            ASSERT_TRUE(SameMemories(second, plainSecond)) << "trial " << trial << " block " << block;
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,161 @@
+// The cost per frame of each process's filtering call, built in both trees so that the Windows
+// DLL's code under Wine and the native build can be set side by side (bench/wine_vs_native.sh):
+// the FFT block convolution with a Graphic-length and a Parametric-length kernel, the direct
+// convolution, and the Paragraphic kernel on one channel and on both. No Google Benchmark here,
+// since the cross build has none: each call runs `rounds` times over the same stereo sound and
+// the median counts.
+//
+//   process_call_bench [SECONDS] [ROUNDS]     prints one line per call: NAME NANOSECONDS-PER-FRAME
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "biquad_design.h"
+#include "biquad_kernel.h"
+#include "convolve_direct.h"
+#include "convolve_fft.h"
+#include "host_scripts.h"
+#include "host_user.h"
+#include "odl_host_sound.h"
+#include "paragraphic_presets.h"
+#include "plugin_progress.h"
+
+namespace {
+
+std::vector<int16_t> Noise(size_t count)
+{
+    std::mt19937 generator(1);
+    std::uniform_int_distribution<int32_t> value(-12000, 12000);
+    std::vector<int16_t> samples(count);
+    for (int16_t& s : samples) s = static_cast<int16_t>(value(generator));
+    return samples;
+}
+
+// A windowed sinc, as the designs make.
+std::vector<float> SincTaps(int32_t count)
+{
+    const double pi = 3.14159265358979323846;
+    std::vector<float> taps(static_cast<size_t>(count));
+    const double centre = (count - 1) / 2.0;
+    for (int32_t k = 0; k < count; ++k) {
+        const double t = (k - centre) * 0.25;
+        const double sinc = t == 0 ? 1.0 : std::sin(pi * t) / (pi * t);
+        const double window = 0.54 - 0.46 * std::cos(2 * pi * k / (count - 1));
+        taps[k] = static_cast<float>(0.25 * sinc * window);
+    }
+    return taps;
+}
+
+// All four bands and both shelves in use, as bench/paragraphic_vs_sox.sh sets them.
+ChannelFilter FullParagraphicFilter()
+{
+    ParagraphicSettings s = ParagraphicDefaults();
+    const int32_t gains[] = {60, -90, 120, -45}, frequencies[] = {150, 700, 2500, 9000}, widths[] = {10, 5, 20, 14};
+    for (int k = 0; k < PARAGRAPHIC_BAND_COUNT; ++k) {
+        s.bandGain[k] = gains[k];
+        s.bandFrequency[k] = frequencies[k];
+        s.bandWidth[k] = widths[k];
+    }
+    s.lowShelfOn = 1;
+    s.lowShelfFrequency = 120;
+    s.lowShelfGain = 50;
+    s.highShelfOn = 1;
+    s.highShelfFrequency = 6000;
+    s.highShelfGain = -70;
+    EditContext context;
+    memset(&context, 0, sizeof context);
+    context.sampleRate = 44100;
+    ChannelFilter filter;
+    DesignParagraphicFilter(&context, &s, &filter);
+    return filter;
+}
+
+class Bench {
+public:
+    Bench(int32_t frames, int rounds) : frames_(frames), rounds_(rounds), noise_(Noise(2 * static_cast<size_t>(frames)))
+    {
+        ResetHostScripts();
+        ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);
+        sound_ = OdHostSound_Create(2, 44100, frames, noise_.data());
+    }
+
+    ~Bench()
+    {
+        OdHostSound_Destroy(sound_);
+        ProgressUnprepare(&gProgressRecord);
+    }
+
+    // The median over the rounds of one call on a fresh copy of the sound, per frame.
+    void Time(const char* name, const std::function<void(EditContext*, int16_t*)>& call)
+    {
+        std::vector<double> seconds;
+        for (int r = 0; r < rounds_; ++r) {
+            std::copy(noise_.begin(), noise_.end(), OdHostSound_Data(sound_));
+            const auto start = std::chrono::steady_clock::now();
+            call(OdHostSound_Context(sound_), OdHostSound_Data(sound_));
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(seconds.begin(), seconds.end());
+        printf("%-28s %9.2f\n", name, seconds[seconds.size() / 2] * 1e9 / frames_);
+        fflush(stdout);
+    }
+
+    int32_t frames() const { return frames_; }
+
+private:
+    int32_t frames_;
+    int rounds_;
+    std::vector<int16_t> noise_;
+    OdHostSound* sound_ = nullptr;
+};
+
+void TimeConvolver(Bench& bench, const char* name, int32_t tapCount, bool fft)
+{
+    const std::vector<float> taps = SincTaps(tapCount);
+    const int32_t frames = bench.frames();
+    bench.Time(name, [&](EditContext* ctx, int16_t*) {
+        const MixLevels levels{0, -90};
+        if (fft)
+            ConvolveFft(ctx, levels, taps.data(), tapCount, 0, frames, "bench");
+        else
+            ConvolveDirect(ctx, levels, taps.data(), tapCount, 0, frames, "bench");
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? atof(argv[1]) : 20.0;
+    const int rounds = argc > 2 ? atoi(argv[2]) : 5;
+    if (!(seconds > 0 && seconds <= 600) || rounds < 1) {
+        fprintf(stderr, "usage: process_call_bench [SECONDS] [ROUNDS]\n");
+        return 2;
+    }
+    Bench bench(static_cast<int32_t>(seconds * 44100), rounds);
+    TimeConvolver(bench, "graphic fft 2000 taps", 2000, true);
+    TimeConvolver(bench, "parametric fft 499 taps", 499, true);
+    TimeConvolver(bench, "parametric fft 273 taps", 273, true);
+    TimeConvolver(bench, "parametric direct 127 taps", 127, false);
+    TimeConvolver(bench, "parametric direct 39 taps", 39, false);
+
+    const ChannelFilter designed = FullParagraphicFilter();
+    const OutputMix mix{1.0, 0.0};
+    const int32_t frames = bench.frames();
+    bench.Time("paragraphic both channels", [&](EditContext*, int16_t* samples) {
+        ChannelFilter first = designed, second = designed;
+        FilterStereoFrames(samples, &mix, &first, &second, frames);
+    });
+    bench.Time("paragraphic one channel", [&](EditContext*, int16_t* samples) {
+        ChannelFilter filter = designed;
+        FilterFrames(samples, 2, &mix, filter.bands, &filter.lowShelf, &filter.highShelf, frames);
+    });
+    return 0;
+}

@@ -1,0 +1,197 @@
+#include "editor_session.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+const char kEditorClass[] = "OdlHostEditor";
+const char kDialogClass[] = "#32770";
+const char kAppName[] = "odlhost";
+
+std::string FileNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string EditorProgramPath()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/") + 1) + "odlhost.exe";
+}
+
+void EditorSession::SetUp()
+{
+    static std::atomic<int> counter{0};
+    char folder[MAX_PATH];
+    snprintf(folder, sizeof folder, "Z:\\tmp\\odlhost-gui-%lu-%d\\", static_cast<unsigned long>(GetCurrentProcessId()),
+             counter++);
+    folder_ = folder;
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    // The user's presets of this test alone, where the native tool finds them too.
+    SetEnvironmentVariableA("ODL_PRESET_FILE", presetStore().c_str());
+}
+
+void EditorSession::TearDown()
+{
+    // What the screen showed when a step failed, for the person reading the failure.
+    if (HasFailure()) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string picture = std::string("/tmp/odlhost-failed-") + test->name() + ".png";
+        std::replace(picture.begin() + 5, picture.end(), '/', '-');
+        gui::RunUnix("import -window root " + gui::ShellQuote(picture));
+        printf("screen at the failure: %s\n", picture.c_str());
+    }
+    program_.kill();
+    const std::string folder = gui::ShellQuote(gui::UnixPathOf(folder_));
+    gui::RunUnix("chattr -R -i " + folder + "; chmod -R u+w " + folder + "; rm -rf " + folder);
+}
+
+std::string EditorSession::writeTestSound(const std::string& name, int channels, int frames)
+{
+    const std::string path = scratch(name);
+    WriteWave(path, TestSound(channels, 22050, frames));
+    return path;
+}
+
+void EditorSession::startEditor(const std::string& path, const std::string& title)
+{
+    ASSERT_TRUE(program_.start(EditorProgramPath(), path.empty() ? "" : "\"" + path + "\""));
+    window_ = program_.waitWindow(title, kEditorClass);
+    ASSERT_NE(window_, nullptr) << "no editor window titled \"" << title << "\"";
+    view_ = gui::ChildOfClass(window_, "OdlWaveView");
+    status_ = gui::ChildOfClass(window_, "msctls_statusbar32");
+    ASSERT_NE(view_, nullptr);
+    ASSERT_NE(status_, nullptr);
+}
+
+bool EditorSession::waitTitle(const std::string& expected) const
+{
+    return gui::WaitUntil([&] { return title() == expected; });
+}
+
+long EditorSession::statusNumber(int part) const
+{
+    const std::string text = status(part);
+    const size_t space = text.find(' ');
+    if (space == std::string::npos) return -1;
+    char* end = nullptr;
+    const long value = strtol(text.c_str() + space + 1, &end, 10);
+    return end == text.c_str() + space + 1 ? -1 : value;
+}
+
+int EditorSession::viewWidth() const
+{
+    RECT client;
+    GetClientRect(view_, &client);
+    return client.right;
+}
+
+POINT EditorSession::viewPoint(int x) const
+{
+    RECT client;
+    GetClientRect(view_, &client);
+    return gui::ScreenPoint(view_, x, client.bottom / 4);
+}
+
+void EditorSession::focusEditor()
+{
+    ASSERT_TRUE(gui::ClickAt(viewPoint(0)));
+    ASSERT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == window_; }));
+}
+
+void EditorSession::dragColumns(int fromX, int toX)
+{
+    ASSERT_TRUE(gui::DragBetween(viewPoint(fromX), viewPoint(toX)));
+}
+
+HWND EditorSession::waitMessageBox(int timeoutMs) const
+{
+    return program_.waitWindow(kAppName, kDialogClass, timeoutMs);
+}
+
+void EditorSession::pressButton(HWND dialog, int id)
+{
+    HWND button = GetDlgItem(dialog, id);
+    ASSERT_NE(button, nullptr) << "no button " << id;
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(button)));
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
+}
+
+void EditorSession::saveAs(const std::string& path, bool expectTitle)
+{
+    ASSERT_TRUE(gui::Keys("ctrl+s"));
+    HWND dialog = program_.waitWindow("Save As", kDialogClass);
+    ASSERT_NE(dialog, nullptr) << "no Save As dialog";
+    ASSERT_TRUE(gui::Type(path));
+    ASSERT_TRUE(gui::Keys("Return"));
+    // Over an existing file the dialog asks first; the answer is yes.
+    HWND confirm = nullptr;
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        for (HWND box : program_.windowsOfClass(kDialogClass)) {
+            if (box != dialog && gui::MessageBoxText(box).find("exists") != std::string::npos) confirm = box;
+        }
+        return confirm || !IsWindow(dialog);
+    }));
+    if (confirm) pressButton(confirm, IDYES);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
+    if (expectTitle) {
+        ASSERT_TRUE(waitTitle(FileNameOf(path) + " - odlhost")) << "title: " << title();
+    }
+}
+
+void EditorSession::openThroughDialog(const std::string& path)
+{
+    ASSERT_TRUE(gui::Keys("ctrl+o"));
+    HWND dialog = program_.waitWindow("Open", kDialogClass);
+    ASSERT_NE(dialog, nullptr) << "no Open dialog";
+    ASSERT_TRUE(gui::Type(path));
+    ASSERT_TRUE(gui::Keys("Return"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
+}
+
+void EditorSession::chooseProcess(int row)
+{
+    // Alt+E opens Edit; Right moves on to the next group, "EQ", with its first item lit.
+    std::string keys = "alt+e Right";
+    for (int i = 0; i < row; ++i) keys += " Down";
+    ASSERT_TRUE(gui::Keys(keys + " Return"));
+}
+
+bool EditorSession::choosePreset(HWND frame, int row)
+{
+    HWND list = GetDlgItem(frame, kFramePresetList);
+    if (!list) return false;
+    std::string keys = "Home";
+    for (int i = 0; i < row; ++i) keys += " Down";
+    // The combo box's window reaches down over its dropped list: the click goes to its field.
+    RECT field;
+    GetClientRect(list, &field);
+    const int fieldHeight = static_cast<int>(SendMessageA(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const POINT onField = gui::ScreenPoint(list, field.right / 2, fieldHeight / 2 + 2);
+    // A frame that has only just shown may let the first click go by: click until the list drops.
+    bool dropped = false;
+    for (int attempt = 0; attempt < 5 && !dropped; ++attempt) {
+        if (!gui::ClickAt(onField)) return false;
+        dropped = gui::WaitUntil([&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 2000);
+    }
+    if (!dropped || !gui::Keys(keys + " Return")) return false;
+    return gui::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == row; });
+}
+
+void EditorSession::preview(HWND frame)
+{
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFramePreview))));
+    EXPECT_TRUE(gui::WaitUntil([&] {
+        return gui::TextOf(GetDlgItem(frame, kFrameStatus)).find("output device") != std::string::npos;
+    }))
+        << gui::TextOf(GetDlgItem(frame, kFrameStatus));
+}

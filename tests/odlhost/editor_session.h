@@ -1,0 +1,81 @@
+// One odlhost.exe session of a test: a scratch folder on drive Z:, the editor started on a file,
+// and the steps a person takes in it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui_driver.h"
+#include "test_waves.h"
+
+// The editor's status bar parts.
+enum { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePart };
+
+// The preset frame and its controls.
+constexpr char kPresetFrameClass[] = "OdPresetFrameWindow";
+enum { kFramePresetList = 1001, kFramePreview = 1002, kFrameSaveAs = 1003, kFrameDelete = 1004, kFrameStatus = 1005 };
+
+
+class EditorSession : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A path in the scratch folder (Windows form, below Z:).
+    std::string scratch(const std::string& name) const { return folder_ + name; }
+    // The store of the user's presets, which the editor is started with.
+    std::string presetStore() const { return scratch("presets.txt"); }
+    // Writes the test sound there and answers its path.
+    std::string writeTestSound(const std::string& name, int channels = 2, int frames = 11025);
+
+    // Starts the editor, with a file on its command line when `path` is not empty; waits for the
+    // window whose title is `title` and finds its view and status bar.
+    void startEditor(const std::string& path, const std::string& title);
+    // The editor's window title.
+    std::string title() const { return gui::TextOf(window_); }
+    bool waitTitle(const std::string& title) const;
+
+    std::string status(int part) const { return program_.statusText(status_, part); }
+    // The number after the label of a selection part ("Start 1200 (0.054 s)" -> 1200); -1 without one.
+    long statusNumber(int part) const;
+
+    // Client width of the view, and the frame under its column x (the editor's own rule).
+    int viewWidth() const;
+    POINT viewPoint(int x) const;
+    // Brings the editor's window to the front by a click on its view's left edge. Placing the
+    // caret there, it changes the selection.
+    void focusEditor();
+    // Selects by a drag in the view between two columns.
+    void dragColumns(int fromX, int toX);
+
+    // A message box of the editor (title "odlhost"); its text.
+    HWND waitMessageBox(int timeoutMs = gui::kDefaultWaitMs) const;
+    // Answers a message box by a click on its button of that id, and waits for it to go.
+    void pressButton(HWND dialog, int id);
+
+    // File > Save As through the common dialog, typed like a person; waits for the title to
+    // carry the new name (or, when `expectTitle` is false, only for the dialog to go).
+    void saveAs(const std::string& path, bool expectTitle = true);
+    void openThroughDialog(const std::string& path);
+
+    // Opens the menu group "EQ" from the keyboard and chooses its item `row` (0 is the first).
+    void chooseProcess(int row);
+
+    // The preset frame around a process's page: its list of presets (built-in rows first, row 0
+    // the defaults), chosen from with the mouse and the keyboard; true once the row is chosen.
+    bool choosePreset(HWND frame, int row);
+    // The frame of a process, once it shows.
+    HWND waitFrame(const char* title) const { return program_.waitWindow(title, kPresetFrameClass); }
+    // Preview, then the frame's line saying that there is no output device to hear it on.
+    void preview(HWND frame);
+
+    std::string folder_;
+    gui::Program program_;
+    HWND window_ = nullptr;
+    HWND view_ = nullptr;
+    HWND status_ = nullptr;
+};
+
+// odlhost.exe beside the test program.
+std::string EditorProgramPath();

@@ -1,0 +1,119 @@
+// The EQ menu's icons are the cells of the plug-in's bitmap 10 that the process table names:
+// found pixel for pixel in a picture of the open menu, in table order from the top.
+#include <stdio.h>
+
+#include "editor_session.h"
+
+namespace {
+
+constexpr int kCell = 16;
+constexpr int kIconBitmap = 10;
+const int kRowCells[] = {19, 21, 20};  // Parametric, Paragraphic, Graphic
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, rows from the top
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool ReadPpm(const std::string& path, Picture* picture)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    int maximum = 0;
+    const bool header = fscanf(file, "P6 %d %d %d", &picture->width, &picture->height, &maximum) == 3 &&
+                        maximum == 255 && fgetc(file) != EOF;
+    std::vector<uint8_t> bytes(static_cast<size_t>(picture->width) * picture->height * 3);
+    const bool body = header && fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    fclose(file);
+    if (!body) return false;
+    picture->pixels.resize(bytes.size() / 3);
+    for (size_t i = 0; i < picture->pixels.size(); ++i)
+        picture->pixels[i] = (bytes[3 * i] << 16) | (bytes[3 * i + 1] << 8) | bytes[3 * i + 2];
+    return true;
+}
+
+// Cell `cell` of the plug-in's icon strip as the screen shows it.
+Picture IconCell(int cell)
+{
+    Picture icon;
+    HMODULE plugin = LoadLibraryExA((EditorProgramPath().substr(0, EditorProgramPath().size() - 11) + "ODLFLT32.dll").c_str(),
+                                    nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HBITMAP strip = plugin ? static_cast<HBITMAP>(LoadImageA(plugin, MAKEINTRESOURCEA(kIconBitmap), IMAGE_BITMAP, 0, 0,
+                                                             LR_DEFAULTCOLOR))
+                           : nullptr;
+    BITMAP size = {};
+    if (strip) GetObjectA(strip, sizeof size, &size);
+    if (strip && size.bmHeight >= (cell + 1) * kCell) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = size.bmWidth;
+        info.bmiHeader.biHeight = -size.bmHeight;  // rows from the top
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        std::vector<uint32_t> all(static_cast<size_t>(size.bmWidth) * size.bmHeight);
+        HDC screen = GetDC(nullptr);
+        GetDIBits(screen, strip, 0, size.bmHeight, all.data(), &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+        icon.width = icon.height = kCell;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x)
+                icon.pixels.push_back(all[static_cast<size_t>(cell * kCell + y) * size.bmWidth + x] & 0xFFFFFF);
+    }
+    if (strip) DeleteObject(strip);
+    if (plugin) FreeLibrary(plugin);
+    return icon;
+}
+
+// The top row at which `icon` appears in `picture`, or -1.
+int RowOf(const Picture& icon, const Picture& picture)
+{
+    for (int top = 0; top + kCell <= picture.height; ++top)
+        for (int left = 0; left + kCell <= picture.width; ++left) {
+            bool same = true;
+            for (int y = 0; y < kCell && same; ++y)
+                for (int x = 0; x < kCell && same; ++x) same = picture.at(left + x, top + y) == icon.at(x, y);
+            if (same) return top;
+        }
+    return -1;
+}
+
+class MenuIcons : public EditorSession {
+protected:
+    // A picture of the open menu once the status bar shows the lit item's help.
+    Picture menuWithLit(const char* help)
+    {
+        Picture picture;
+        EXPECT_TRUE(gui::WaitUntil([&] { return status(0) == help; })) << status(0);
+        HWND menu = program_.waitWindow("", "#32768");
+        EXPECT_NE(menu, nullptr);
+        const std::string shot = gui::UnixPathOf(scratch("menu.ppm"));
+        EXPECT_TRUE(menu && gui::CaptureWindow(menu, shot));
+        EXPECT_TRUE(ReadPpm("Z:" + shot, &picture));
+        return picture;
+    }
+};
+
+// A lit item's icon is drawn lit: each icon is looked for while another item is lit.
+TEST_F(MenuIcons, EachItemShowsItsCellOfTheBitmapStripInTableOrder)
+{
+    startEditor(writeTestSound("tones.wav"), "tones.wav - odlhost");
+    focusEditor();
+    ASSERT_TRUE(gui::Keys("alt+e Right Down Down"));
+    const Picture lastLit = menuWithLit("Applies the Graphic EQ process to the selection.");
+    ASSERT_TRUE(gui::Keys("Up Up"));
+    const Picture firstLit = menuWithLit("Applies the Parametric EQ process to the selection.");
+    ASSERT_TRUE(gui::Keys("Escape Escape Escape"));
+
+    const Picture* seenIn[] = {&lastLit, &lastLit, &firstLit};
+    int previous = -1;
+    for (int row = 0; row < 3; ++row) {
+        const Picture icon = IconCell(kRowCells[row]);
+        ASSERT_EQ(icon.pixels.size(), static_cast<size_t>(kCell * kCell)) << "no cell " << kRowCells[row];
+        const int top = RowOf(icon, *seenIn[row]);
+        EXPECT_GT(top, previous) << "cell " << kRowCells[row] << " is not below the one before";
+        previous = top;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Processes run from the editor's menu: the frame, preview, OK, undo, redo and save, the saved
+// file checked against the command-line tool's run of the same preset over the same selection.
+#include "editor_session.h"
+
+#include <stdlib.h>
+
+namespace {
+
+struct ProcessCase {
+    const char* toolName;  // odlflt's name of the process
+    int menuRow;           // its row in the menu group "EQ"
+    const char* frameTitle;
+    int preset;            // a built-in preset, by its row in the frame's list
+    const char* channelKeys;
+    const char* channel;   // odlflt's --channel
+};
+
+const ProcessCase kCases[] = {
+    {"parametric", 0, "Parametric EQ", 2, "ctrl+l", "left"},
+    {"paragraphic", 1, "Paragraphic EQ", 6, "ctrl+b", "both"},
+    {"graphic", 2, "Graphic EQ", 3, "ctrl+r", "right"},
+};
+
+class ProcessRun : public EditorSession, public ::testing::WithParamInterface<ProcessCase> {
+protected:
+    // odlflt's result for the same run, read back.
+    WaveData toolResult(const std::string& input, const ProcessCase& run, long first, long last)
+    {
+        const std::string output = scratch(std::string("tool-") + run.toolName + ".wav");
+        const std::string command = gui::ShellQuote(ODL_NATIVE_ODLFLT) + " run " + run.toolName + " " +
+                                    gui::ShellQuote(gui::UnixPathOf(input)) + " -o " +
+                                    gui::ShellQuote(gui::UnixPathOf(output)) + " --preset " +
+                                    std::to_string(run.preset) + " --start " + std::to_string(first) + " --end " +
+                                    std::to_string(last) + " --channel " + run.channel + " --quiet";
+        EXPECT_EQ(gui::RunUnix(command), 0) << command;
+        WaveData result;
+        EXPECT_TRUE(ReadWave(output, &result)) << output;
+        return result;
+    }
+
+    WaveData saveAndRead(const std::string& name)
+    {
+        WaveData wave;
+        saveAs(scratch(name));
+        EXPECT_TRUE(ReadWave(scratch(name), &wave));
+        return wave;
+    }
+};
+
+TEST_P(ProcessRun, RunsAPresetOnTheSelectionAsTheToolDoesAndUndoesBitForBit)
+{
+    const ProcessCase& run = GetParam();
+    const std::string input = writeTestSound("tones.wav");
+    WaveData original;
+    ASSERT_TRUE(ReadWave(input, &original));
+    startEditor(input, "tones.wav - odlhost");
+    dragColumns(90, viewWidth() - 120);
+    ASSERT_TRUE(gui::Keys(run.channelKeys));
+    ASSERT_TRUE(gui::WaitUntil([&] { return statusNumber(kStartPart) > 0 && statusNumber(kEndPart) < 11024; }));
+    const long first = statusNumber(kStartPart), last = statusNumber(kEndPart);
+
+    chooseProcess(run.menuRow);
+    HWND frame = waitFrame(run.frameTitle);
+    ASSERT_NE(frame, nullptr) << "no frame titled " << run.frameTitle;
+    ASSERT_TRUE(choosePreset(frame, run.preset));
+    preview(frame);
+    EXPECT_EQ(title(), "tones.wav - odlhost") << "a preview changed the sound";
+    pressButton(frame, IDOK);
+    ASSERT_TRUE(gui::WaitUntil([&] { return title() == "*tones.wav - odlhost"; })) << title();
+    const WaveData processed = saveAndRead("processed.wav");
+    const WaveData expected = toolResult(input, run, first, last);
+    ASSERT_EQ(processed.samples.size(), expected.samples.size());
+    EXPECT_TRUE(processed.samples == expected.samples);
+    EXPECT_FALSE(processed.samples == original.samples);
+
+    // Undo and redo name the step by the plug-in's undo text, the process's title.
+    ASSERT_TRUE(gui::Keys("ctrl+z"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart) == std::string("Undone: ") + run.frameTitle; }))
+        << status(kOutcomePart);
+    EXPECT_TRUE(saveAndRead("undone.wav").samples == original.samples);
+    ASSERT_TRUE(gui::Keys("ctrl+y"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart) == std::string("Redone: ") + run.frameTitle; }))
+        << status(kOutcomePart);
+    EXPECT_TRUE(saveAndRead("redone.wav").samples == processed.samples);
+
+    // Changes not saved since: closing asks first, and No lets them go.
+    ASSERT_TRUE(gui::Keys("ctrl+z"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return title() == "*redone.wav - odlhost"; })) << title();
+    ASSERT_TRUE(gui::Keys("alt+F4"));
+    HWND question = waitMessageBox();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(gui::MessageBoxText(question), "Save the changes to redone.wav?");
+    pressButton(question, IDNO);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !program_.running(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProcess, ProcessRun, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ProcessCase>& info) { return info.param.toolName; });
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Cancel in the progress window: the selection is left as the process's result code says.
+#include "editor_session.h"
+
+namespace {
+
+// Cancel is pressed while the progress window shows the process's own phase, the filtering.
+struct CancelCase {
+    const char* name;
+    int menuRow;
+    const char* title;  // of the frame and of the filtering phase
+    int preset;
+};
+
+// (The Paragraphic EQ streams a minute of sound faster than a click can follow the window.)
+const CancelCase kCancels[] = {
+    {"Graphic", 2, "Graphic EQ", 3},
+};
+
+class ProgressCancel : public EditorSession, public ::testing::WithParamInterface<CancelCase> {};
+
+constexpr int kFrames = 60 * 44100;
+
+TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
+{
+    const CancelCase& cancel = GetParam();
+    const std::string input = scratch("long.wav");
+    const WaveData original = TestSound(2, 44100, kFrames);
+    WriteWave(input, original);
+    startEditor(input, "long.wav - odlhost");
+
+    chooseProcess(cancel.menuRow);
+    HWND frame = waitFrame(cancel.title);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(choosePreset(frame, cancel.preset));
+    pressButton(frame, IDOK);
+    HWND progress = nullptr;
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        for (HWND window : program_.windowsOfClass("OdProgressWindow"))
+            if (gui::MessageBoxText(window) == cancel.title) progress = window;
+        return progress != nullptr;
+    })) << "no progress window at \"" << cancel.title << "\"";
+    pressButton(progress, IDCANCEL);
+
+    ASSERT_TRUE(gui::WaitUntil([&] { return !status(kOutcomePart).empty(); }));
+    const WaveData saved = [&] {
+        WaveData wave;
+        saveAs(scratch("after.wav"));
+        EXPECT_TRUE(ReadWave(scratch("after.wav"), &wave));
+        return wave;
+    }();
+    ASSERT_EQ(saved.samples.size(), original.samples.size());
+    EXPECT_EQ(status(kOutcomePart), std::string(cancel.name) + " cancelled: the part filtered so far is changed");
+    // A head of the selection is filtered, the rest is as it was.
+    size_t changedUpTo = 0;
+    for (size_t i = 0; i < saved.samples.size(); ++i)
+        if (saved.samples[i] != original.samples[i]) changedUpTo = i + 1;
+    EXPECT_GT(changedUpTo, 0u);
+    EXPECT_LT(changedUpTo, saved.samples.size());
+    // Undo takes the part back.
+    ASSERT_TRUE(gui::Keys("ctrl+z"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return status(kOutcomePart).rfind("Undone", 0) == 0; }));
+    WaveData undone;
+    saveAs(scratch("undone.wav"));
+    ASSERT_TRUE(ReadWave(scratch("undone.wav"), &undone));
+    EXPECT_TRUE(undone.samples == original.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileFiltering, ProgressCancel, ::testing::ValuesIn(kCancels),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine with its X11 driver, in a virtual desktop of its own, on a
+# fresh X server (xvfb-run -a) and in a fresh Wine prefix that is removed afterwards:
+#   x11_session.sh PROGRAM.exe [ARGUMENTS...]
+# The program's exit status is the script's. The desktop is one X window at the screen's corner,
+# so Windows screen coordinates are X root coordinates.
+set -euo pipefail
+
+ODL_DESKTOP_SIZE=${ODL_DESKTOP_SIZE:-1280x960}
+
+if [ -z "${ODL_X11_SESSION_INSIDE:-}" ]; then
+    export ODL_X11_SESSION_INSIDE=1
+    # xvfb-run -a takes the first free display from its start number on, and two runs started
+    # at once (ctest runs tests side by side) can take the same one: each run starts its
+    # search somewhere else.
+    exec xvfb-run -a -n $((200 + $$ % 4000)) -s "-screen 0 ${ODL_DESKTOP_SIZE}x24 -nolisten tcp" "$0" "$@"
+fi
+
+export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/odlhost-wine.XXXXXX")
+export WINEPREFIX
+finish() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+trap finish EXIT
+
+{
+    wineboot -i
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$ODL_DESKTOP_SIZE" /f
+    wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f || true
+    wineserver -w
+} </dev/null >/dev/null 2>&1
+
+status=0
+wine "$@" </dev/null || status=$?
+exit $status

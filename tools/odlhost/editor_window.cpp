@@ -1,0 +1,459 @@
+#include "editor_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+
+#include "edit_history.h"
+#include "host_kernel.h"
+#include "odl_host_script.h"
+#include "process_menu.h"
+#include "status_text.h"
+#include "wave_file.h"
+#include "wave_view.h"
+
+namespace {
+
+const char kEditorClass[] = "OdlHostEditor";
+const char kAppName[] = "odlhost";
+const uint32_t kEmptySoundRate = 44100;
+
+enum Command : UINT {
+    kOpen = 100,
+    kSaveAs,
+    kExit,
+    kUndo = 110,
+    kRedo,
+    kSelectAll,
+    kBothChannels,
+    kLeftChannel,
+    kRightChannel,
+};
+
+enum { kViewId = 1, kStatusId = 2 };
+enum StatusPart { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePart, kPartCount };
+const int kPartRightEdges[kPartCount] = {150, 300, 450, 555, 720, -1};
+
+struct MenuHelp {
+    UINT command;
+    const char* text;
+};
+
+const MenuHelp kMenuHelp[] = {
+    {kOpen, "Opens a 16-bit mono or stereo WAV file."},
+    {kSaveAs, "Saves the sound as a 16-bit WAV file under a name you choose."},
+    {kExit, "Closes odlhost."},
+    {kUndo, "Takes back the last change."},
+    {kRedo, "Makes the change taken back again."},
+    {kSelectAll, "Selects the whole sound."},
+    {kBothChannels, "Processes and selects both channels."},
+    {kLeftChannel, "Processes and selects the left channel only."},
+    {kRightChannel, "Processes and selects the right channel only."},
+};
+
+struct Editor {
+    HWND window = nullptr;
+    HWND view = nullptr;
+    HWND status = nullptr;
+    WaveViewModel model;
+    std::string path;
+    bool modified = false;
+    EditHistory history;
+    PluginHost plugin;
+};
+
+Editor* EditorOf(HWND window)
+{
+    return reinterpret_cast<Editor*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+OdHostSound* Sound(Editor& editor)
+{
+    return editor.model.sound;
+}
+
+int32_t Frames(Editor& editor)
+{
+    return OdHostSound_Frames(Sound(editor));
+}
+
+void Warn(Editor& editor, const std::string& text)
+{
+    MessageBoxA(editor.window, text.c_str(), kAppName, MB_OK | MB_ICONWARNING);
+}
+
+// ---------------------------------------------------------------- what the window shows
+
+void SetStatusPart(Editor& editor, int part, const std::string& text)
+{
+    SendMessageA(editor.status, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void ShowSelection(Editor& editor)
+{
+    OdHostSound* sound = Sound(editor);
+    const uint32_t rate = OdHostSound_SampleRate(sound);
+    const int32_t channels = OdHostSound_Channels(sound);
+    const Selection& selection = editor.model.selection;
+    const bool empty = Frames(editor) == 0;
+    SetStatusPart(editor, kStartPart, empty ? "" : FrameText("Start", selection.first(), rate));
+    SetStatusPart(editor, kEndPart, empty ? "" : FrameText("End", selection.last(), rate));
+    SetStatusPart(editor, kLengthPart, empty ? "" : FrameText("Length", selection.length(), rate));
+    SetStatusPart(editor, kChannelPart, empty ? "" : ChannelText(selection.channels, channels));
+    SetStatusPart(editor, kFormatPart, editor.path.empty() ? "No sound: File > Open..." : FormatText(rate, channels));
+}
+
+void SetMenuText(HMENU menu, UINT command, const std::string& text, bool enabled)
+{
+    ModifyMenuA(menu, command, MF_BYCOMMAND | MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text.c_str());
+}
+
+std::string StepMenuText(const char* verb, const std::string& what, const char* key)
+{
+    return std::string(verb) + (what.empty() ? "" : " " + what) + "\t" + key;
+}
+
+void UpdateMenus(Editor& editor)
+{
+    HMENU menu = GetMenu(editor.window);
+    const bool canUndo = editor.history.canUndo(), canRedo = editor.history.canRedo();
+    SetMenuText(menu, kUndo, StepMenuText("&Undo", editor.history.undoText(), "Ctrl+Z"), canUndo);
+    SetMenuText(menu, kRedo, StepMenuText("&Redo", editor.history.redoText(), "Ctrl+Y"), canRedo);
+    const bool hasSamples = Frames(editor) > 0;
+    const bool stereo = OdHostSound_Channels(Sound(editor)) == 2;
+    EnableMenuItem(menu, kSaveAs, hasSamples || !editor.path.empty() ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, kSelectAll, hasSamples ? MF_ENABLED : MF_GRAYED);
+    for (UINT command : {kBothChannels, kLeftChannel, kRightChannel})
+        EnableMenuItem(menu, command, stereo ? MF_ENABLED : MF_GRAYED);
+    const UINT checked = kBothChannels + static_cast<UINT>(editor.model.selection.channels);
+    CheckMenuRadioItem(menu, kBothChannels, kRightChannel, stereo ? checked : kBothChannels, MF_BYCOMMAND);
+    for (const ProcessRow& row : editor.plugin.rows())
+        EnableMenuItem(menu, row.command, hasSamples ? MF_ENABLED : MF_GRAYED);
+    DrawMenuBar(editor.window);
+}
+
+void ShowEverything(Editor& editor)
+{
+    SetWindowTextA(editor.window, WindowTitle(editor.path, editor.modified).c_str());
+    ShowSelection(editor);
+    UpdateMenus(editor);
+    InvalidateRect(editor.view, nullptr, FALSE);
+}
+
+void ShowMenuHelp(Editor& editor, UINT command, UINT flags)
+{
+    std::string help;
+    if (const ProcessRow* row = editor.plugin.rowOfCommand(command)) help = row->help;
+    for (const MenuHelp& entry : kMenuHelp) {
+        if (entry.command == command) help = entry.text;
+    }
+    if (flags & MF_POPUP) help.clear();
+    SendMessageA(editor.status, SB_SIMPLE, TRUE, 0);
+    SendMessageA(editor.status, SB_SETTEXTA, SB_SIMPLEID | SBT_NOBORDERS, reinterpret_cast<LPARAM>(help.c_str()));
+}
+
+void LayOut(Editor& editor)
+{
+    SendMessageA(editor.status, WM_SIZE, 0, 0);
+    RECT client, status;
+    GetClientRect(editor.window, &client);
+    GetWindowRect(editor.status, &status);
+    const int statusHeight = status.bottom - status.top;
+    MoveWindow(editor.view, 0, 0, client.right, std::max<LONG>(client.bottom - statusHeight, 0), TRUE);
+}
+
+// ---------------------------------------------------------------- the sound
+
+void SelectAll(Editor& editor)
+{
+    editor.model.selection.anchor = 0;
+    editor.model.selection.caret = std::max(Frames(editor) - 1, 0);
+}
+
+void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
+{
+    OdHostSound* old = Sound(editor);
+    editor.history.clear();
+    editor.model.sound = sound;
+    OdHostSound_SetWindow(sound, editor.window);
+    if (old) OdHostSound_Destroy(old);
+    editor.path = path;
+    editor.modified = false;
+    editor.model.selection = Selection{};
+    SelectAll(editor);
+    ShowEverything(editor);
+    SetStatusPart(editor, kOutcomePart, "");
+}
+
+bool OpenPath(Editor& editor, const std::string& path)
+{
+    WaveLoad load = LoadWaveFile(path);
+    if (load.status == WaveStatus::NoMemory) {
+        ShowLowMemory(0, 0);
+        return false;
+    }
+    if (load.status != WaveStatus::Ok) {
+        Warn(editor, load.problem);
+        return false;
+    }
+    ReplaceSound(editor, load.sound, path);
+    return true;
+}
+
+const char kWaveFilter[] = "WAV files (*.wav)\0*.wav\0All files (*.*)\0*.*\0";
+
+bool AskPath(Editor& editor, bool saving, std::string* path)
+{
+    char file[MAX_PATH] = {};
+    if (saving && !editor.path.empty()) lstrcpynA(file, editor.path.c_str(), MAX_PATH);
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = editor.window;
+    dialog.lpstrFilter = kWaveFilter;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrDefExt = "wav";
+    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER |
+                   (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    const BOOL chosen = saving ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+    if (chosen) *path = file;
+    return chosen != FALSE;
+}
+
+bool SaveAs(Editor& editor)
+{
+    std::string path;
+    if (!AskPath(editor, true, &path)) return false;
+    std::string problem;
+    if (!SaveWaveFile(path, Sound(editor), &problem)) {
+        Warn(editor, problem);
+        return false;
+    }
+    editor.path = path;
+    editor.modified = false;
+    ShowEverything(editor);
+    return true;
+}
+
+// True when the sound may go: saved, not changed, or the user lets the changes go.
+bool MayDropSound(Editor& editor)
+{
+    if (!editor.modified) return true;
+    const std::string question = "Save the changes to " + FileNameOf(editor.path) + "?";
+    switch (MessageBoxA(editor.window, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return SaveAs(editor);
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+void Open(Editor& editor)
+{
+    std::string path;
+    if (MayDropSound(editor) && AskPath(editor, false, &path)) OpenPath(editor, path);
+}
+
+// ---------------------------------------------------------------- processes and undo
+
+void RunProcess(Editor& editor, const ProcessRow& row)
+{
+    OdHostSound* sound = Sound(editor);
+    if (Frames(editor) == 0 || !row.entry->process) return;
+    const Selection& selection = editor.model.selection;
+    OdHostSound_SetSelection(sound, selection.first(), selection.last());
+    OdHostSound_SetChannelSelect(sound, ChannelSelectOf(selection.channels, OdHostSound_Channels(sound)));
+    OdHostSound_SetWindow(sound, editor.window);
+    OdHostSound_CacheWholeSound(sound);
+
+    const int32_t entriesBefore = OdScript_UndoEntryCount();
+    const int32_t result = row.entry->process(OdHostSound_Context(sound));
+    const int32_t entriesAfter = OdScript_UndoEntryCount();
+    // A run that recorded undo data has changed samples, or was cancelled part way (1); either
+    // way its copy takes it back.
+    if (entriesAfter > entriesBefore) editor.history.record(entriesAfter - 1);
+    const bool changed = entriesAfter > entriesBefore || result == 0;
+    if (changed) editor.modified = true;
+    ShowEverything(editor);
+    SetStatusPart(editor, kOutcomePart, OutcomeText(row.entry->menuItem, result, changed));
+}
+
+void TakeStep(Editor& editor, bool back)
+{
+    const std::string text = back ? editor.history.undoText() : editor.history.redoText();
+    StepRange changed;
+    const StepResult result =
+        back ? editor.history.undo(Sound(editor), &changed) : editor.history.redo(Sound(editor), &changed);
+    if (result == StepResult::NoMemory) ShowLowMemory(0, 0);
+    if (result != StepResult::Done) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    editor.modified = true;
+    ShowEverything(editor);
+    SetStatusPart(editor, kOutcomePart, std::string(back ? "Undone" : "Redone") + (text.empty() ? "" : ": " + text));
+}
+
+void ChooseChannels(Editor& editor, ChannelChoice choice)
+{
+    if (OdHostSound_Channels(Sound(editor)) != 2) return;
+    editor.model.selection.channels = choice;
+    ShowEverything(editor);
+}
+
+// ---------------------------------------------------------------- menu and window
+
+HMENU BuildMenu(Editor& editor)
+{
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, kOpen, "&Open...\tCtrl+O");
+    AppendMenuA(file, MF_STRING, kSaveAs, "Save &As...\tCtrl+S");
+    AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(file, MF_STRING, kExit, "E&xit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    HMENU edit = CreatePopupMenu();
+    AppendMenuA(edit, MF_STRING, kUndo, "&Undo\tCtrl+Z");
+    AppendMenuA(edit, MF_STRING, kRedo, "&Redo\tCtrl+Y");
+    AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(edit, MF_STRING, kSelectAll, "Select &All\tCtrl+A");
+    AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(edit, MF_STRING, kBothChannels, "&Both Channels\tCtrl+B");
+    AppendMenuA(edit, MF_STRING, kLeftChannel, "&Left Channel\tCtrl+L");
+    AppendMenuA(edit, MF_STRING, kRightChannel, "R&ight Channel\tCtrl+R");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+    editor.plugin.addMenus(bar);
+    return bar;
+}
+
+void Command(Editor& editor, UINT command)
+{
+    switch (command) {
+    case kOpen: Open(editor); return;
+    case kSaveAs: SaveAs(editor); return;
+    case kExit: SendMessageA(editor.window, WM_CLOSE, 0, 0); return;
+    case kUndo: TakeStep(editor, true); return;
+    case kRedo: TakeStep(editor, false); return;
+    case kSelectAll:
+        SelectAll(editor);
+        ShowEverything(editor);
+        return;
+    case kBothChannels: ChooseChannels(editor, ChannelChoice::Both); return;
+    case kLeftChannel: ChooseChannels(editor, ChannelChoice::Left); return;
+    case kRightChannel: ChooseChannels(editor, ChannelChoice::Right); return;
+    }
+    if (const ProcessRow* row = editor.plugin.rowOfCommand(command)) RunProcess(editor, *row);
+}
+
+bool Create(Editor& editor, HWND window)
+{
+    editor.window = window;
+    editor.model.sound = OdHostSound_Create(1, kEmptySoundRate, 0, nullptr);
+    if (!editor.model.sound) return false;
+    OdHostSound_SetWindow(editor.model.sound, window);
+    editor.view = CreateWaveView(window, kViewId, &editor.model);
+    editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                                    window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), nullptr,
+                                    nullptr);
+    SendMessageA(editor.status, SB_SETPARTS, kPartCount, reinterpret_cast<LPARAM>(kPartRightEdges));
+    std::string problem;
+    if (!editor.plugin.load(PluginPathBesideProgram(), &problem)) Warn(editor, problem);
+    SetMenu(window, BuildMenu(editor));
+    editor.plugin.menuShown(OdHostSound_Context(editor.model.sound));
+    ShowEverything(editor);
+    return true;
+}
+
+void Destroy(Editor& editor)
+{
+    editor.plugin.menuGoing();
+    HMENU menu = GetMenu(editor.window);
+    SetMenu(editor.window, nullptr);
+    DestroyMenu(menu);
+    editor.history.clear();
+    OdHostSound_Destroy(editor.model.sound);
+    editor.model.sound = nullptr;
+}
+
+LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Editor* editor = EditorOf(window);
+    switch (message) {
+    case WM_CREATE: {
+        editor = static_cast<Editor*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(editor));
+        return Create(*editor, window) ? 0 : -1;
+    }
+    case WM_SIZE:
+        if (editor) LayOut(*editor);
+        return 0;
+    case WM_SETFOCUS:
+        if (editor && editor->view) SetFocus(editor->view);
+        return 0;
+    case WM_COMMAND:
+        if (!editor) break;
+        if (LOWORD(wParam) == kViewId && HIWORD(wParam) == kWaveViewSelectionChanged)
+            ShowSelection(*editor);
+        else
+            Command(*editor, LOWORD(wParam));
+        return 0;
+    case WM_MENUSELECT:
+        if (!editor) break;
+        if (HIWORD(wParam) == 0xFFFF && lParam == 0)
+            SendMessageA(editor->status, SB_SIMPLE, FALSE, 0);
+        else
+            ShowMenuHelp(*editor, LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_EXITMENULOOP:
+        if (editor) SendMessageA(editor->status, SB_SIMPLE, FALSE, 0);
+        return 0;
+    case WM_CLOSE:
+        if (editor && !MayDropSound(*editor)) return 0;
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        if (editor) Destroy(*editor);
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        delete editor;
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND CreateEditorWindow(HINSTANCE instance, const std::string& path, int show)
+{
+    RegisterWaveViewClass(instance);
+    WNDCLASSA editorClass = {};
+    editorClass.lpfnWndProc = EditorProc;
+    editorClass.hInstance = instance;
+    editorClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    editorClass.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    editorClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    editorClass.lpszClassName = kEditorClass;
+    RegisterClassA(&editorClass);
+
+    auto* editor = new Editor;
+    HWND window = CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  900, 480, nullptr, nullptr, instance, editor);
+    if (!window) return nullptr;  // WM_NCDESTROY has freed the editor
+    ShowWindow(window, show);
+    UpdateWindow(window);
+    if (!path.empty()) OpenPath(*editor, path);
+    return window;
+}
+
+HACCEL CreateEditorAccelerators()
+{
+    ACCEL keys[] = {
+        {FVIRTKEY | FCONTROL, 'O', kOpen},         {FVIRTKEY | FCONTROL, 'S', kSaveAs},
+        {FVIRTKEY | FCONTROL, 'Z', kUndo},         {FVIRTKEY | FCONTROL, 'Y', kRedo},
+        {FVIRTKEY | FCONTROL, 'A', kSelectAll},    {FVIRTKEY | FCONTROL, 'B', kBothChannels},
+        {FVIRTKEY | FCONTROL, 'L', kLeftChannel},  {FVIRTKEY | FCONTROL, 'R', kRightChannel},
+    };
+    return CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
+}
