@@ -25,6 +25,18 @@ if(ODL_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+if(ODL_FUZZ)
+  # Every library is instrumented for the fuzzers' coverage; only the fuzz targets themselves link
+  # libFuzzer's main (-fsanitize=fuzzer). -O1 keeps the runs quick and the reports readable.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ODL_FUZZ needs clang (libFuzzer)")
+  endif()
+  set(ODL_FUZZ_SANITIZERS address,undefined,float-cast-overflow)
+  add_compile_options(-fsanitize=fuzzer-no-link,${ODL_FUZZ_SANITIZERS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all -O1 -g)
+  add_link_options(-fsanitize=${ODL_FUZZ_SANITIZERS})
+endif()
+
 if(WIN32)
   # Nothing but the system DLLs and the host libraries is to be found at load time.
   add_link_options(-static -static-libgcc -static-libstdc++)

@@ -10,6 +10,7 @@ ODL_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick
     help2man man-db dpkg-dev file
+    clang libclang-rt-14-dev
 )
 
 # shellcheck source=scripts/windows_bindings.sh
@@ -201,6 +202,54 @@ run_native_tests() {
     note "testing $preset"
     run_ctest "build/$preset" || status=$?
     sum_up_suite "$preset" "build/$preset" "$status"
+}
+
+# ---------------------------------------------------------------- fuzzing
+
+ODL_FUZZ_TARGETS=(settings_text_fuzz payload_dialog_fuzz design_filter_fuzz sound_file_fuzz process_run_fuzz)
+
+# The fuzz tree's ctest: each target replays its seeds and regression cases, then fuzzes briefly.
+# A test is a target's run, so the suite counts ctest's own verdicts.
+run_fuzz_suite() {
+    local status=0
+    note "testing fuzz (replays and brief runs)"
+    run_ctest build/fuzz || status=$?
+    local passed failed skipped
+    read -r passed failed skipped < <(awk '
+        /<testcase / { if ($0 ~ /status="fail"/) f++; else if ($0 ~ /status="(disabled|notrun)"/) s++; else p++ }
+        END { printf "%d %d %d\n", p, f, s }' build/fuzz/ctest-junit.xml 2>/dev/null || echo "0 1 0")
+    [ "$status" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1
+    local text="$((passed + failed)) target runs: $passed passed, $failed failed"
+    [ "$skipped" -eq 0 ] || text+=", $skipped waiting for open faults (fuzz/pending)"
+    record_suite fuzz "$text" "$passed" "$failed" "$skipped"
+    [ "$failed" -eq 0 ]
+}
+
+# Every target for `seconds`, side by side, from its seeds and the corpus the earlier runs grew
+# in build/fuzz/work; a line of executions and findings each. Findings become regression cases,
+# or pending inputs for a target that has some (a fault still open).
+fuzz_all_targets() {
+    local seconds=$1 status=0 target
+    local -A pids=()
+    note "fuzzing ${#ODL_FUZZ_TARGETS[@]} targets for ${seconds}s each"
+    for target in "${ODL_FUZZ_TARGETS[@]}"; do
+        local keep="fuzz/regressions/$target"
+        [ -n "$(ls -A "fuzz/pending/$target" 2>/dev/null)" ] && keep="fuzz/pending/$target"
+        bash scripts/fuzz_target.sh fuzz "build/fuzz/bin/$target" "fuzz/corpus/$target" "$keep" \
+            "build/fuzz/work/long/$target" "$seconds" long &
+        pids[$target]=$!
+    done
+    for target in "${ODL_FUZZ_TARGETS[@]}"; do
+        wait "${pids[$target]}" || status=1
+    done
+    for target in "${ODL_FUZZ_TARGETS[@]}"; do
+        [ -d "fuzz/pending/$target" ] &&
+            bash scripts/fuzz_target.sh pending "build/fuzz/bin/$target" "fuzz/pending/$target"
+    done
+    if [ $status -ne 0 ]; then
+        warn "findings were kept in fuzz/regressions (./run test replays them) or fuzz/pending: commit them"
+    fi
+    return $status
 }
 
 # A fresh 32-bit Wine prefix for this run: no X server, no installer prompts, removed afterwards.

@@ -96,7 +96,9 @@ bool LagrangeWeights(int32_t n, int32_t m, const double* x, double* lambda)
 // c(i) + c(i+4) = (lambda(i) d(i+4) + lambda(i+4) d(i)) / (d(i) d(i+4)), four such pairs at a
 // time, so eight terms cost one (four-lane) division. Each |d| is at least 1e-50, so the
 // products stay far from underflow; the sums differ from term-by-term ones in the last bits.
-#if defined(__x86_64__) && defined(__linux__)
+// Clang before 15 names the clones' resolver apart from the function, so that callers in other
+// files do not link: there the default version alone is built.
+#if defined(__x86_64__) && defined(__linux__) && !(defined(__clang__) && __clang_major__ < 15)
 __attribute__((target_clones("avx2", "default")))
 #endif
 double BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda)

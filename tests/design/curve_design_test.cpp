@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "curve_design.h"
+#include "curve_reference.h"
 #include "design_codes.h"
 #include "design_fixture.h"
 #include "fir_response.h"
@@ -85,6 +86,18 @@ TEST_F(QuantizeTest, PeakAboveOneDividesTheGain)
     EXPECT_EQ(kernel->floatTaps[1], 0.5f);
     EXPECT_EQ(kernel->floatTaps[0], 0.125f);
     EXPECT_EQ(kernel->floatTaps[2], -0.25f);
+}
+
+// The fixed-point copy is scaled by the gain alone once a peak above 1 has divided it: a large
+// peak with a deep cut saturates at the 32-bit range instead of overflowing.
+TEST_F(QuantizeTest, AHugePeakWithADeepCutSaturatesTheFixedPointCopy)
+{
+    FirKernel* kernel = KernelWith({4000.0f, -4000.0f, 1.0f});
+    ASSERT_EQ(QuantizeKernel(kernel, 1e-3f), DESIGN_OK);
+    EXPECT_EQ(kernel->intTaps[0], INT32_MAX);
+    EXPECT_EQ(kernel->intTaps[1], INT32_MIN);
+    EXPECT_EQ(kernel->intTaps[2], 4095000);  // 4095 x 1 / 1e-3, in range
+    EXPECT_FLOAT_EQ(kernel->floatTaps[0], 1e-3f);
 }
 
 TEST_F(QuantizeTest, PeakBelowOneKeepsTheGain)
@@ -249,6 +262,39 @@ TEST_F(CurveDesign, DisabledTopBandsCarryTheLastActiveGain)
     EXPECT_EQ(gDesignState.activeBands, 10);
     EXPECT_EQ(std::vector<float>(slot_->floatTaps, slot_->floatTaps + slot_->tapCount), carriedTaps);
     EXPECT_LT(ToDb(Magnitude(carriedTaps.data(), 2000, 16000.0 / 44100)), -11.0);
+}
+
+// The kernel of a small case against the curve computed from its definition (curve_reference.h):
+// every tap, so that a change of a single interpolation step shows. A band exactly at the
+// Nyquist frequency (4 kHz at 8000 Hz, 2 kHz at 4000 Hz) passes validation but is not counted:
+// its gain must leave no trace.
+TEST_F(CurveDesign, TapsFollowTheCurveOfItsDefinition)
+{
+    struct Case {
+        float rate;
+        int32_t activeBands;
+    } cases[] = {{8000.0f, 7}, {4000.0f, 6}};
+    for (const Case& c : cases) {
+        const double gains[EQ_BANDS_PER_SET] = {3, -4, 6, -6, 2, 10, -8, 15, 0, 0};
+        FilterDesignSpec spec = CurveRequest(gains, 0);
+        for (int32_t set = 0; set < EQ_BAND_SETS; ++set) {
+            for (int32_t b = c.activeBands + 1; b < EQ_BANDS_PER_SET; ++b)
+                spec.bands[set][b].enabled = 0;  // above Nyquist, as the Graphic EQ leaves them
+        }
+        ASSERT_EQ(DesignFilter(&spec, Format(c.rate), &slot_), DESIGN_OK) << c.rate;
+        EXPECT_EQ(gDesignState.activeBands, c.activeBands) << c.rate;
+        ASSERT_EQ(slot_->tapCount, 500);
+
+        const double designed[EQ_BANDS_PER_SET] = {3, -8, 6, -6, 2, 10, -8, 15, 0, 0};  // band 1's cut doubled
+        const std::vector<double> expected =
+            ReferenceCurveTaps(ReferenceCurve(designed, c.activeBands, c.rate), slot_->tapCount);
+        double peak = 0.0;
+        for (double tap : expected)
+            peak = fmax(peak, fabs(tap));
+        for (int32_t k = 0; k < slot_->tapCount; ++k)
+            ASSERT_NEAR(slot_->floatTaps[k], expected[k], 1e-6 * peak) << c.rate << " Hz, tap " << k;
+        ReleaseKernel(&slot_);
+    }
 }
 
 // The Graphic EQ's presets, designed at 44.1 kHz and measured at the band centres. The curve is

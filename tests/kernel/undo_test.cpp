@@ -95,19 +95,31 @@ TEST_F(UndoTest, TheCopyHoldsTheRequestedSamplesAndEveryRequestIsRecorded)
     EXPECT_STREQ(entry.text, "");
 }
 
+// The callback hears the index of the last chunk (code 0), then each chunk's index as it is
+// done (code 1): a part chunk at the end counts, an exact multiple adds none.
 TEST_F(UndoTest, ProgressAnnouncesTheChunksThenReportsEach)
 {
-    OdScript_SetUndoChunk(4);
-    ASSERT_EQ(RecordUndo(0, 5), 0);  // 10 samples: chunks of 4, 4 and 2
-    ASSERT_EQ(gProgressCalls.size(), 4u);
-    EXPECT_EQ(gProgressCalls[0].code, 0);
-    EXPECT_EQ(gProgressCalls[0].n, 2);
-    for (size_t k = 1; k < 4; ++k)
-        EXPECT_EQ(gProgressCalls[k].code, 1);
-    OdUndoEntry entry{};
-    ASSERT_EQ(OdScript_UndoEntryAt(0, &entry), 0);
-    EXPECT_EQ(entry.count, 10);
-    EXPECT_EQ(entry.samples[9], 10);
+    struct Case {
+        int32_t frames;  // of the stereo sound: samples are twice as many
+        int32_t chunks;
+    } cases[] = {{5, 3}, {4, 2}, {2, 1}};  // 10 samples: 4, 4 and 2; 8: exactly two; 4: one
+    for (const Case& c : cases) {
+        gProgressCalls.clear();
+        OdScript_Reset();
+        OdScript_SetUndoChunk(4);
+        ASSERT_EQ(RecordUndo(0, c.frames), 0);
+        ASSERT_EQ(gProgressCalls.size(), static_cast<size_t>(c.chunks + 1)) << c.frames << " frames";
+        EXPECT_EQ(gProgressCalls[0].code, 0);
+        EXPECT_EQ(gProgressCalls[0].n, c.chunks - 1);
+        for (int32_t k = 1; k <= c.chunks; ++k) {
+            EXPECT_EQ(gProgressCalls[k].code, 1);
+            EXPECT_EQ(gProgressCalls[k].n, k - 1);
+        }
+        OdUndoEntry entry{};
+        ASSERT_EQ(OdScript_UndoEntryAt(0, &entry), 0);
+        ASSERT_EQ(entry.count, 2 * c.frames);
+        EXPECT_EQ(entry.samples[2 * c.frames - 1], 2 * c.frames);
+    }
 }
 
 TEST_F(UndoTest, ACancelledCopyFailsAndLeavesNoEntry)

@@ -121,14 +121,54 @@ TEST(ParagraphicPresets, EveryNamedRowIsFoundByItsExactName)
     EXPECT_EQ(FindParagraphicPreset(""), -1);
 }
 
-TEST(ParagraphicPresets, RowsCarryTheirSettingsInRecordOrder)
+TEST(ParagraphicPresets, EveryRowCarriesItsNameAndSettingsInRecordOrder)
 {
-    // Spot checks of rows whose values exercise every field group.
-    EXPECT_EQ(TextOf(ParagraphicPresetAt(4)->settings), "0 -250 0 0 -120 0 100 6495 4000 5000 10 10 10 10 1 200 60 1 8000 60");
-    EXPECT_STREQ(ParagraphicPresetAt(4)->name, "Fletcher-Munson curve (low volume compensation)");
-    EXPECT_EQ(TextOf(ParagraphicPresetAt(22)->settings),
-              "-10 -250 26 -27 27 38 1000 225 2500 4709 6 25 25 19 1 175 -250 1 5500 -250");
-    EXPECT_STREQ(ParagraphicPresetAt(22)->name, "*ASF MPEG L3 8kbit/s");
+    struct Row {
+        const char* name;
+        const char* values;
+    } rows[PARAGRAPHIC_PRESET_COUNT] = {
+        {nullptr, "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 0 300 0 0 5000 0"},
+        {"Reset", "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 0 300 0 0 5000 0"},
+        {"Boost frequencies above 7 kHz", "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 0 300 1 1 7000 30"},
+        {"Remove low rumble below 80 Hz", "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 1 80 -250 0 5000 0"},
+        {"Fletcher-Munson curve (low volume compensation)",
+         "0 -250 0 0 -120 0 100 6495 4000 5000 10 10 10 10 1 200 60 1 8000 60"},
+        {"Anti-DTMF talkoff", "0 -250 -250 -250 -250 -250 1209 1336 1477 1633 3 3 3 3 0 300 0 0 5000 0"},
+        {"Boost bass frequencies below 250 Hz by 4 dB",
+         "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 1 250 40 0 5000 0"},
+        {"15 dB notch centered at 1000 Hz", "0 -250 0 0 -150 0 100 300 1000 5000 10 10 10 10 0 300 0 0 5000 0"},
+        {"60 Hz hum notch using four stacked filters",
+         "0 -250 -250 -250 -250 -250 60 60 60 60 3 3 3 3 0 300 0 0 5000 0"},
+        {"Add air (3 dB peak at 15 kHz)", "0 -250 0 0 0 30 100 300 1000 15000 10 10 10 7 0 300 0 0 20 0"},
+        {"Add air (boost above 16k by 6 dB)", "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 0 300 0 1 16000 60"},
+        {"Hiss cut (cut above 8 kHz by 6 dB)", "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 0 300 0 1 8000 -60"},
+        {"Remove very low and inaudible frequencies below 20 Hz",
+         "0 -250 0 0 0 0 100 300 1000 5000 10 10 10 10 1 20 -250 0 5000 0"},
+        {"*ASF ACELP 8.5", "-15 -250 0 0 34 40 260 630 2200 3400 4 7 18 14 1 100 -250 1 4000 -250"},
+        {"*ASF ACELP 6.5", "-15 -250 0 0 37 35 260 1000 2200 3400 4 11 25 13 1 100 -250 1 4000 -250"},
+        {"*ASF Vox AC06", "-10 -250 36 0 0 48 1000 500 2200 3300 9 21 12 22 1 150 -250 1 4000 -250"},
+        {"*ASF Vox AC08", "-10 -250 0 0 14 40 1000 630 2200 3400 5 10 12 14 1 125 -250 1 4500 -250"},
+        {"*ASF Vox AC10", "-10 -250 0 0 0 -18 1000 630 2200 4800 5 10 12 16 1 100 -250 1 5500 -250"},
+        {"*ASF Vox AC16", "-10 -250 0 0 -13 -28 1000 630 3000 6791 5 10 14 25 1 100 -250 1 8000 -250"},
+        {"*ASF Vox AC24", "-10 -250 0 0 -48 0 100 300 5000 8700 10 10 13 21 1 100 -250 1 10000 -250"},
+        {"*ASF Vox AC32", "-20 -250 0 0 -48 -25 100 300 5000 8700 10 10 10 20 1 80 -250 1 15000 -250"},
+        {"*ASF Vox AC40", "-20 -250 0 0 -32 0 100 300 5000 8700 10 10 7 20 1 80 -250 1 15000 -250"},
+        {"*ASF MPEG L3 8kbit/s", "-10 -250 26 -27 27 38 1000 225 2500 4709 6 25 25 19 1 175 -250 1 5500 -250"},
+        {"*ASF MPEG L3 16kbit/s", "-15 -250 0 0 23 -30 100 1000 3600 5000 10 10 18 8 1 100 -250 1 5500 -250"},
+        {"*ASF MPEG L3 18kbit/s", "-15 -250 0 0 23 -20 100 1000 3600 5000 10 10 22 9 1 100 -250 1 5500 -250"},
+        {"*ASF MPEG L3 20kbit/s", "-15 -250 0 0 18 -22 100 1000 3600 5000 10 10 22 9 1 85 -250 1 5500 -250"},
+        {"*ASF MPEG L3 24kbit/s", "-15 -250 0 -28 -26 -45 100 1000 9000 5000 10 5 22 8 1 85 -250 1 11025 -250"},
+    };
+    for (int32_t row = 0; row < PARAGRAPHIC_PRESET_COUNT; ++row) {
+        const ParagraphicPreset* preset = ParagraphicPresetAt(row);
+        ASSERT_NE(preset, nullptr) << "row " << row;
+        EXPECT_EQ(TextOf(preset->settings), rows[row].values) << "row " << row;
+        if (rows[row].name) {
+            EXPECT_STREQ(preset->name, rows[row].name) << "row " << row;
+        } else {
+            EXPECT_EQ(preset->name, nullptr) << "row " << row;
+        }
+    }
 }
 
 TEST(ParagraphicText, DefaultsAreTwentyNumbersWithSingleBlanks)

@@ -117,6 +117,18 @@ TEST(Shelves, ChosenShelvesAcrossTheRange)
                     if (corner / rate < 0.5) CheckShelf({low, rate, corner, gain});
 }
 
+// The low shelf's corner is hardest to place high up, from a seventh to a third of the rate,
+// where the direct form runs out of room and the mirrored one takes over; the largest gains show
+// it most. The design works on the corner as a fraction of the rate, so one rate serves, on a
+// grid fine enough (0.006 octaves) for the narrow stretches where a change of the limits shows.
+TEST(Shelves, LowShelfCornersFromASeventhToAThirdOfTheRate)
+{
+    const int steps = 200;
+    for (int step = 0; step <= steps; ++step)
+        for (double gain : {25.0, -25.0})
+            CheckShelf({true, 44100.0, 44100.0 / 7.0 * pow(7.0 / 3.0, double(step) / steps), gain});
+}
+
 TEST(Shelves, SeededRandomSettings)
 {
     std::mt19937 random(1222);

@@ -112,6 +112,10 @@ TEST(ParametricEdgeRules, NeighboursKeepATenToNineRatio)
         // The rules hold for f3 and f4 whatever the style, so showing a two-edge style lifts them.
         {"two-edge f2 past n - 300 jumps to n - 1", 44100, PARAMETRIC_LOW_PASS, {4000, 21900, 30, 45},
          {4000, 22049, 21950, 22049}},
+        {"two-edge f2 at exactly n - 300 stays", 44100, PARAMETRIC_LOW_PASS, {4000, 21750, 30, 45},
+         {4000, 21750, 21751, 22049}},
+        {"two-edge f2 at n - 299 jumps to n - 1", 44100, PARAMETRIC_HIGH_PASS, {4000, 21751, 30, 45},
+         {4000, 22049, 21950, 22049}},
         {"band f2 capped at n - 200", 44100, PARAMETRIC_BAND_PASS, {250, 21900, 21990, 30000},
          {250, 21850, 21950, 22049}},
         {"f1 capped at n - 300", 8000, PARAMETRIC_HIGH_PASS, {3800, 8000, 30, 45}, {3700, 3999, 3900, 3999}},
@@ -163,6 +167,27 @@ TEST(ParametricRequest, EveryChannelCountButTwoIsMono)
         SignalFormat format{};
         BuildParametricRequest(ParametricDefaults(), 22050, channels, 0, &spec, &format);
         EXPECT_EQ(format.mono, channels == 2 ? 0 : 1) << channels << " channels";
+    }
+}
+
+TEST(ParametricPresets, EveryRowValueByValue)
+{
+    const ParametricSettings rows[PARAMETRIC_PRESET_COUNT] = {
+        {2, 250, 600, 700, 2000, -40, 0, 1},     {0, 100, 200, 301, 335, -150, 0, 2},
+        {1, 4000, 6000, 6001, 6668, -300, 0, 2}, {2, 250, 600, 700, 2000, -250, 0, 1},
+        {3, 1200, 1400, 1600, 1800, -250, 0, 2},
+    };
+    for (int k = 0; k < PARAMETRIC_PRESET_COUNT; ++k) {
+        const ParametricSettings& s = kParametricPresets[k].settings;
+        const ParametricSettings& row = rows[k];
+        EXPECT_EQ(s.style, row.style) << "row " << k;
+        EXPECT_EQ(s.f1, row.f1) << "row " << k;
+        EXPECT_EQ(s.f2, row.f2) << "row " << k;
+        EXPECT_EQ(s.f3, row.f3) << "row " << k;
+        EXPECT_EQ(s.f4, row.f4) << "row " << k;
+        EXPECT_EQ(s.reject, row.reject) << "row " << k;
+        EXPECT_EQ(s.gain, row.gain) << "row " << k;
+        EXPECT_EQ(s.accuracy, row.accuracy) << "row " << k;
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <vector>
+
 #include "host_fixture.h"
 #include "undo.h"
 
@@ -144,6 +146,25 @@ TEST_F(PrepareUndoTest, UndoCallbackDrivesTheSlotsRecord)
     ASSERT_GT(n, 0);
     for (int32_t i = 0; i < n; ++i)
         EXPECT_EQ(positions[i], i + 1) << "update " << i;
+}
+
+// A copy of exactly two chunks: the host announces the last chunk's index, 1, so the phase
+// restarts with two steps and advances to 1 and 2, ending full.
+TEST_F(PrepareUndoTest, ACopyOfExactlyTwoChunksShowsTwoSteps)
+{
+    EditContext* ctx = MakeSound(2, 5);
+    OdScript_SetUndoChunk(5);
+    ASSERT_EQ(Prepare(ctx, 0, 5), 1);
+    ASSERT_EQ(OdUiScript_ProgressPhaseCount(), 2);
+    OdUiProgressPhase restarted{};
+    ASSERT_TRUE(OdUiScript_GetProgressPhase(1, &restarted));
+    EXPECT_FALSE(restarted.hasTitle);
+    EXPECT_EQ(restarted.total, 2);
+    std::vector<int32_t> positions(8);
+    ASSERT_EQ(OdUiScript_GetProgressPositions(1, positions.data(), 8), 2);
+    EXPECT_EQ(positions[0], 1);
+    EXPECT_EQ(positions[1], 2);
+    EXPECT_EQ(OdScript_UndoEntryCount(), 1);
 }
 
 TEST_F(PrepareUndoTest, OtherCallbackCodesGoOn)

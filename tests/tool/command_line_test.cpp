@@ -79,6 +79,17 @@ TEST(CommandLine, RunTakesEveryOptionInEitherSpellingAndAnyOrder)
     EXPECT_FALSE(options.settings.has_value());
 }
 
+// The frame parser takes every frame a 32-bit position can name, and the refusals above begin
+// one past it.
+TEST(CommandLine, FramesReachTheLargest32BitValue)
+{
+    ParsedCommandLine parsed =
+        Parse({"run", "graphic", "in.wav", "-o", "out.wav", "--start", "2147483647", "--end", "2147483647"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.options.start, 2147483647);
+    EXPECT_EQ(parsed.options.end, 2147483647);
+}
+
 TEST(CommandLine, RunTakesManyInputsWithAnOutputFolder)
 {
     ParsedCommandLine parsed =

@@ -256,6 +256,54 @@ TEST(SoundFile, FloatDataKeepsItsUntouchedValuesAndSaturatesBeyondFullScale)
     EXPECT_EQ(back, values);
 }
 
+// What a process wrote into a float file comes back, read as the process reads it, as the very
+// 16-bit values it wrote, the full-scale ones included; the channel it left alone keeps its float
+// values exactly.
+TEST(SoundFile, ChangedFloatSamplesReadBackAsTheProcesssSixteenBitValues)
+{
+    ScratchFolder folder;
+    SF_INFO info{};
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    info.channels = 2;
+    info.samplerate = 44100;
+    const std::vector<float> values = {0.123456789f, -0.5f, 0.25f, 0.7f, -0.3f, 0.001f};
+    SNDFILE* file = sf_open(folder.path("in.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    sf_writef_float(file, values.data(), static_cast<sf_count_t>(values.size() / 2));
+    sf_close(file);
+
+    SoundFile sound;
+    std::string error;
+    ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
+    const std::vector<int16_t> asRead(sound.samples(), sound.samples() + sound.sampleCount());
+    const struct {
+        size_t index;
+        int16_t value;
+    } changes[] = {{0, 1000}, {2, -32768}, {4, 32767}};  // the left channel of frames 0 to 2
+    for (const auto& change : changes)
+        sound.samples()[change.index] = change.value;
+    WriteRequest request;
+    request.touched = TouchedRegion{0, 2, 0};
+    ASSERT_TRUE(sound.write(folder.path("out.wav"), request, error)) << error;
+
+    SoundFile back;
+    ASSERT_TRUE(back.read(folder.path("out.wav"), error)) << error;
+    std::vector<int16_t> expected = asRead;
+    for (const auto& change : changes)
+        expected[change.index] = change.value;
+    EXPECT_EQ(std::vector<int16_t>(back.samples(), back.samples() + back.sampleCount()), expected);
+
+    SF_INFO outInfo{};
+    file = sf_open(folder.path("out.wav").c_str(), SFM_READ, &outInfo);
+    ASSERT_NE(file, nullptr);
+    std::vector<float> floats(values.size());
+    sf_readf_float(file, floats.data(), static_cast<sf_count_t>(floats.size() / 2));
+    sf_close(file);
+    EXPECT_EQ(outInfo.format, info.format);
+    for (size_t right : {1, 3, 5})
+        EXPECT_EQ(floats[right], values[right]) << "sample " << right;
+}
+
 TEST(SoundFile, RefusesMoreThanTwoChannels)
 {
     ScratchFolder folder;

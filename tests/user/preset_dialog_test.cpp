@@ -338,4 +338,33 @@ TEST(PresetStoreTest, EnvironmentNamesThePlainTextFile)
     remove(path.c_str());
 }
 
+// A store edited on Windows: every line ends in CR LF, and the texts come back without the CR.
+// A name that would read back as a comment or a heading is refused.
+TEST(PresetStoreTest, WindowsLineEndingsReadBackAndCommentNamesAreRefused)
+{
+    const std::string path = ::testing::TempDir() + "odl_presets_crlf.txt";
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fputs("# edited by hand\r\n[odlflt:266]\r\nWarm=1 0 15 60 15 0 0 0 0 0 0\r\nBright=1 0 0 0 0 0 0 0 60 60 60\r\n",
+          file);
+    fclose(file);
+    OdUi_SetPresetStorePath(path.c_str());
+
+    const std::string warm = "1 0 15 60 15 0 0 0 0 0 0", bright = "1 0 0 0 0 0 0 0 60 60 60";
+    char text[64] = {};
+    EXPECT_EQ(OdUi_LoadPreset("odlflt", 266, "Warm", text, sizeof text), static_cast<int32_t>(warm.size()));
+    EXPECT_EQ(text, warm);
+    EXPECT_EQ(OdUi_LoadPreset("odlflt", 266, "Bright", text, sizeof text), static_cast<int32_t>(bright.size()));
+    EXPECT_EQ(text, bright);
+
+    for (const char* name : {"#Warm", "[Warm", "", "Wa=rm", "Wa\rrm"})
+        EXPECT_LT(OdUi_SavePreset("odlflt", 266, name, "1 0 0 0 0 0 0 0 0 0 6"), 0) << name;
+    EXPECT_EQ(OdUi_SavePreset("odlflt", 266, "Warm #2", "1 0 0 0 0 0 0 0 0 0 6"), 0) << "'#' inside a name is fine";
+    EXPECT_GT(OdUi_LoadPreset("odlflt", 266, "Warm #2", text, sizeof text), 0);
+    EXPECT_GT(OdUi_LoadPreset("odlflt", 266, "Warm", text, sizeof text), 0);
+    EXPECT_EQ(text, warm) << "the CR LF lines survive a save";
+    OdUi_SetPresetStorePath(nullptr);
+    remove(path.c_str());
+}
+
 }  // namespace

@@ -1,0 +1,40 @@
+#include "plugin_host.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "headless_script.h"
+#include "host_scripts.h"
+#include "loaded_plugin.h"
+#include "plugin_module.h"
+
+void AttachPluginModule()
+{
+    static LoadedPlugin* plugin = nullptr;  // lives as long as the fuzzing process
+    if (plugin)
+        return;
+    plugin = new LoadedPlugin;
+    if (!plugin->loaded()) {
+        fprintf(stderr, "cannot load the plug-in: %s\n", plugin->error().c_str());
+        abort();
+    }
+    PluginAttach(static_cast<HINSTANCE>(plugin->handle()));
+}
+
+// Every target that links this file has the module attached before its first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    AttachPluginModule();
+    return 0;
+}
+
+void ResetHost()
+{
+    ResetHostScripts();
+    HeadlessHeapFailRequest(0);
+}
+
+uint64_t LiveHeapBlocks()
+{
+    return HeadlessHeapLiveBlocks();
+}
