@@ -84,12 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         PageDriver driver(OdHostSound_Context(sound), page.templateId, page.procedure, payload.data(),
                           page.payloadSize);
-        FUZZ_CHECK(driver.page() != nullptr);
-        FUZZ_CHECK(driver.send(PDM_SHOW) == 1);
+        FUZZ_CHECK(driver.Page() != nullptr);
+        FUZZ_CHECK(driver.Send(PDM_SHOW) == 1);
         if (process != 0)
             FUZZ_CHECK(payload == expected);
         const std::vector<uint8_t> held = Normalised(process, HeldByControls(process, payload), sampleRate);
-        FUZZ_CHECK(driver.send(PDM_FETCH, 0xFFFF) == 1);
+        FUZZ_CHECK(driver.Send(PDM_FETCH, 0xFFFF) == 1);
         FUZZ_CHECK(payload == held);
     }
     OdHostSound_Destroy(sound);

@@ -14,11 +14,11 @@ void AttachPluginModule()
     if (plugin)
         return;
     plugin = new LoadedPlugin;
-    if (!plugin->loaded()) {
-        fprintf(stderr, "cannot load the plug-in: %s\n", plugin->error().c_str());
+    if (!plugin->Loaded()) {
+        fprintf(stderr, "cannot load the plug-in: %s\n", plugin->Error().c_str());
         abort();
     }
-    PluginAttach(static_cast<HINSTANCE>(plugin->handle()));
+    PluginAttach(static_cast<HINSTANCE>(plugin->Handle()));
 }
 
 // Every target that links this file has the module attached before its first input.

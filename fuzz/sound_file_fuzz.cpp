@@ -113,22 +113,22 @@ void CheckWrittenBack(const SoundFile& sound, const std::string& in, const std::
 {
     std::string error;
     unlink(out.c_str());
-    if (!sound.write(out, WriteRequest{}, error)) {  // nothing touched: every sample as it was read
+    if (!sound.Write(out, WriteRequest{}, error)) {  // nothing touched: every sample as it was read
         FUZZ_CHECK(!error.empty());
         FUZZ_CHECK(access(out.c_str(), F_OK) != 0);
         return;
     }
     SoundFile again;
-    FUZZ_CHECK(again.read(out, error));
-    FUZZ_CHECK(again.channels() == sound.channels());
-    FUZZ_CHECK(again.sampleRate() == sound.sampleRate());
-    if (!Lossless(sound.format()))
+    FUZZ_CHECK(again.Read(out, error));
+    FUZZ_CHECK(again.Channels() == sound.Channels());
+    FUZZ_CHECK(again.SampleRate() == sound.SampleRate());
+    if (!Lossless(sound.Format()))
         return;
-    FUZZ_CHECK(again.frames() == sound.frames());
-    if (sound.sampleCount() > 0)
-        FUZZ_CHECK(memcmp(again.samples(), sound.samples(), sound.sampleCount() * sizeof(int16_t)) == 0);
-    const ExactSamples before = ReadExactly(in, sound.format());
-    const ExactSamples after = ReadExactly(out, sound.format());
+    FUZZ_CHECK(again.Frames() == sound.Frames());
+    if (sound.SampleCount() > 0)
+        FUZZ_CHECK(memcmp(again.Samples(), sound.Samples(), sound.SampleCount() * sizeof(int16_t)) == 0);
+    const ExactSamples before = ReadExactly(in, sound.Format());
+    const ExactSamples after = ReadExactly(out, sound.Format());
     FUZZ_CHECK(before.read && after.read);
     FUZZ_CHECK(before.ints == after.ints);
     FUZZ_CHECK(SameReals(before.reals, after.reals));
@@ -166,12 +166,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SoundFile sound;
     std::string error;
-    if (!sound.read(in, error)) {
+    if (!sound.Read(in, error)) {
         FUZZ_CHECK(!error.empty());
         return 0;
     }
-    FUZZ_CHECK(sound.channels() == 1 || sound.channels() == 2);
-    FUZZ_CHECK(sound.frames() >= 0 && sound.sampleRate() > 0);
+    FUZZ_CHECK(sound.Channels() == 1 || sound.Channels() == 2);
+    FUZZ_CHECK(sound.Frames() >= 0 && sound.SampleRate() > 0);
     CheckWrittenBack(sound, in, out);
     FUZZ_CHECK(FileBytes(in) == std::vector<uint8_t>(data + 1, data + size));
     return 0;

@@ -267,34 +267,34 @@ TEST(SoundFile, ChangedFloatSamplesReadBackAsTheProcesssSixteenBitValues)
     info.channels = 2;
     info.samplerate = 44100;
     const std::vector<float> values = {0.123456789f, -0.5f, 0.25f, 0.7f, -0.3f, 0.001f};
-    SNDFILE* file = sf_open(folder.path("in.wav").c_str(), SFM_WRITE, &info);
+    SNDFILE* file = sf_open(folder.Path("in.wav").c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr);
     sf_writef_float(file, values.data(), static_cast<sf_count_t>(values.size() / 2));
     sf_close(file);
 
     SoundFile sound;
     std::string error;
-    ASSERT_TRUE(sound.read(folder.path("in.wav"), error)) << error;
-    const std::vector<int16_t> asRead(sound.samples(), sound.samples() + sound.sampleCount());
+    ASSERT_TRUE(sound.Read(folder.Path("in.wav"), error)) << error;
+    const std::vector<int16_t> asRead(sound.Samples(), sound.Samples() + sound.SampleCount());
     const struct {
         size_t index;
         int16_t value;
     } changes[] = {{0, 1000}, {2, -32768}, {4, 32767}};  // the left channel of frames 0 to 2
     for (const auto& change : changes)
-        sound.samples()[change.index] = change.value;
+        sound.Samples()[change.index] = change.value;
     WriteRequest request;
     request.touched = TouchedRegion{0, 2, 0};
-    ASSERT_TRUE(sound.write(folder.path("out.wav"), request, error)) << error;
+    ASSERT_TRUE(sound.Write(folder.Path("out.wav"), request, error)) << error;
 
     SoundFile back;
-    ASSERT_TRUE(back.read(folder.path("out.wav"), error)) << error;
+    ASSERT_TRUE(back.Read(folder.Path("out.wav"), error)) << error;
     std::vector<int16_t> expected = asRead;
     for (const auto& change : changes)
         expected[change.index] = change.value;
-    EXPECT_EQ(std::vector<int16_t>(back.samples(), back.samples() + back.sampleCount()), expected);
+    EXPECT_EQ(std::vector<int16_t>(back.Samples(), back.Samples() + back.SampleCount()), expected);
 
     SF_INFO outInfo{};
-    file = sf_open(folder.path("out.wav").c_str(), SFM_READ, &outInfo);
+    file = sf_open(folder.Path("out.wav").c_str(), SFM_READ, &outInfo);
     ASSERT_NE(file, nullptr);
     std::vector<float> floats(values.size());
     sf_readf_float(file, floats.data(), static_cast<sf_count_t>(floats.size() / 2));
