@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ima_adpcm_wav.h"
 
@@ -353,6 +354,23 @@ bool SoundFile::WriteSamples(SNDFILE* file, const WriteRequest& request) const
 }
 
 bool SoundFile::Write(const std::string& path, const WriteRequest& request, std::string& error) const
+{
+    struct stat status;
+    const bool existed = stat(path.c_str(), &status) == 0;
+    bool written = WriteWhole(path, request, error);
+    if (written && stat(path.c_str(), &status) == 0 && status.st_size == 0) {
+        // No reader takes an empty file for a sound: a format that writes its header with the
+        // first frames (FLAC) leaves nothing at all for a sound without frames.
+        error = path + ": a sound without frames cannot be written in this format";
+        written = false;
+    }
+    // libsndfile creates the file before it finds that it cannot write the format.
+    if (!written && !existed)
+        unlink(path.c_str());
+    return written;
+}
+
+bool SoundFile::WriteWhole(const std::string& path, const WriteRequest& request, std::string& error) const
 {
     ImaWavLayout layout;
     const bool asRead = request.format == 0 || request.format == format_;
