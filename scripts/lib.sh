@@ -10,9 +10,11 @@ ODL_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick
     help2man man-db dpkg-dev file
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
+# shellcheck source=scripts/formatting.sh
+source "$(dirname "${BASH_SOURCE[0]}")/formatting.sh"
 # shellcheck source=scripts/windows_bindings.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows_bindings.sh"
 
