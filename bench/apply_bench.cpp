@@ -83,7 +83,10 @@ void RunOnStereoSelection(benchmark::State& state, Convolver convolve)
     OdHostSound_Destroy(sound);
 }
 
-void BM_ConvolveFft(benchmark::State& state) { RunOnStereoSelection(state, ConvolveFft); }
+void BM_ConvolveFft(benchmark::State& state)
+{
+    RunOnStereoSelection(state, ConvolveFft);
+}
 BENCHMARK(BM_ConvolveFft)
     ->ArgNames({"taps", "fft"})
     ->Args({2000, OD_SIG_FFT_FFTW})
@@ -92,7 +95,10 @@ BENCHMARK(BM_ConvolveFft)
     ->Args({500, OD_SIG_FFT_OWN})
     ->Unit(benchmark::kMillisecond);
 
-void BM_ConvolveDirect(benchmark::State& state) { RunOnStereoSelection(state, ConvolveDirect); }
+void BM_ConvolveDirect(benchmark::State& state)
+{
+    RunOnStereoSelection(state, ConvolveDirect);
+}
 BENCHMARK(BM_ConvolveDirect)->ArgNames({"taps", "fft"})->Args({127, 0})->Unit(benchmark::kMillisecond);
 
 int32_t ODLAPI Multiply(int32_t first, double* spectrum, int32_t n, void* user)

@@ -91,8 +91,9 @@ int main(int argc, char** argv)
     if (argc == 3 && strcmp(argv[1], "--taps") == 0)
         return PrintTaps(argv[2]);
     for (const BenchCase& c : kCases)
-        benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { RunDesign(state, c); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) {
+            RunDesign(state, c);
+        })->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

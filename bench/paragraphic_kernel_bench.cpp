@@ -46,7 +46,8 @@ std::vector<int16_t> StereoNoise()
     std::mt19937 random(1);
     std::uniform_int_distribution<int> sample(-12000, 12000);
     std::vector<int16_t> block(2 * kFrames);
-    for (int16_t& s : block) s = static_cast<int16_t>(sample(random));
+    for (int16_t& s : block)
+        s = static_cast<int16_t>(sample(random));
     return block;
 }
 

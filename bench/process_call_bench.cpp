@@ -34,7 +34,8 @@ std::vector<int16_t> Noise(size_t count)
     std::mt19937 generator(1);
     std::uniform_int_distribution<int32_t> value(-12000, 12000);
     std::vector<int16_t> samples(count);
-    for (int16_t& s : samples) s = static_cast<int16_t>(value(generator));
+    for (int16_t& s : samples)
+        s = static_cast<int16_t>(value(generator));
     return samples;
 }
 

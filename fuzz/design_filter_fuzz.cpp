@@ -25,8 +25,8 @@ void FillBands(FuzzedDataProvider& input, FilterDesignSpec& spec, float sampleRa
     for (int32_t set = 0; set < EQ_BAND_SETS; ++set) {
         for (int32_t b = 0; b < EQ_BANDS_PER_SET; ++b) {
             EqBand& band = spec.bands[set][b];
-            band.frequency = input.ConsumeBool() ? 31.25f * static_cast<float>(1 << b)
-                                                 : MostlyIn<float>(input, 0.0f, sampleRate);
+            band.frequency =
+                input.ConsumeBool() ? 31.25f * static_cast<float>(1 << b) : MostlyIn<float>(input, 0.0f, sampleRate);
             band.enabled = input.ConsumeIntegral<uint8_t>() % 4 != 0;
             // Validation passes over disabled bands, yet the curve reads the gain of every one
             // of its first active bands: a disabled band keeps a gain in range, as the Graphic
@@ -59,7 +59,7 @@ FilterDesignSpec Request(FuzzedDataProvider& input, float sampleRate)
         spec.passRippleDb = MostlyIn<double>(input, 0.2, 0.6);
         static const int32_t kDivisors[] = {15, 4, 1};
         spec.accuracy = input.ConsumeIntegralInRange<int>(0, 7) ? input.PickValueInArray(kDivisors)
-                                                                 : input.ConsumeIntegral<int32_t>();
+                                                                : input.ConsumeIntegral<int32_t>();
     }
     spec.totalGainDb = MostlyIn<double>(input, -70.0, 30.0);
     return spec;
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                                       : AnyWordValue<float>(input);
     const SignalFormat format{mono, sampleRate};
     const int32_t cancelAt = input.ConsumeBool() ? 0 : input.ConsumeIntegralInRange<int32_t>(1, 60);
-    const uint64_t failHeapAt = input.ConsumeIntegralInRange<int>(0, 3) ? 0 : input.ConsumeIntegralInRange<uint64_t>(1, 12);
+    const uint64_t failHeapAt =
+        input.ConsumeIntegralInRange<int>(0, 3) ? 0 : input.ConsumeIntegralInRange<uint64_t>(1, 12);
     FilterDesignSpec spec = Request(input, format.sampleRate);
 
     ResetHostScripts();

@@ -16,10 +16,14 @@ Real AnyWordValue(FuzzedDataProvider& input)
 {
     const uint32_t word = input.ConsumeIntegral<uint32_t>();
     switch (input.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: return static_cast<Real>(word);
-    case 1: return static_cast<Real>(static_cast<int32_t>(word));
-    case 2: return static_cast<Real>(word * 0.1);
-    default: return static_cast<Real>(static_cast<int32_t>(word) * 0.1);
+    case 0:
+        return static_cast<Real>(word);
+    case 1:
+        return static_cast<Real>(static_cast<int32_t>(word));
+    case 2:
+        return static_cast<Real>(word * 0.1);
+    default:
+        return static_cast<Real>(static_cast<int32_t>(word) * 0.1);
     }
 }
 

@@ -118,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t undoAnswer = input.ConsumeIntegralInRange<int32_t>(0, 2);
     const int32_t streamBlock = input.ConsumeBool() ? 0 : input.ConsumeIntegralInRange<int32_t>(1, 5000);
     const bool cacheOff = input.ConsumeBool();
-    const uint64_t failHeapAt = input.ConsumeIntegralInRange<int>(0, 7) ? 0 : input.ConsumeIntegralInRange<uint64_t>(1, 40);
+    const uint64_t failHeapAt =
+        input.ConsumeIntegralInRange<int>(0, 7) ? 0 : input.ConsumeIntegralInRange<uint64_t>(1, 40);
 
     ResetHost();
     ChooseSettings(input, process);

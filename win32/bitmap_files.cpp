@@ -15,8 +15,14 @@ namespace {
 const size_t kFileHeaderSize = 14;
 const size_t kInfoHeaderSize = 40;
 
-uint32_t Read32(const unsigned char* at) { return at[0] | (at[1] << 8) | (at[2] << 16) | (uint32_t(at[3]) << 24); }
-uint16_t Read16(const unsigned char* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+uint32_t Read32(const unsigned char* at)
+{
+    return at[0] | (at[1] << 8) | (at[2] << 16) | (uint32_t(at[3]) << 24);
+}
+uint16_t Read16(const unsigned char* at)
+{
+    return static_cast<uint16_t>(at[0] | (at[1] << 8));
+}
 
 struct DibLayout {
     int32_t width = 0;
@@ -49,7 +55,10 @@ bool ReadLayout(const unsigned char* info, size_t size, const unsigned char* bit
     return knownDepth && layout.width > 0 && layout.height != 0 && layout.paletteSize <= 256;
 }
 
-size_t RowBytes(const DibLayout& layout) { return ((size_t(layout.width) * layout.bitsPerPixel + 31) / 32) * 4; }
+size_t RowBytes(const DibLayout& layout)
+{
+    return ((size_t(layout.width) * layout.bitsPerPixel + 31) / 32) * 4;
+}
 
 uint32_t PaletteColor(const DibLayout& layout, uint32_t index)
 {
@@ -96,8 +105,7 @@ HBITMAP BitmapFromLayout(const DibLayout& layout, const unsigned char* end)
 HBITMAP Scaled(HBITMAP original, int width, int height)
 {
     Bitmap* source = FindGdi<Bitmap>(original, GdiKind::Bitmap);
-    if (!source || width <= 0 || height <= 0 ||
-        (width == source->surface.width && height == source->surface.height))
+    if (!source || width <= 0 || height <= 0 || (width == source->surface.width && height == source->surface.height))
         return original;
     auto* bitmap = new Bitmap;
     bitmap->surface.Resize(width, height);
@@ -135,7 +143,8 @@ HBITMAP DecodeBitmap(const unsigned char* bytes, size_t size)
     bool isFile = size >= kFileHeaderSize && bytes[0] == 'B' && bytes[1] == 'M';
     if (isFile) {
         uint32_t bitsOffset = Read32(bytes + 10);
-        if (bitsOffset >= size || !ReadLayout(bytes + kFileHeaderSize, size - kFileHeaderSize, bytes + bitsOffset, layout))
+        if (bitsOffset >= size ||
+            !ReadLayout(bytes + kFileHeaderSize, size - kFileHeaderSize, bytes + bitsOffset, layout))
             return nullptr;
     } else if (!ReadLayout(bytes, size, nullptr, layout)) {
         return nullptr;

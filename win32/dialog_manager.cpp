@@ -70,7 +70,8 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         return data ? reinterpret_cast<LRESULT>(data->font) : 0;
     case WM_ERASEBKGND: {
         HDC dc = reinterpret_cast<HDC>(wParam);
-        auto brush = reinterpret_cast<HBRUSH>(SendMessageA(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
+        auto brush =
+            reinterpret_cast<HBRUSH>(SendMessageA(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
         RECT client;
         GetClientRect(dialog, &client);
         FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
@@ -115,8 +116,8 @@ bool CreateControls(HWND dialog, const HeadlessDialogResource& resource, HINSTAN
         if (!item) {
             if (resource.style & DS_NOFAILCREATE)
                 continue;
-            std::fprintf(stderr, "headless: dialog %u: control %d of class \"%s\" cannot be created\n",
-                         resource.id, control.id, control.className ? control.className : "?");
+            std::fprintf(stderr, "headless: dialog %u: control %d of class \"%s\" cannot be created\n", resource.id,
+                         control.id, control.className ? control.className : "?");
             return false;
         }
         if (font)
@@ -296,8 +297,9 @@ UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
     long long value = std::strtoll(start, &end, 10);
     while (end && *end == ' ')
         ++end;
-    bool ok = end != start && end && *end == '\0' && (isSigned ? value >= INT32_MIN && value <= INT32_MAX
-                                                              : value >= 0 && value <= UINT32_MAX && *start != '-');
+    bool ok =
+        end != start && end && *end == '\0' &&
+        (isSigned ? value >= INT32_MIN && value <= INT32_MAX : value >= 0 && value <= UINT32_MAX && *start != '-');
     if (translated)
         *translated = ok;
     return ok ? static_cast<UINT>(value) : 0;

@@ -156,7 +156,7 @@ bool ParseDialogTemplate(LPCDLGTEMPLATEA dialogTemplate, ParsedDialogTemplate& p
     if (header.style & DS_SETFONT) {
         header.pointSize = reader.Word();
         if (extended) {
-            reader.Word();  // weight
+            reader.Word();   // weight
             reader.Skip(2);  // italic, character set
         }
         parsed.faceName = reader.WideString();

@@ -55,7 +55,10 @@ bool SourcePixel(DWORD rop, uint32_t source, uint32_t& pixel)
     return false;
 }
 
-bool UsesSource(DWORD rop) { return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT; }
+bool UsesSource(DWORD rop)
+{
+    return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT;
+}
 
 RECT Clip(RECT rect, const Surface& surface)
 {

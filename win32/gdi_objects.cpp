@@ -311,8 +311,8 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color)
 }
 
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                         DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
+                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                         DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
 {
     auto* font = new Font;
     font->height = height;
@@ -321,9 +321,15 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
     return static_cast<HFONT>(AdoptGdiObject(font));
 }
 
-void HeadlessGdiFailRequest(uint64_t k) { Registry().plan.FailAt(k); }
+void HeadlessGdiFailRequest(uint64_t k)
+{
+    Registry().plan.FailAt(k);
+}
 
-uint64_t HeadlessGdiRequests(void) { return Registry().plan.Requests(); }
+uint64_t HeadlessGdiRequests(void)
+{
+    return Registry().plan.Requests();
+}
 
 uint64_t HeadlessGdiLiveObjects(void)
 {

@@ -70,7 +70,10 @@ Object* FindGdi(HGDIOBJ handle, GdiKind kind)
     GdiObject* object = FindGdiObject(handle);
     return object && object->kind == kind ? static_cast<Object*>(object) : nullptr;
 }
-inline DeviceContext* FindDc(HDC dc) { return FindGdi<DeviceContext>(dc, GdiKind::DeviceContext); }
+inline DeviceContext* FindDc(HDC dc)
+{
+    return FindGdi<DeviceContext>(dc, GdiKind::DeviceContext);
+}
 
 // Adds a new object to the registry and answers its handle.
 HGDIOBJ AdoptGdiObject(GdiObject* object);

@@ -15,9 +15,15 @@ thread_local DWORD lastError = 0;
 
 extern "C" {
 
-DWORD WINAPI GetLastError(void) { return lastError; }
+DWORD WINAPI GetLastError(void)
+{
+    return lastError;
+}
 
-void WINAPI SetLastError(DWORD error) { lastError = error; }
+void WINAPI SetLastError(DWORD error)
+{
+    lastError = error;
+}
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
@@ -48,9 +54,15 @@ int WINAPI MulDiv(int number, int numerator, int denominator)
     return static_cast<int>(result);
 }
 
-int WINAPI lstrlenA(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+int WINAPI lstrlenA(LPCSTR text)
+{
+    return text ? static_cast<int>(std::strlen(text)) : 0;
+}
 
-LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source) { return std::strcpy(destination, source); }
+LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source)
+{
+    return std::strcpy(destination, source);
+}
 
 LPSTR WINAPI lstrcpynA(LPSTR destination, LPCSTR source, int capacity)
 {
@@ -63,7 +75,10 @@ LPSTR WINAPI lstrcpynA(LPSTR destination, LPCSTR source, int capacity)
     return destination;
 }
 
-LPSTR WINAPI lstrcatA(LPSTR destination, LPCSTR source) { return std::strcat(destination, source); }
+LPSTR WINAPI lstrcatA(LPSTR destination, LPCSTR source)
+{
+    return std::strcat(destination, source);
+}
 
 int WINAPI lstrcmpA(LPCSTR first, LPCSTR second)
 {

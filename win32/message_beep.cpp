@@ -17,6 +17,9 @@ BOOL WINAPI MessageBeep(UINT type)
     return TRUE;
 }
 
-uint64_t HeadlessBeepCount(void) { return beeps; }
+uint64_t HeadlessBeepCount(void)
+{
+    return beeps;
+}
 
 }  // extern "C"

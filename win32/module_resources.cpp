@@ -20,7 +20,10 @@ std::map<HINSTANCE, const HeadlessResourceTable*>& Bindings()
     return *bindings;
 }
 
-HINSTANCE ProgramHandle() { return static_cast<HINSTANCE>(dlopen(nullptr, RTLD_LAZY)); }
+HINSTANCE ProgramHandle()
+{
+    return static_cast<HINSTANCE>(dlopen(nullptr, RTLD_LAZY));
+}
 
 // Integer ids, and names of the form "#123", as Windows accepts them.
 bool ResourceId(LPCSTR name, uint32_t& id)
@@ -129,6 +132,9 @@ void HeadlessBindResources(HINSTANCE module, const HeadlessResourceTable* table)
         Bindings().erase(module);
 }
 
-const HeadlessResourceTable* HeadlessFindResources(HINSTANCE module) { return ResourceTableOf(module); }
+const HeadlessResourceTable* HeadlessFindResources(HINSTANCE module)
+{
+    return ResourceTableOf(module);
+}
 
 }  // extern "C"

@@ -10,7 +10,10 @@ using namespace headless;
 
 namespace {
 
-RECT ClientRect(const Window& window) { return RECT{0, 0, window.ClientWidth(), window.ClientHeight()}; }
+RECT ClientRect(const Window& window)
+{
+    return RECT{0, 0, window.ClientWidth(), window.ClientHeight()};
+}
 
 void Validate(Window& window)
 {
@@ -122,7 +125,10 @@ HDC WINAPI GetDC(HWND handle)
     return window ? CreateWindowDc(window) : nullptr;
 }
 
-int WINAPI ReleaseDC(HWND handle, HDC dc) { return DeleteDC(dc) ? 1 : 0; }
+int WINAPI ReleaseDC(HWND handle, HDC dc)
+{
+    return DeleteDC(dc) ? 1 : 0;
+}
 
 void HeadlessUpdateWindowTree(HWND handle)
 {

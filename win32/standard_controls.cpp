@@ -108,7 +108,10 @@ int AddItem(Window& window, ComboData& data, const char* text)
     return index;
 }
 
-bool IsDropDownList(const Window& window) { return (window.style & 3) == CBS_DROPDOWNLIST; }
+bool IsDropDownList(const Window& window)
+{
+    return (window.style & 3) == CBS_DROPDOWNLIST;
+}
 
 LRESULT ComboText(Window& window, ComboData& data, UINT message, WPARAM wParam, LPARAM lParam)
 {

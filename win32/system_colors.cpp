@@ -39,13 +39,19 @@ const COLORREF kSystemColors[COLOR_MENUBAR + 1] = {
     RGB(192, 192, 192),  // COLOR_MENUBAR
 };
 
-bool IsSystemColor(int index) { return index >= 0 && index <= COLOR_MENUBAR; }
+bool IsSystemColor(int index)
+{
+    return index >= 0 && index <= COLOR_MENUBAR;
+}
 
 }  // namespace
 
 extern "C" {
 
-DWORD WINAPI GetSysColor(int index) { return IsSystemColor(index) ? kSystemColors[index] : 0; }
+DWORD WINAPI GetSysColor(int index)
+{
+    return IsSystemColor(index) ? kSystemColors[index] : 0;
+}
 
 HBRUSH WINAPI GetSysColorBrush(int index)
 {

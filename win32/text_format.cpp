@@ -50,7 +50,8 @@ std::string Number(const Conversion& conversion, const std::string& prefix, std:
 
 std::string Padded(const Conversion& conversion, std::string text)
 {
-    size_t padding = conversion.width > 0 && text.size() < size_t(conversion.width) ? size_t(conversion.width) - text.size() : 0;
+    size_t padding =
+        conversion.width > 0 && text.size() < size_t(conversion.width) ? size_t(conversion.width) - text.size() : 0;
     return conversion.leftAlign ? text + std::string(padding, ' ') : std::string(padding, ' ') + text;
 }
 

@@ -103,9 +103,9 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    WNDCLASSA plain{windowClass->style,         windowClass->lpfnWndProc, windowClass->cbClsExtra,
-                    windowClass->cbWndExtra,    windowClass->hInstance,   windowClass->hIcon,
-                    windowClass->hCursor,       windowClass->hbrBackground, windowClass->lpszMenuName,
+    WNDCLASSA plain{windowClass->style,        windowClass->lpfnWndProc,   windowClass->cbClsExtra,
+                    windowClass->cbWndExtra,   windowClass->hInstance,     windowClass->hIcon,
+                    windowClass->hCursor,      windowClass->hbrBackground, windowClass->lpszMenuName,
                     windowClass->lpszClassName};
     return RegisterClassA(&plain);
 }

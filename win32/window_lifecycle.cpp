@@ -101,8 +101,8 @@ using namespace headless;
 
 extern "C" {
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     auto windowClass = FindClass(className);
     if (!windowClass) {
@@ -138,8 +138,18 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     SiblingsOf(*window).push_back(window);
 
     HWND handle = window->Handle();
-    CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
-                         windowName, IS_INTRESOURCE(className) ? nullptr : className, exStyle};
+    CREATESTRUCTA create{param,
+                         instance,
+                         menu,
+                         parent,
+                         height,
+                         width,
+                         y,
+                         x,
+                         static_cast<LONG>(style),
+                         windowName,
+                         IS_INTRESOURCE(className) ? nullptr : className,
+                         exStyle};
     if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
         DestroyWindow(handle);
         return nullptr;
@@ -175,7 +185,10 @@ BOOL WINAPI DestroyWindow(HWND window)
     return TRUE;
 }
 
-BOOL WINAPI IsWindow(HWND window) { return FindWindowQuietly(window) != nullptr; }
+BOOL WINAPI IsWindow(HWND window)
+{
+    return FindWindowQuietly(window) != nullptr;
+}
 
 BOOL WINAPI IsChild(HWND parent, HWND window)
 {
@@ -217,8 +230,14 @@ HWND WINAPI GetWindow(HWND window, UINT relation)
     return nullptr;
 }
 
-HMENU WINAPI GetMenu(HWND window) { return nullptr; }
+HMENU WINAPI GetMenu(HWND window)
+{
+    return nullptr;
+}
 
-uint64_t HeadlessLiveWindows(void) { return Registry().live.size(); }
+uint64_t HeadlessLiveWindows(void)
+{
+    return Registry().live.size();
+}
 
 }  // extern "C"

@@ -269,7 +269,10 @@ HWND WINAPI SetFocus(HWND window)
     return previous;
 }
 
-HWND WINAPI GetFocus(void) { return FindWindowQuietly(focusWindow) ? focusWindow : nullptr; }
+HWND WINAPI GetFocus(void)
+{
+    return FindWindowQuietly(focusWindow) ? focusWindow : nullptr;
+}
 
 // Without an event loop the capture is only a mark that a control's mouse handling reads back.
 HWND WINAPI SetCapture(HWND window)
@@ -285,6 +288,9 @@ BOOL WINAPI ReleaseCapture(void)
     return TRUE;
 }
 
-HWND WINAPI GetCapture(void) { return FindWindowQuietly(captureWindow) ? captureWindow : nullptr; }
+HWND WINAPI GetCapture(void)
+{
+    return FindWindowQuietly(captureWindow) ? captureWindow : nullptr;
+}
 
 }  // extern "C"

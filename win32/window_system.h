@@ -34,9 +34,9 @@ struct Window {
     std::string text;
     DWORD style = 0;
     DWORD exStyle = 0;
-    Window* parent = nullptr;  // the parent of a child window, the owner of a pop-up
+    Window* parent = nullptr;       // the parent of a child window, the owner of a pop-up
     std::vector<Window*> children;  // creation order, which is the tab order of a dialog
-    RECT rect{};  // in the parent's client coordinates (screen coordinates for top-level windows)
+    RECT rect{};                    // in the parent's client coordinates (screen coordinates for top-level windows)
     LONG_PTR id = 0;
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;

@@ -40,8 +40,7 @@ const char* ReadDigits(const char* p, uint64_t& magnitude, int& digits)
 // A group is the separator and exactly three digits, with no fourth digit after them.
 bool IsGroupAt(const char* p, char separator)
 {
-    return separator != 0 && p[0] == separator && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) &&
-           !IsDigit(p[4]);
+    return separator != 0 && p[0] == separator && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) && !IsDigit(p[4]);
 }
 
 // The number's digits: one run, or a lead of one to three digits followed by groups.
@@ -125,8 +124,8 @@ int32_t ODLAPI myatoi(const char* text, int32_t* value)
     const uint64_t limit = number.negative ? 2147483648ull : 2147483647ull;
     if (number.magnitude > limit)
         return ODL_NUMBER_OUT_OF_RANGE;
-    const int64_t signedValue = number.negative ? -static_cast<int64_t>(number.magnitude)
-                                                : static_cast<int64_t>(number.magnitude);
+    const int64_t signedValue =
+        number.negative ? -static_cast<int64_t>(number.magnitude) : static_cast<int64_t>(number.magnitude);
     *value = static_cast<int32_t>(signedValue);
     return 0;
 }

@@ -8,8 +8,8 @@
 
 // The kernel's own failure codes. All negative and apart from the plug-in's own status codes
 // (-1, -2, -20, -21), so that a code passed on by a process still names its origin.
-#define ODL_UNDO_CANCELLED (-30)       // the progress callback asked to stop
-#define ODL_UNDO_BAD_RANGE (-31)       // the samples to copy are not all inside the sound
+#define ODL_UNDO_CANCELLED (-30)  // the progress callback asked to stop
+#define ODL_UNDO_BAD_RANGE (-31)  // the samples to copy are not all inside the sound
 #define ODL_UNDO_NO_MEMORY (-32)
 #define ODL_UNDO_NO_SOUND (-33)        // the context belongs to no sound
 #define ODL_STREAM_BAD_ARGUMENT (-40)  // null out-pointers, not 16 bits, not one buffer, too many frames
@@ -28,9 +28,9 @@
 #define ODL_STREAM_MODE_READ_WRITE 2
 
 // OdAudioStream_GetMetric metrics.
-#define ODL_STREAM_METRIC_FRAMES 0    // frames in the sound
+#define ODL_STREAM_METRIC_FRAMES 0  // frames in the sound
 #define ODL_STREAM_METRIC_CHANNELS 1
-#define ODL_STREAM_METRIC_BLOCK 2     // the largest read or write, in frames
+#define ODL_STREAM_METRIC_BLOCK 2  // the largest read or write, in frames
 #define ODL_STREAM_METRIC_POSITION 3
 
 #define ODL_DEFAULT_STREAM_BLOCK_FRAMES 4096
@@ -55,7 +55,7 @@ typedef struct OdSampleCall {
 // One AddUndoOperation call.
 typedef struct OdUndoCall {
     EditContext* context;
-    int32_t operation;      // the request's fields as they were passed
+    int32_t operation;  // the request's fields as they were passed
     int32_t first;
     int32_t count;
     int32_t firstArgument;  // the third argument
@@ -70,7 +70,7 @@ typedef struct OdUndoEntry {
     int32_t first;       // index of the first copied sample (frame x channels + channel)
     int32_t count;       // samples copied
     const int16_t* samples;
-    const char* text;    // set by OdSetUndoText, "" until then
+    const char* text;  // set by OdSetUndoText, "" until then
 } OdUndoEntry;
 
 enum OdMessageKind { ODL_MESSAGE_BOX = 0, ODL_MESSAGE_LOW_MEMORY = 1 };
@@ -115,8 +115,8 @@ ODLKRN_API int32_t OdScript_MessageAt(int32_t index, OdMessage* message);
 ODLKRN_API int32_t OdScript_SetLocale(char decimalSeparator, char groupSeparator);
 
 // Undo answers and failures.
-ODLKRN_API void OdScript_SetCheckUndoAnswer(int32_t answer);       // default 0: record undo
-ODLKRN_API void OdScript_SetHandleUndoErrorAnswer(int32_t answer); // default 0: go on
+ODLKRN_API void OdScript_SetCheckUndoAnswer(int32_t answer);        // default 0: record undo
+ODLKRN_API void OdScript_SetHandleUndoErrorAnswer(int32_t answer);  // default 0: go on
 // Every copying AddUndoOperation fails with `code` (negative) before copying; 0 ends it.
 ODLKRN_API void OdScript_FailUndoCopy(int32_t code);
 // Samples copied between two progress reports (default ODL_DEFAULT_UNDO_CHUNK_SAMPLES).
@@ -143,8 +143,7 @@ ODLKRN_API int32_t OdScript_RestoreUndo(int32_t index);
 ODLKRN_API int32_t OdScript_SampleCallCount(int32_t kind);
 ODLKRN_API int32_t OdScript_SampleCallAt(int32_t index, OdSampleCall* call);
 // Logged calls of `kind` on this context, frame and channel (mode ignored).
-ODLKRN_API int32_t OdScript_SampleCallsAt(int32_t kind, const EditContext* context, int32_t frame,
-                                          int32_t channel);
+ODLKRN_API int32_t OdScript_SampleCallsAt(int32_t kind, const EditContext* context, int32_t frame, int32_t channel);
 
 // Audio streams. The block size applies to streams opened afterwards (at least 1).
 ODLKRN_API void OdScript_SetStreamBlockFrames(int32_t frames);

@@ -20,7 +20,8 @@ bool IsCopyRequest(const UndoRequest& request)
 
 bool InsideSound(const OdHostSound& sound, int32_t first, int32_t count)
 {
-    return first >= 0 && count >= 0 && static_cast<int64_t>(first) + count <= static_cast<int64_t>(sound.samples.Size());
+    return first >= 0 && count >= 0 &&
+           static_cast<int64_t>(first) + count <= static_cast<int64_t>(sound.samples.Size());
 }
 
 int32_t ChunkCount(int32_t count, int32_t chunk)
@@ -207,8 +208,8 @@ int32_t OdScript_UndoEntryAt(int32_t index, OdUndoEntry* entry)
     if (index < 0 || index >= OdScript_UndoEntryCount() || entry == nullptr)
         return -1;
     const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
-    *entry = OdUndoEntry{record.sound, record.first, static_cast<int32_t>(record.samples.size()),
-                         record.samples.data(), record.text.c_str()};
+    *entry = OdUndoEntry{record.sound, record.first, static_cast<int32_t>(record.samples.size()), record.samples.data(),
+                         record.text.c_str()};
     return 0;
 }
 

@@ -77,8 +77,10 @@ PeakingDesign DesignPeakAt(double rho, double s, double gain)
     double lo = 0.0, hi = 1.0;
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (psi(mid) < 0.0) lo = mid;
-        else hi = mid;
+        if (psi(mid) < 0.0)
+            lo = mid;
+        else
+            hi = mid;
     }
     const double tau = 0.5 * (lo + hi);
     PeakingDesign design;
@@ -98,7 +100,7 @@ struct HalfGainQuadratic {
 
 HalfGainQuadratic HalfGainCondition(const PeakingDesign& design, double gain)
 {
-    const double dc = 1.0 - design.a1 + design.a2;  // D(1)
+    const double dc = 1.0 - design.a1 + design.a2;       // D(1)
     const double nyquist = 1.0 + design.a1 + design.a2;  // D(-1)
     const double top = nyquist + 2.0 * design.k;
     HalfGainQuadratic f;
@@ -115,8 +117,10 @@ double RootBetween(const HalfGainQuadratic& f, double lo, double hi)
     const bool lowNegative = f.At(lo) < 0.0;
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if ((f.At(mid) < 0.0) == lowNegative) lo = mid;
-        else hi = mid;
+        if ((f.At(mid) < 0.0) == lowNegative)
+            lo = mid;
+        else
+            hi = mid;
     }
     return 0.5 * (lo + hi);
 }
@@ -133,7 +137,8 @@ double WidthOctaves(const PeakingDesign& design, double s, double gain)
     const HalfGainQuadratic f = HalfGainCondition(design, gain);
     const double atHalfRate = f.At(1.0);
     const bool upperExists = (atHalfRate < 0.0) == (f.c < 0.0) || atHalfRate == 0.0;
-    if (!upperExists) return -1.0;
+    if (!upperExists)
+        return -1.0;
     const double lower = RootBetween(f, 0.0, s);
     const double upper = RootBetween(f, s, 1.0);
     return log2(FrequencyOfV(upper) / FrequencyOfV(lower));
@@ -151,8 +156,10 @@ PeakingDesign DesignPeakingBand(double frequency, double gain, double octaves)
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
         const double width = WidthOctaves(DesignPeakAt(exp(mid), s, gain), s, gain);
-        if (width < 0.0 || width > octaves) hi = mid;
-        else lo = mid;
+        if (width < 0.0 || width > octaves)
+            hi = mid;
+        else
+            lo = mid;
     }
     return DesignPeakAt(exp(lo), s, gain);
 }
@@ -162,10 +169,12 @@ PeakingDesign DesignPeakingBand(double frequency, double gain, double octaves)
 extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindBandPassCoeffs(BandCoefficients* out, const SectionDesignParams* params)
 {
     section_support::SetPassThrough(out);
-    if (!section_support::IsDesignable(*params)) return 1;
+    if (!section_support::IsDesignable(*params))
+        return 1;
     const double gain = pow(10.0, section_support::LimitedGainDb(params->gainDb) / 20.0);
     const PeakingDesign design = DesignPeakingBand(params->normalisedFrequency, gain, 1.0 / params->shape);
-    if (!section_support::IsStableFeedback(design.a1, design.a2) || !isfinite(design.k)) return 1;
+    if (!section_support::IsStableFeedback(design.a1, design.a2) || !isfinite(design.k))
+        return 1;
     const double b0 = design.rho * (2.0 - design.rho);  // 1 - a2, without the cancellation
     out->a1 = design.a1;
     out->a2 = design.a2;

@@ -32,25 +32,40 @@ int32_t ChosenFftBackend()
     return gScriptedBackend == OD_SIG_FFT_DEFAULT ? BackendFromEnvironment() : gScriptedBackend;
 }
 
-void CountFftHandlePrepared() { ++gLiveHandles; }
-void CountFftHandleReleased() { --gLiveHandles; }
+void CountFftHandlePrepared()
+{
+    ++gLiveHandles;
+}
+void CountFftHandleReleased()
+{
+    --gLiveHandles;
+}
 
 extern "C" {
 
 int32_t ODLAPI OdSigScript_SetFftBackend(int32_t backend)
 {
-    const bool known = backend == OD_SIG_FFT_DEFAULT || backend == OD_SIG_FFT_OWN ||
-                       (backend == OD_SIG_FFT_FFTW && kHasFftw);
+    const bool known =
+        backend == OD_SIG_FFT_DEFAULT || backend == OD_SIG_FFT_OWN || (backend == OD_SIG_FFT_FFTW && kHasFftw);
     if (!known)
         return -1;
     gScriptedBackend = backend;
     return 0;
 }
 
-int32_t ODLAPI OdSigScript_FftBackend(void) { return ChosenFftBackend(); }
+int32_t ODLAPI OdSigScript_FftBackend(void)
+{
+    return ChosenFftBackend();
+}
 
-int32_t ODLAPI OdSigScript_HasFftw(void) { return kHasFftw ? 1 : 0; }
+int32_t ODLAPI OdSigScript_HasFftw(void)
+{
+    return kHasFftw ? 1 : 0;
+}
 
-int32_t ODLAPI OdSigScript_LiveFftHandles(void) { return gLiveHandles; }
+int32_t ODLAPI OdSigScript_LiveFftHandles(void)
+{
+    return gLiveHandles;
+}
 
 }  // extern "C"

@@ -215,12 +215,21 @@ std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t n)
     return transform;
 }
 
-extern "C" int32_t ODLAPI OdSigScript_LastFftwPlanning(void) { return gLastPlanning; }
+extern "C" int32_t ODLAPI OdSigScript_LastFftwPlanning(void)
+{
+    return gLastPlanning;
+}
 
 #else
 
-std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t) { return nullptr; }
+std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t)
+{
+    return nullptr;
+}
 
-extern "C" int32_t ODLAPI OdSigScript_LastFftwPlanning(void) { return OD_SIG_FFTW_NOT_PLANNED; }
+extern "C" int32_t ODLAPI OdSigScript_LastFftwPlanning(void)
+{
+    return OD_SIG_FFTW_NOT_PLANNED;
+}
 
 #endif

@@ -8,14 +8,26 @@
 
 namespace {
 
-inline FftComplex operator+(FftComplex a, FftComplex b) { return {a.re + b.re, a.im + b.im}; }
-inline FftComplex operator-(FftComplex a, FftComplex b) { return {a.re - b.re, a.im - b.im}; }
+inline FftComplex operator+(FftComplex a, FftComplex b)
+{
+    return {a.re + b.re, a.im + b.im};
+}
+inline FftComplex operator-(FftComplex a, FftComplex b)
+{
+    return {a.re - b.re, a.im - b.im};
+}
 inline FftComplex operator*(FftComplex a, FftComplex b)
 {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
-inline FftComplex operator*(double s, FftComplex a) { return {s * a.re, s * a.im}; }
-inline FftComplex Conj(FftComplex a) { return {a.re, -a.im}; }
+inline FftComplex operator*(double s, FftComplex a)
+{
+    return {s * a.re, s * a.im};
+}
+inline FftComplex Conj(FftComplex a)
+{
+    return {a.re, -a.im};
+}
 
 }  // namespace
 

@@ -16,9 +16,15 @@ namespace {
 
 constexpr int32_t kLongestTransform = 1 << 26;
 
-bool IsTransformLength(int32_t n) { return n >= 2 && n <= kLongestTransform && (n & (n - 1)) == 0; }
+bool IsTransformLength(int32_t n)
+{
+    return n >= 2 && n <= kLongestTransform && (n & (n - 1)) == 0;
+}
 
-bool Fits(const OdSigFft* fft, const double* data, int32_t n) { return fft && data && n == fft->n; }
+bool Fits(const OdSigFft* fft, const double* data, int32_t n)
+{
+    return fft && data && n == fft->n;
+}
 
 }  // namespace
 

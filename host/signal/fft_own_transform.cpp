@@ -19,8 +19,14 @@
 
 namespace {
 
-inline __m128d Load(const FftComplex* z) { return _mm_loadu_pd(&z->re); }
-inline void Store(FftComplex* z, __m128d v) { _mm_storeu_pd(&z->re, v); }
+inline __m128d Load(const FftComplex* z)
+{
+    return _mm_loadu_pd(&z->re);
+}
+inline void Store(FftComplex* z, __m128d v)
+{
+    _mm_storeu_pd(&z->re, v);
+}
 
 // w a for a twiddle w, conjugated for the inverse.
 template <bool inverse>

@@ -35,9 +35,9 @@
 
 namespace {
 
-constexpr double kLargestWeight = 64.0;  // |c1|, the weight of the filtered part, stays below this
+constexpr double kLargestWeight = 64.0;      // |c1|, the weight of the filtered part, stays below this
 constexpr double kFlattestLowpass = 0.9875;  // and L below this
-constexpr double kSmallestW = 1e-10;    // analog natural frequencies searched, radians per sample
+constexpr double kSmallestW = 1e-10;         // analog natural frequencies searched, radians per sample
 constexpr double kLargestW = 1e3;
 
 struct PolePair {
@@ -71,7 +71,7 @@ LevelStage StageFor(double w, double q, double dcLevel, double topLevel)
     LevelStage stage;
     stage.a1 = poles.a1;
     stage.a2 = poles.a2;
-    const double dc = (1.0 - poles.a1) + poles.a2;  // D(1), of the stored doubles
+    const double dc = (1.0 - poles.a1) + poles.a2;   // D(1), of the stored doubles
     const double top = (1.0 + poles.a1) + poles.a2;  // D(-1)
     stage.b = dc;
     stage.levelRatio = dc / top;
@@ -104,7 +104,8 @@ struct CornerFit {
 // further on L would no longer grow with W.
 double LargestW(double q)
 {
-    if (q <= 0.5) return kLargestW;
+    if (q <= 0.5)
+        return kLargestW;
     return fmin(kLargestW, 0.5 * kPi / sqrt(1.0 - 1.0 / (4.0 * q * q)));
 }
 
@@ -115,19 +116,24 @@ CornerFit FitCorner(double corner, double q, double dcLevel, double topLevel)
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
         const LevelStage stage = StageFor(exp(mid), q, dcLevel, topLevel);
-        if (stage.levelRatio > kFlattestLowpass || fabs(stage.c1) > kLargestWeight) hi = mid;
-        else lo = mid;
+        if (stage.levelRatio > kFlattestLowpass || fabs(stage.c1) > kLargestWeight)
+            hi = mid;
+        else
+            lo = mid;
     }
     const double widest = lo;
     const LevelStage limit = StageFor(exp(widest), q, dcLevel, topLevel);
-    if (SideOf(limit, corner, dcLevel, topLevel) < 0.0) return {limit, false};
+    if (SideOf(limit, corner, dcLevel, topLevel) < 0.0)
+        return {limit, false};
 
     lo = log(kSmallestW);
     hi = widest;
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (SideOf(StageFor(exp(mid), q, dcLevel, topLevel), corner, dcLevel, topLevel) < 0.0) lo = mid;
-        else hi = mid;
+        if (SideOf(StageFor(exp(mid), q, dcLevel, topLevel), corner, dcLevel, topLevel) < 0.0)
+            lo = mid;
+        else
+            hi = mid;
     }
     return {StageFor(exp(0.5 * (lo + hi)), q, dcLevel, topLevel), true};
 }
@@ -138,8 +144,10 @@ double HalfLevelAngle(const LevelStage& stage, double dcLevel, double topLevel)
     double lo = 0.0, hi = kPi;
     for (int i = 0; i < 64; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (SideOf(stage, mid, dcLevel, topLevel) > 0.0) lo = mid;
-        else hi = mid;
+        if (SideOf(stage, mid, dcLevel, topLevel) > 0.0)
+            lo = mid;
+        else
+            hi = mid;
     }
     return 0.5 * (lo + hi);
 }

@@ -23,9 +23,12 @@ namespace {
 int32_t DesignShelf(ShelfCoefficients* out, const SectionDesignParams* params, bool low, bool boostForm)
 {
     section_support::SetPassThrough(out);
-    if (!section_support::IsDesignable(*params)) return 1;
-    if (low) DesignLowShelfStage(out, *params, boostForm);
-    else DesignHighShelfStage(out, *params);
+    if (!section_support::IsDesignable(*params))
+        return 1;
+    if (low)
+        DesignLowShelfStage(out, *params, boostForm);
+    else
+        DesignHighShelfStage(out, *params);
     if (!section_support::IsStableFeedback(out->a1, out->a2) || !isfinite(out->bLow) || !isfinite(out->bHigh) ||
         !isfinite(out->d) || !isfinite(out->e))
         section_support::SetPassThrough(out);
@@ -34,22 +37,26 @@ int32_t DesignShelf(ShelfCoefficients* out, const SectionDesignParams* params, b
 
 }  // namespace
 
-extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindLowShelfBoostCoeffs(ShelfCoefficients* out, const SectionDesignParams* params)
+extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindLowShelfBoostCoeffs(ShelfCoefficients* out,
+                                                                   const SectionDesignParams* params)
 {
     return DesignShelf(out, params, true, true);
 }
 
-extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindLowShelfCutCoeffs(ShelfCoefficients* out, const SectionDesignParams* params)
+extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindLowShelfCutCoeffs(ShelfCoefficients* out,
+                                                                 const SectionDesignParams* params)
 {
     return DesignShelf(out, params, true, false);
 }
 
-extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindHiShelfBoostCoeffs(ShelfCoefficients* out, const SectionDesignParams* params)
+extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindHiShelfBoostCoeffs(ShelfCoefficients* out,
+                                                                  const SectionDesignParams* params)
 {
     return DesignShelf(out, params, false, true);
 }
 
-extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindHiShelfCutCoeffs(ShelfCoefficients* out, const SectionDesignParams* params)
+extern "C" ODLSIG_API int32_t ODLAPI OdSig_FindHiShelfCutCoeffs(ShelfCoefficients* out,
+                                                                const SectionDesignParams* params)
 {
     return DesignShelf(out, params, false, false);
 }

@@ -12,7 +12,8 @@ int gCatchDepth = 0;
 // Runs on a thread of the console's own; only the flag is shared.
 BOOL WINAPI OnConsoleControl(DWORD event)
 {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
     InterlockedExchange(&gInterruptPending, 1);
     return TRUE;
 }
@@ -76,13 +77,16 @@ bool TakeConsoleInterrupt()
 
 void CatchConsoleInterrupt()
 {
-    if (gCatchDepth++ != 0) return;
+    if (gCatchDepth++ != 0)
+        return;
     TakeConsoleInterrupt();  // a Ctrl-C of an earlier phase must not cancel this one
     InstallHandler();
 }
 
 void ReleaseConsoleInterrupt()
 {
-    if (gCatchDepth == 0) return;
-    if (--gCatchDepth == 0) RemoveHandler();
+    if (gCatchDepth == 0)
+        return;
+    if (--gCatchDepth == 0)
+        RemoveHandler();
 }

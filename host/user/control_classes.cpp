@@ -17,13 +17,15 @@ void StartRangeControl(HWND control, ControlKind kind)
 template <ControlKind kind>
 LRESULT CALLBACK RangeClassProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) StartRangeControl(control, kind);
+    if (message == WM_CREATE)
+        StartRangeControl(control, kind);
     return RangeControlProc(control, message, wParam, lParam);
 }
 
 LRESULT CALLBACK StaticClassProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) StampControl(control, ControlKind::Static);
+    if (message == WM_CREATE)
+        StampControl(control, ControlKind::Static);
     return StaticBitmapProc(control, message, wParam, lParam);
 }
 
@@ -56,5 +58,6 @@ void RegisterHostControlClasses(HINSTANCE module)
 
 void UnregisterHostControlClasses(HINSTANCE module)
 {
-    for (const HostClass& hostClass : kHostClasses) UnregisterClassA(hostClass.name, module);
+    for (const HostClass& hostClass : kHostClasses)
+        UnregisterClassA(hostClass.name, module);
 }

@@ -19,7 +19,8 @@ int ThumbOffset(HWND control, int travel)
     const int64_t lower = static_cast<int32_t>(ReadSlot(control, kSlotMin));
     const int64_t upper = static_cast<int32_t>(ReadSlot(control, kSlotMax));
     const int64_t position = static_cast<int32_t>(ReadSlot(control, kSlotPos));
-    if (upper <= lower || travel <= 0) return 0;
+    if (upper <= lower || travel <= 0)
+        return 0;
     return static_cast<int>((position - lower) * travel / (upper - lower));
 }
 
@@ -33,7 +34,8 @@ struct ControlColours {
 
 ControlColours ColoursOf(HWND control)
 {
-    if (IsWindowEnabled(control)) return ControlColours{COLOR_BTNSHADOW, COLOR_BTNTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNTEXT};
+    if (IsWindowEnabled(control))
+        return ControlColours{COLOR_BTNSHADOW, COLOR_BTNTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNTEXT};
     return ControlColours{COLOR_3DLIGHT, COLOR_GRAYTEXT, COLOR_BTNFACE, COLOR_GRAYTEXT};
 }
 
@@ -107,10 +109,14 @@ void PaintRangeControl(HWND control, HDC dc, ControlKind kind)
     GetClientRect(control, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     const ControlColours colours = ColoursOf(control);
-    if (kind == ControlKind::Fader) PaintFader(control, dc, client, colours);
-    if (kind == ControlKind::Trackbar) PaintTrackbar(control, dc, client, colours);
-    if (kind == ControlKind::Spinner) PaintSpinner(dc, client, colours);
-    if (GetFocus() == control) PaintFocusMark(dc, client);
+    if (kind == ControlKind::Fader)
+        PaintFader(control, dc, client, colours);
+    if (kind == ControlKind::Trackbar)
+        PaintTrackbar(control, dc, client, colours);
+    if (kind == ControlKind::Spinner)
+        PaintSpinner(dc, client, colours);
+    if (GetFocus() == control)
+        PaintFocusMark(dc, client);
 }
 
 void PaintStaticBitmap(HWND control, HDC dc)
@@ -119,7 +125,8 @@ void PaintStaticBitmap(HWND control, HDC dc)
     GetClientRect(control, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     HBITMAP bitmap = reinterpret_cast<HBITMAP>(ReadSlot(control, kSlotBitmap));
-    if (!bitmap) return;
+    if (!bitmap)
+        return;
     BITMAP size = {};
     GetObjectA(bitmap, sizeof size, &size);
     HDC source = CreateCompatibleDC(dc);

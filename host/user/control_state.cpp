@@ -29,7 +29,8 @@ void StampControl(HWND control, ControlKind kind)
 
 ControlKind KindOf(HWND control)
 {
-    if (!control || ReadSlot(control, kSlotMagic) != kControlMagic) return ControlKind::None;
+    if (!control || ReadSlot(control, kSlotMagic) != kControlMagic)
+        return ControlKind::None;
     return static_cast<ControlKind>(ReadSlot(control, kSlotKind));
 }
 
@@ -37,8 +38,10 @@ int32_t ClampIntoRange(HWND control, int64_t value)
 {
     const int64_t lower = static_cast<int32_t>(ReadSlot(control, kSlotMin));
     const int64_t upper = static_cast<int32_t>(ReadSlot(control, kSlotMax));
-    if (value > upper) value = upper;
-    if (value < lower) value = lower;
+    if (value > upper)
+        value = upper;
+    if (value < lower)
+        value = lower;
     return static_cast<int32_t>(value);
 }
 

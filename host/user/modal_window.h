@@ -20,8 +20,8 @@ HFONT LibraryWindowFont();
 
 // A top-level window of a class the library registers once, sized so that its client area is
 // `width` by `height`, centred on `owner` (or the screen).
-HWND CreateLibraryWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width,
-                         int height, void* state);
+HWND CreateLibraryWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width, int height,
+                         void* state);
 // Resizes a window of the library to a client area of `width` by `height`, centred as before.
 void SizeLibraryWindow(HWND window, int width, int height);
 // The state pointer given to CreateLibraryWindow.

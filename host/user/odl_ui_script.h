@@ -64,9 +64,9 @@ enum { OD_PROGRESS_PREPARE = 1, OD_PROGRESS_UNPREPARE = 2 };
 
 // One ProgressPrepare or ProgressUnprepare call.
 typedef struct OdUiProgressSessionEvent {
-    int32_t kind;  // OD_PROGRESS_PREPARE or OD_PROGRESS_UNPREPARE
-    HWND owner;    // ProgressPrepare's owner; null for an unprepare
-    int32_t flags; // ProgressPrepare's flags; 0 for an unprepare
+    int32_t kind;   // OD_PROGRESS_PREPARE or OD_PROGRESS_UNPREPARE
+    HWND owner;     // ProgressPrepare's owner; null for an unprepare
+    int32_t flags;  // ProgressPrepare's flags; 0 for an unprepare
     const ProgressRecord* record;
 } OdUiProgressSessionEvent;
 
@@ -158,12 +158,11 @@ ODLUSR_API void ODLAPI OdUi_SetPresetStorePath(const char* path);
 // Keeps `text` as preset `name` of process `processId` under `storeKey`, replacing one of the
 // same name. 0 on success, negative when the name is empty, starts with '[' or '#', holds '=' or
 // a line break, or the file cannot be written.
-ODLUSR_API int32_t ODLAPI OdUi_SavePreset(const char* storeKey, uint32_t processId, const char* name,
-                                          const char* text);
+ODLUSR_API int32_t ODLAPI OdUi_SavePreset(const char* storeKey, uint32_t processId, const char* name, const char* text);
 // Copies the text of a saved preset; returns its length, or -1 when there is none or it does
 // not fit.
-ODLUSR_API int32_t ODLAPI OdUi_LoadPreset(const char* storeKey, uint32_t processId, const char* name,
-                                          char* text, int32_t capacity);
+ODLUSR_API int32_t ODLAPI OdUi_LoadPreset(const char* storeKey, uint32_t processId, const char* name, char* text,
+                                          int32_t capacity);
 
 #ifdef __cplusplus
 }

@@ -42,31 +42,37 @@ int32_t PlayScript(HWND page, PresetDialogRequest* request, const PresetScript& 
         return OD_PRESET_REFUSED;
     if (script.choice == PresetChoice::Text || script.choice == PresetChoice::Saved)
         memcpy(request->payload, settings.data(), settings.size());
-    if (!SendToPage(page, PDM_SHOW, 0, payload)) return OD_PRESET_REFUSED;
-    if (script.onShown) script.onShown(page, script.onShownContext);
-    if (script.cancel) return OD_PRESET_CANCELLED;
+    if (!SendToPage(page, PDM_SHOW, 0, payload))
+        return OD_PRESET_REFUSED;
+    if (script.onShown)
+        script.onShown(page, script.onShownContext);
+    if (script.cancel)
+        return OD_PRESET_CANCELLED;
     if (script.preview) {
         request->previewContext = script.previewContext;
         SendToPage(page, PDM_FETCH, kFetchFromControls, payload);
         SendToPage(page, PDM_PREVIEW, 0, payload);
     }
-    if (!SendToPage(page, PDM_FETCH, kFetchFromControls, payload)) return OD_PRESET_REFUSED;
-    if (!SendToPage(page, PDM_CHECK, 0, payload)) return OD_PRESET_REFUSED;
+    if (!SendToPage(page, PDM_FETCH, kFetchFromControls, payload))
+        return OD_PRESET_REFUSED;
+    if (!SendToPage(page, PDM_CHECK, 0, payload))
+        return OD_PRESET_REFUSED;
     return 1;
 }
 
 bool ChoiceIsPossible(const PresetDialogRequest* request, const PresetScript& script)
 {
-    if (!request->dialogProc || (request->payloadSize && !request->payload)) return false;
-    if (script.choice == PresetChoice::Builtin) return script.builtinIndex >= 0 && script.builtinIndex < 0x7FFF;
+    if (!request->dialogProc || (request->payloadSize && !request->payload))
+        return false;
+    if (script.choice == PresetChoice::Builtin)
+        return script.builtinIndex >= 0 && script.builtinIndex < 0x7FFF;
     return true;
 }
 
 void SaveAccepted(const PresetDialogRequest* request, const std::string& name)
 {
     std::string text;
-    if (FormatPayloadText(request->payloadFormat, request->payload, static_cast<int32_t>(request->payloadSize),
-                          &text))
+    if (FormatPayloadText(request->payloadFormat, request->payload, static_cast<int32_t>(request->payloadSize), &text))
         SavePreset(request->storeKey, request->processId, name.c_str(), text);
 }
 
@@ -77,8 +83,10 @@ int32_t PlayScriptedDialog(HWND owner, PresetDialogRequest* request, const Prese
     HWND frame = CreatePresetFrame(owner, request);
     HWND page = frame ? CreatePresetPage(frame, request, PageEmbedding::AsTemplateSays) : nullptr;
     const int32_t result = page ? PlayScript(page, request, script, settings) : OD_PRESET_REFUSED;
-    if (page) DestroyWindow(page);
-    if (frame) DestroyWindow(frame);
+    if (page)
+        DestroyWindow(page);
+    if (frame)
+        DestroyWindow(frame);
     return result;
 }
 
@@ -88,24 +96,28 @@ extern "C" ODLUSR_API int32_t ODLAPI PresetDialogBox(HWND owner, PresetDialogReq
 {
     const PresetScript script = TakePresetScript();
     ClearPageLog();
-    if (!request || !ChoiceIsPossible(request, script)) return OD_PRESET_REFUSED;
+    if (!request || !ChoiceIsPossible(request, script))
+        return OD_PRESET_REFUSED;
     std::vector<uint8_t> settings;
     const bool fromText = script.choice == PresetChoice::Text || script.choice == PresetChoice::Saved;
-    if (fromText && !SettingsFromText(request, script, &settings)) return OD_PRESET_REFUSED;
+    if (fromText && !SettingsFromText(request, script, &settings))
+        return OD_PRESET_REFUSED;
 
     const uint8_t* payloadBytes = static_cast<const uint8_t*>(request->payload);
     const std::vector<uint8_t> original(payloadBytes, payloadBytes + request->payloadSize);
 #if defined(_WIN32)
-    const int32_t result = UiWaitsForPerson() ? RunPresetFrame(owner, request)
-                                              : PlayScriptedDialog(owner, request, script, settings);
+    const int32_t result =
+        UiWaitsForPerson() ? RunPresetFrame(owner, request) : PlayScriptedDialog(owner, request, script, settings);
 #else
     const int32_t result = PlayScriptedDialog(owner, request, script, settings);
 #endif
     if (result < 0) {
-        if (!original.empty()) memcpy(request->payload, original.data(), original.size());
+        if (!original.empty())
+            memcpy(request->payload, original.data(), original.size());
         return result;
     }
     KeepAcceptedPayload(request->payload, request->payloadSize);
-    if (!script.saveAs.empty()) SaveAccepted(request, script.saveAs);
+    if (!script.saveAs.empty())
+        SaveAccepted(request, script.saveAs);
     return result;
 }

@@ -19,8 +19,8 @@ LRESULT CALLBACK PresetFrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM
 
 HWND AddFrameControl(HWND frame, const char* className, const char* text, DWORD style, int x, int width, int id)
 {
-    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, x, kRowTop, width, kRowHeight,
-                    frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), UiModule(), nullptr);
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, x, kRowTop, width,
+                           kRowHeight, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), UiModule(), nullptr);
 }
 
 }  // namespace
@@ -43,10 +43,11 @@ void UnregisterPresetFrameClass(HINSTANCE module)
 HWND CreatePresetFrame(HWND owner, const PresetDialogRequest* request)
 {
     const char* title = request->title ? request->title : "";
-    HWND frame = CreateWindowExA(WS_EX_DLGMODALFRAME, kFrameClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, 560, kRowTop + 2 * kRowHeight + 16, owner, nullptr,
-                                 UiModule(), nullptr);
-    if (!frame) return nullptr;
+    HWND frame =
+        CreateWindowExA(WS_EX_DLGMODALFRAME, kFrameClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 560, kRowTop + 2 * kRowHeight + 16, owner, nullptr, UiModule(), nullptr);
+    if (!frame)
+        return nullptr;
     HWND list = AddFrameControl(frame, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 8, 240, kFramePresetListId);
     for (const std::string& name : ListPresetNames(request->storeKey, request->processId))
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));

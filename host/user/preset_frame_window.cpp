@@ -61,8 +61,10 @@ LPARAM Payload(const Frame& frame)
 
 std::string BuiltinRowName(const PresetDialogRequest* request, int32_t index)
 {
-    if (index == 0) return "(defaults)";
-    if (request->presetName[0]) return std::string(request->presetName, strnlen(request->presetName, PRESET_NAME_CAPACITY));
+    if (index == 0)
+        return "(defaults)";
+    if (request->presetName[0])
+        return std::string(request->presetName, strnlen(request->presetName, PRESET_NAME_CAPACITY));
     char name[32];
     snprintf(name, sizeof name, "Preset %d", index);
     return name;
@@ -77,17 +79,20 @@ void CollectBuiltinRows(Frame* frame)
     const std::vector<uint8_t> asItCame(payload, payload + request->payloadSize);
     for (int32_t index = 0; index < kBuiltinLimit; ++index) {
         memset(request->presetName, 0, sizeof request->presetName);
-        if (!SendToPage(frame->page, PDM_FETCH, static_cast<WORD>(index), Payload(*frame))) break;
+        if (!SendToPage(frame->page, PDM_FETCH, static_cast<WORD>(index), Payload(*frame)))
+            break;
         frame->rows.push_back(PresetRow{true, index, BuiltinRowName(request, index)});
     }
     memset(request->presetName, 0, sizeof request->presetName);
-    if (!asItCame.empty()) memcpy(request->payload, asItCame.data(), asItCame.size());
+    if (!asItCame.empty())
+        memcpy(request->payload, asItCame.data(), asItCame.size());
 }
 
 const PresetRow* SelectedRow(const Frame& frame)
 {
     const LRESULT chosen = SendMessageA(frame.list, CB_GETCURSEL, 0, 0);
-    if (chosen < 0 || chosen >= static_cast<LRESULT>(frame.rows.size())) return nullptr;
+    if (chosen < 0 || chosen >= static_cast<LRESULT>(frame.rows.size()))
+        return nullptr;
     return &frame.rows[static_cast<size_t>(chosen)];
 }
 
@@ -102,14 +107,17 @@ void FillList(Frame* frame, const std::string& selectName)
 {
     std::vector<PresetRow> rows;
     for (const PresetRow& row : frame->rows)
-        if (row.builtin) rows.push_back(row);
+        if (row.builtin)
+            rows.push_back(row);
     for (const std::string& name : ListPresetNames(frame->request->storeKey, frame->request->processId))
         rows.push_back(PresetRow{false, 0, name});
     frame->rows = rows;
     SendMessageA(frame->list, CB_RESETCONTENT, 0, 0);
-    for (const PresetRow& row : frame->rows) SendMessageA(frame->list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.name.c_str()));
+    for (const PresetRow& row : frame->rows)
+        SendMessageA(frame->list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.name.c_str()));
     for (size_t i = 0; i < frame->rows.size(); ++i)
-        if (!frame->rows[i].builtin && frame->rows[i].name == selectName) SendMessageA(frame->list, CB_SETCURSEL, i, 0);
+        if (!frame->rows[i].builtin && frame->rows[i].name == selectName)
+            SendMessageA(frame->list, CB_SETCURSEL, i, 0);
     UpdateDeleteButton(*frame);
 }
 
@@ -122,10 +130,12 @@ void LoadChosenRow(Frame* frame)
 {
     UpdateDeleteButton(*frame);
     const PresetRow* row = SelectedRow(*frame);
-    if (!row) return;
+    if (!row)
+        return;
     PresetDialogRequest* request = frame->request;
     if (row->builtin) {
-        if (!SendToPage(frame->page, PDM_FETCH, static_cast<WORD>(row->index), Payload(*frame))) return;
+        if (!SendToPage(frame->page, PDM_FETCH, static_cast<WORD>(row->index), Payload(*frame)))
+            return;
     } else {
         std::string text;
         std::vector<uint8_t> settings(static_cast<uint8_t*>(request->payload),
@@ -144,14 +154,16 @@ void LoadChosenRow(Frame* frame)
 bool IsBuiltinName(const Frame& frame, const std::string& name)
 {
     for (const PresetRow& row : frame.rows)
-        if (row.builtin && row.name == name) return true;
+        if (row.builtin && row.name == name)
+            return true;
     return false;
 }
 
 bool IsUserName(const Frame& frame, const std::string& name)
 {
     for (const PresetRow& row : frame.rows)
-        if (!row.builtin && row.name == name) return true;
+        if (!row.builtin && row.name == name)
+            return true;
     return false;
 }
 
@@ -166,7 +178,8 @@ bool NameIsAcceptable(const Frame& frame, const std::string& name)
         Tell(frame, "\"" + name + "\" is a built-in preset. Please choose another name.", MB_ICONEXCLAMATION);
         return false;
     }
-    if (!IsUserName(frame, name)) return true;
+    if (!IsUserName(frame, name))
+        return true;
     const std::string question = "A preset called \"" + name + "\" already exists. Replace it?";
     return MessageBoxA(frame.window, question.c_str(), frame.request->title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -176,14 +189,16 @@ void SaveAs(Frame* frame)
     PresetDialogRequest* request = frame->request;
     std::string text;
     if (!SendToPage(frame->page, PDM_FETCH, kFetchFromControls, Payload(*frame)) ||
-        !FormatPayloadText(request->payloadFormat, request->payload, static_cast<int32_t>(request->payloadSize), &text)) {
+        !FormatPayloadText(request->payloadFormat, request->payload, static_cast<int32_t>(request->payloadSize),
+                           &text)) {
         MessageBeep(MB_ICONEXCLAMATION);
         return;
     }
     const PresetRow* row = SelectedRow(*frame);
     std::string name = row && !row->builtin ? row->name : "";
     while (AskPresetName(frame->window, &name)) {
-        if (!NameIsAcceptable(*frame, name)) continue;
+        if (!NameIsAcceptable(*frame, name))
+            continue;
         if (!SavePreset(request->storeKey, request->processId, name.c_str(), text)) {
             Tell(*frame, "The preset cannot be saved to " + PresetStorePath() + ".", MB_ICONEXCLAMATION);
             return;
@@ -196,7 +211,8 @@ void SaveAs(Frame* frame)
 void DeleteChosen(Frame* frame)
 {
     const PresetRow* row = SelectedRow(*frame);
-    if (!row || row->builtin) return;
+    if (!row || row->builtin)
+        return;
     const std::string name = row->name;
     if (!DeletePreset(frame->request->storeKey, frame->request->processId, name.c_str()))
         Tell(*frame, "The preset \"" + name + "\" cannot be deleted.", MB_ICONEXCLAMATION);
@@ -205,21 +221,25 @@ void DeleteChosen(Frame* frame)
 
 void ForgetPreview(Frame* frame)
 {
-    if (!frame->playing.empty()) PlaySoundA(nullptr, nullptr, 0);
+    if (!frame->playing.empty())
+        PlaySoundA(nullptr, nullptr, 0);
     frame->playing.clear();
     frame->request->previewContext = nullptr;
-    if (frame->preview) OdHostSound_Destroy(frame->preview);
+    if (frame->preview)
+        OdHostSound_Destroy(frame->preview);
     frame->preview = nullptr;
 }
 
 void Play(Frame* frame)
 {
     if (waveOutGetNumDevs() == 0) {
-        if (!frame->toldNoDevice) SetWindowTextA(frame->status, kNoDeviceText);
+        if (!frame->toldNoDevice)
+            SetWindowTextA(frame->status, kNoDeviceText);
         frame->toldNoDevice = true;
         return;
     }
-    if (!frame->playing.empty()) PlaySoundA(nullptr, nullptr, 0);
+    if (!frame->playing.empty())
+        PlaySoundA(nullptr, nullptr, 0);
     frame->playing = WaveFileOf(frame->preview);
     PlaySoundA(reinterpret_cast<const char*>(frame->playing.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
@@ -228,7 +248,8 @@ void Play(Frame* frame)
 // played, the sound itself stays as it is.
 void Preview(Frame* frame)
 {
-    if (!SendToPage(frame->page, PDM_FETCH, kFetchFromControls, Payload(*frame))) return;
+    if (!SendToPage(frame->page, PDM_FETCH, kFetchFromControls, Payload(*frame)))
+        return;
     ForgetPreview(frame);
     frame->preview = CopyForPreview(frame->request->context);
     if (!frame->preview) {
@@ -236,13 +257,16 @@ void Preview(Frame* frame)
         return;
     }
     frame->request->previewContext = OdHostSound_Context(frame->preview);
-    if (SendToPage(frame->page, PDM_PREVIEW, 0, Payload(*frame))) Play(frame);
+    if (SendToPage(frame->page, PDM_PREVIEW, 0, Payload(*frame)))
+        Play(frame);
 }
 
 void Accept(Frame* frame)
 {
-    if (!SendToPage(frame->page, PDM_FETCH, kFetchFromControls, Payload(*frame))) return;
-    if (!SendToPage(frame->page, PDM_CHECK, 0, Payload(*frame))) return;
+    if (!SendToPage(frame->page, PDM_FETCH, kFetchFromControls, Payload(*frame)))
+        return;
+    if (!SendToPage(frame->page, PDM_CHECK, 0, Payload(*frame)))
+        return;
     frame->result = 1;
     frame->done = true;
 }
@@ -257,14 +281,26 @@ void OnCommand(Frame* frame, WORD id, WORD code)
 {
     switch (id) {
     case kFramePresetListId:
-        if (code == CBN_SELCHANGE) LoadChosenRow(frame);
+        if (code == CBN_SELCHANGE)
+            LoadChosenRow(frame);
         break;
-    case kSaveAsId: SaveAs(frame); break;
-    case kDeleteId: DeleteChosen(frame); break;
-    case kFramePreviewId: Preview(frame); break;
-    case IDOK: Accept(frame); break;
-    case IDCANCEL: Cancel(frame); break;
-    default: break;
+    case kSaveAsId:
+        SaveAs(frame);
+        break;
+    case kDeleteId:
+        DeleteChosen(frame);
+        break;
+    case kFramePreviewId:
+        Preview(frame);
+        break;
+    case IDOK:
+        Accept(frame);
+        break;
+    case IDCANCEL:
+        Cancel(frame);
+        break;
+    default:
+        break;
     }
 }
 
@@ -279,7 +315,8 @@ LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         Cancel(frame);
         return 0;
     }
-    if (message == DM_GETDEFID) return MAKELONG(IDOK, DC_HASDEFID);
+    if (message == DM_GETDEFID)
+        return MAKELONG(IDOK, DC_HASDEFID);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -295,9 +332,11 @@ bool BuildFrame(Frame* frame, HWND owner)
 {
     PresetDialogRequest* request = frame->request;
     frame->window = CreateLibraryWindow(kFrameWindowClass, FrameWindowProc, request->title, owner, 100, 100, frame);
-    if (!frame->window) return false;
+    if (!frame->window)
+        return false;
     frame->page = CreatePresetPage(frame->window, request, PageEmbedding::Child);
-    if (!frame->page) return false;
+    if (!frame->page)
+        return false;
     const SIZE page = PageSize(frame->page);
     const int rowWidth = kMargin + kListWidth + 2 * (kMargin + kButtonWidth) + kMargin;
     const int width = page.cx > rowWidth ? page.cx : rowWidth;
@@ -308,17 +347,19 @@ bool BuildFrame(Frame* frame, HWND owner)
     SetWindowPos(frame->page, HWND_TOP, (width - page.cx) / 2, pageTop, 0, 0, SWP_NOSIZE);
 
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(frame->page, WM_GETFONT, 0, 0));
-    if (!font) font = LibraryWindowFont();
+    if (!font)
+        font = LibraryWindowFont();
     int x = kMargin;
     frame->list = AddChildControl(frame->window, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, kMargin,
                                   kListWidth, kListDropHeight, kFramePresetListId, font);
     // The open list is as wide as the frame, so that long preset names show whole.
     SendMessageA(frame->list, CB_SETDROPPEDWIDTH, width - 2 * kMargin, 0);
     x += kListWidth + kMargin;
-    AddChildControl(frame->window, "BUTTON", "&Save As...", WS_TABSTOP, x, kMargin, kButtonWidth, kRowHeight, kSaveAsId, font);
+    AddChildControl(frame->window, "BUTTON", "&Save As...", WS_TABSTOP, x, kMargin, kButtonWidth, kRowHeight, kSaveAsId,
+                    font);
     x += kButtonWidth + kMargin;
-    frame->deleteButton =
-        AddChildControl(frame->window, "BUTTON", "&Delete", WS_TABSTOP, x, kMargin, kButtonWidth, kRowHeight, kDeleteId, font);
+    frame->deleteButton = AddChildControl(frame->window, "BUTTON", "&Delete", WS_TABSTOP, x, kMargin, kButtonWidth,
+                                          kRowHeight, kDeleteId, font);
     // The page comes after the top row in the tab order, the bottom row after the page.
     SetWindowPos(frame->page, frame->deleteButton, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     x = width - 3 * (kButtonWidth + kMargin);
@@ -327,10 +368,11 @@ bool BuildFrame(Frame* frame, HWND owner)
     AddChildControl(frame->window, "BUTTON", "&Preview", WS_TABSTOP, x, bottomRow, kButtonWidth, kRowHeight,
                     kFramePreviewId, font);
     x += kButtonWidth + kMargin;
-    AddChildControl(frame->window, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, x, bottomRow, kButtonWidth, kRowHeight,
-                    IDOK, font);
+    AddChildControl(frame->window, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, x, bottomRow, kButtonWidth,
+                    kRowHeight, IDOK, font);
     x += kButtonWidth + kMargin;
-    AddChildControl(frame->window, "BUTTON", "Cancel", WS_TABSTOP, x, bottomRow, kButtonWidth, kRowHeight, IDCANCEL, font);
+    AddChildControl(frame->window, "BUTTON", "Cancel", WS_TABSTOP, x, bottomRow, kButtonWidth, kRowHeight, IDCANCEL,
+                    font);
     return frame->list != nullptr;
 }
 
@@ -341,7 +383,8 @@ int32_t RunPresetFrame(HWND owner, PresetDialogRequest* request)
     Frame frame;
     frame.request = request;
     if (!BuildFrame(&frame, owner)) {
-        if (frame.window) DestroyWindow(frame.window);
+        if (frame.window)
+            DestroyWindow(frame.window);
         return OD_PRESET_REFUSED;
     }
     CollectBuiltinRows(&frame);

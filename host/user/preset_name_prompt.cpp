@@ -38,7 +38,8 @@ LRESULT CALLBACK PromptProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         Finish(prompt, false);
         return 0;
     }
-    if (message == DM_GETDEFID) return MAKELONG(IDOK, DC_HASDEFID);
+    if (message == DM_GETDEFID)
+        return MAKELONG(IDOK, DC_HASDEFID);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -48,7 +49,8 @@ bool AskPresetName(HWND owner, std::string* name)
 {
     Prompt prompt;
     HWND window = CreateLibraryWindow(kPromptClass, PromptProc, "Save Preset", owner, kWidth, kHeight, &prompt);
-    if (!window) return false;
+    if (!window)
+        return false;
     HFONT font = LibraryWindowFont();
     AddChildControl(window, "STATIC", "Preset &name:", 0, 10, 12, kWidth - 20, 16, -1, font);
     prompt.edit = AddChildControl(window, "EDIT", name->c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 30,
@@ -59,6 +61,7 @@ bool AskPresetName(HWND owner, std::string* name)
     SetFocus(prompt.edit);
     RunModalWindow(window, owner, &prompt.done);
     DestroyWindow(window);
-    if (prompt.accepted) *name = prompt.name;
+    if (prompt.accepted)
+        *name = prompt.name;
     return prompt.accepted;
 }

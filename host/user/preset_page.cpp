@@ -17,9 +17,11 @@ INT_PTR gInitDialogReturn = FALSE;
 PresetDialogRequest* RequestOfPage(HWND page, UINT message, LPARAM lParam)
 {
     PresetDialogRequest* request = reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(page, DWLP_USER));
-    if (request) return request;
+    if (request)
+        return request;
     request = message == WM_INITDIALOG ? reinterpret_cast<PresetDialogRequest*>(lParam) : gRequestBeingCreated;
-    if (request) SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(request));
+    if (request)
+        SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(request));
     return request;
 }
 
@@ -28,11 +30,14 @@ PresetDialogRequest* RequestOfPage(HWND page, UINT message, LPARAM lParam)
 INT_PTR CALLBACK PresetPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PresetDialogRequest* request = RequestOfPage(page, message, lParam);
-    if (!request || !request->dialogProc) return FALSE;
+    if (!request || !request->dialogProc)
+        return FALSE;
     ++gPageDepth;
     const INT_PTR returned = request->dialogProc(page, message, wParam, lParam);
-    if (--gPageDepth == 0) gOutermostReturn = returned;
-    if (message == WM_INITDIALOG) gInitDialogReturn = returned;
+    if (--gPageDepth == 0)
+        gOutermostReturn = returned;
+    if (message == WM_INITDIALOG)
+        gInitDialogReturn = returned;
     return returned;
 }
 
@@ -63,7 +68,8 @@ HWND CreateChildPage(HWND frame, PresetDialogRequest* request)
     HGLOBAL loaded = found ? LoadResource(request->module, found) : nullptr;
     const void* original = loaded ? LockResource(loaded) : nullptr;
     const DWORD size = found ? SizeofResource(request->module, found) : 0;
-    if (!original || size < sizeof(DLGTEMPLATE)) return nullptr;
+    if (!original || size < sizeof(DLGTEMPLATE))
+        return nullptr;
     std::vector<uint8_t> copy(static_cast<const uint8_t*>(original), static_cast<const uint8_t*>(original) + size);
     DWORD* exStyle = nullptr;
     DWORD* style = TemplateStyle(copy.data(), &exStyle);
@@ -104,9 +110,10 @@ HWND CreatePresetPage(HWND frame, PresetDialogRequest* request, PageEmbedding em
     PresetDialogRequest* outer = gRequestBeingCreated;
     gRequestBeingCreated = request;
     gInitDialogReturn = FALSE;
-    HWND page = embedding == PageEmbedding::Child ? CreateChildPage(frame, request) : CreateFromTemplate(frame, request);
+    HWND page =
+        embedding == PageEmbedding::Child ? CreateChildPage(frame, request) : CreateFromTemplate(frame, request);
     gRequestBeingCreated = outer;
-    if (page) LogPageMessage(OdUiPageMessage{WM_INITDIALOG, 0, gInitDialogReturn, 0});
+    if (page)
+        LogPageMessage(OdUiPageMessage{WM_INITDIALOG, 0, gInitDialogReturn, 0});
     return page;
 }
-

@@ -96,7 +96,8 @@ ODLUSR_API int32_t ODLAPI OdUiScript_PageMessageCount(void)
 ODLUSR_API BOOL ODLAPI OdUiScript_GetPageMessage(int32_t index, OdUiPageMessage* message)
 {
     const std::vector<OdUiPageMessage>& log = State().pageLog;
-    if (index < 0 || index >= static_cast<int32_t>(log.size()) || !message) return FALSE;
+    if (index < 0 || index >= static_cast<int32_t>(log.size()) || !message)
+        return FALSE;
     *message = log[index];
     return TRUE;
 }
@@ -105,7 +106,8 @@ ODLUSR_API int32_t ODLAPI OdUiScript_LastAcceptedPayload(void* bytes, int32_t ca
 {
     const std::vector<uint8_t>& payload = State().acceptedPayload;
     const int32_t size = static_cast<int32_t>(payload.size());
-    if (bytes && capacity > 0) memcpy(bytes, payload.data(), size < capacity ? size : capacity);
+    if (bytes && capacity > 0)
+        memcpy(bytes, payload.data(), size < capacity ? size : capacity);
     return size;
 }
 

@@ -14,11 +14,11 @@ enum class PresetChoice { AsItCame, Builtin, Text, Saved };
 struct PresetScript {
     PresetChoice choice = PresetChoice::AsItCame;
     int32_t builtinIndex = 0;
-    std::string text;       // settings text, or the saved preset's name
+    std::string text;  // settings text, or the saved preset's name
     bool cancel = false;
     bool preview = false;
     EditContext* previewContext = nullptr;
-    std::string saveAs;     // empty: do not save
+    std::string saveAs;  // empty: do not save
     OdUiPageActions onShown = nullptr;
     void* onShownContext = nullptr;
 };

@@ -28,10 +28,13 @@ std::string SectionName(const char* storeKey, uint32_t processId)
 std::string UserConfigDirectory()
 {
 #if defined(_WIN32)
-    if (const char* appData = getenv("APPDATA")) return appData;
+    if (const char* appData = getenv("APPDATA"))
+        return appData;
 #else
-    if (const char* config = getenv("XDG_CONFIG_HOME"); config && *config) return config;
-    if (const char* home = getenv("HOME"); home && *home) return std::string(home) + "/.config";
+    if (const char* config = getenv("XDG_CONFIG_HOME"); config && *config)
+        return config;
+    if (const char* home = getenv("HOME"); home && *home)
+        return std::string(home) + "/.config";
 #endif
     return ".";
 }
@@ -43,14 +46,17 @@ std::vector<StoredPreset> ReadStore()
     std::string line;
     std::string section;
     while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
         if (line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
             continue;
         }
         const size_t equals = line.find('=');
-        if (equals == std::string::npos || section.empty()) continue;
+        if (equals == std::string::npos || section.empty())
+            continue;
         presets.push_back(StoredPreset{section, line.substr(0, equals), line.substr(equals + 1)});
     }
     return presets;
@@ -60,9 +66,11 @@ bool WriteStore(const std::vector<StoredPreset>& presets)
 {
     const std::filesystem::path path(PresetStorePath());
     std::error_code ignored;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream file(path, std::ios::trunc);
-    if (!file) return false;
+    if (!file)
+        return false;
     file << "# User presets: [store key:process id], then one name=settings line each\n";
     std::vector<std::string> sections;
     for (const StoredPreset& preset : presets)
@@ -71,7 +79,8 @@ bool WriteStore(const std::vector<StoredPreset>& presets)
     for (const std::string& section : sections) {
         file << '[' << section << "]\n";
         for (const StoredPreset& preset : presets)
-            if (preset.section == section) file << preset.name << '=' << preset.text << '\n';
+            if (preset.section == section)
+                file << preset.name << '=' << preset.text << '\n';
     }
     return static_cast<bool>(file.flush());
 }
@@ -85,7 +94,8 @@ void SetPresetStorePath(const char* path)
 
 std::string PresetStorePath()
 {
-    if (!gConfiguredPath.empty()) return gConfiguredPath;
+    if (!gConfiguredPath.empty())
+        return gConfiguredPath;
     if (const char* fromEnvironment = getenv("ODL_PRESET_FILE"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     return (std::filesystem::path(UserConfigDirectory()) / "odlflt" / "presets.txt").string();
@@ -98,7 +108,8 @@ bool IsValidPresetName(const char* name)
 
 bool SavePreset(const char* storeKey, uint32_t processId, const char* name, const std::string& text)
 {
-    if (!IsValidPresetName(name) || text.find_first_of("\r\n") != std::string::npos) return false;
+    if (!IsValidPresetName(name) || text.find_first_of("\r\n") != std::string::npos)
+        return false;
     std::vector<StoredPreset> presets = ReadStore();
     const std::string section = SectionName(storeKey, processId);
     bool replaced = false;
@@ -108,7 +119,8 @@ bool SavePreset(const char* storeKey, uint32_t processId, const char* name, cons
             replaced = true;
         }
     }
-    if (!replaced) presets.push_back(StoredPreset{section, name, text});
+    if (!replaced)
+        presets.push_back(StoredPreset{section, name, text});
     return WriteStore(presets);
 }
 
@@ -119,7 +131,8 @@ bool DeletePreset(const char* storeKey, uint32_t processId, const char* name)
     const auto kept = std::remove_if(presets.begin(), presets.end(), [&](const StoredPreset& preset) {
         return preset.section == section && name && preset.name == name;
     });
-    if (kept == presets.end()) return false;
+    if (kept == presets.end())
+        return false;
     presets.erase(kept, presets.end());
     return WriteStore(presets);
 }
@@ -129,13 +142,15 @@ std::vector<std::string> ListPresetNames(const char* storeKey, uint32_t processI
     const std::string section = SectionName(storeKey, processId);
     std::vector<std::string> names;
     for (const StoredPreset& preset : ReadStore())
-        if (preset.section == section) names.push_back(preset.name);
+        if (preset.section == section)
+            names.push_back(preset.name);
     return names;
 }
 
 bool LoadPreset(const char* storeKey, uint32_t processId, const char* name, std::string* text)
 {
-    if (!name) return false;
+    if (!name)
+        return false;
     const std::string section = SectionName(storeKey, processId);
     for (const StoredPreset& preset : ReadStore()) {
         if (preset.section == section && preset.name == name) {
@@ -153,8 +168,7 @@ ODLUSR_API void ODLAPI OdUi_SetPresetStorePath(const char* path)
     SetPresetStorePath(path);
 }
 
-ODLUSR_API int32_t ODLAPI OdUi_SavePreset(const char* storeKey, uint32_t processId, const char* name,
-                                          const char* text)
+ODLUSR_API int32_t ODLAPI OdUi_SavePreset(const char* storeKey, uint32_t processId, const char* name, const char* text)
 {
     return text && SavePreset(storeKey, processId, name, text) ? 0 : -1;
 }
@@ -163,8 +177,10 @@ ODLUSR_API int32_t ODLAPI OdUi_LoadPreset(const char* storeKey, uint32_t process
                                           int32_t capacity)
 {
     std::string stored;
-    if (!LoadPreset(storeKey, processId, name, &stored)) return -1;
-    if (!text || static_cast<int64_t>(stored.size()) + 1 > capacity) return -1;
+    if (!LoadPreset(storeKey, processId, name, &stored))
+        return -1;
+    if (!text || static_cast<int64_t>(stored.size()) + 1 > capacity)
+        return -1;
     memcpy(text, stored.c_str(), stored.size() + 1);
     return static_cast<int32_t>(stored.size());
 }

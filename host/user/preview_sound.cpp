@@ -14,13 +14,15 @@ int32_t gPreviewSeconds = 5;
 int16_t SampleOf(const EditContext* context, OdHostSound* source, int32_t frame, int32_t channel)
 {
     // A context of some other host's sound is read the way the plug-in reads it.
-    if (source) return static_cast<int16_t>(OdHostSound_GetSample(source, frame, channel));
+    if (source)
+        return static_cast<int16_t>(OdHostSound_GetSample(source, frame, channel));
     return static_cast<int16_t>(GetSampleValue16(const_cast<EditContext*>(context), frame, channel, 1));
 }
 
 void PutWord(std::vector<uint8_t>* out, uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i)
+        out->push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 }  // namespace
@@ -32,10 +34,12 @@ void SetPreviewSeconds(int32_t seconds)
 
 OdHostSound* CopyForPreview(const EditContext* context)
 {
-    if (!context || context->selEnd < context->selStart || context->sampleRate == 0) return nullptr;
+    if (!context || context->selEnd < context->selStart || context->sampleRate == 0)
+        return nullptr;
     const int32_t channels = context->channelCount == 1 ? 1 : 2;
     const int64_t selected = int64_t{context->selEnd} - context->selStart + 1;
-    const int32_t frames = static_cast<int32_t>(std::min<int64_t>(selected, int64_t{gPreviewSeconds} * context->sampleRate));
+    const int32_t frames =
+        static_cast<int32_t>(std::min<int64_t>(selected, int64_t{gPreviewSeconds} * context->sampleRate));
     std::vector<int16_t> samples;
     try {
         samples.resize(static_cast<size_t>(frames) * channels);
@@ -48,7 +52,8 @@ OdHostSound* CopyForPreview(const EditContext* context)
             samples[static_cast<size_t>(frame) * channels + channel] =
                 SampleOf(context, source, context->selStart + frame, channel);
     OdHostSound* copy = OdHostSound_Create(channels, context->sampleRate, frames, samples.data());
-    if (!copy) return nullptr;
+    if (!copy)
+        return nullptr;
     OdHostSound_SetChannelSelect(copy, context->channelSelect);
     OdHostSound_SetCallFlags(copy, context->callFlags);
     OdHostSound_SetWindow(copy, context->window);
@@ -75,7 +80,8 @@ std::vector<uint8_t> WaveFileOf(OdHostSound* sound)
     file.insert(file.end(), {'d', 'a', 't', 'a'});
     PutWord(&file, dataBytes, 4);
     const uint8_t* data = reinterpret_cast<const uint8_t*>(OdHostSound_Data(sound));
-    if (data) file.insert(file.end(), data, data + dataBytes);  // little-endian samples, as WAVE has them
+    if (data)
+        file.insert(file.end(), data, data + dataBytes);  // little-endian samples, as WAVE has them
     return file;
 }
 

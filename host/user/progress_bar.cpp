@@ -25,15 +25,19 @@ void SetProgressBarMode(int32_t mode)
 
 bool ProgressBarWanted()
 {
-    if (gBarMode == OD_PROGRESS_BAR_ALWAYS) return true;
-    if (gBarMode == OD_PROGRESS_BAR_NEVER) return false;
+    if (gBarMode == OD_PROGRESS_BAR_ALWAYS)
+        return true;
+    if (gBarMode == OD_PROGRESS_BAR_NEVER)
+        return false;
     return OdIsTerminal(stderr) != 0;
 }
 
 int32_t ProgressPercent(int32_t position, int32_t total)
 {
-    if (total <= 0 || position <= 0) return 0;
-    if (position >= total) return 100;
+    if (total <= 0 || position <= 0)
+        return 0;
+    if (position >= total)
+        return 100;
     return static_cast<int32_t>(static_cast<int64_t>(position) * 100 / total);
 }
 

@@ -17,16 +17,16 @@ constexpr uint32_t kStateMagic = 0x4F445052;  // marks a record this library has
 // What the library keeps in the record's host bytes, so that every record has its own phase.
 struct ProgressState {
     uint32_t magic;
-    int32_t phaseIndex;     // in the progress log; -1 before the first phase
+    int32_t phaseIndex;  // in the progress log; -1 before the first phase
     int32_t phaseRunning;
     int32_t catchingInterrupt;
-    int32_t barActive;      // a bar is shown for the running phase
+    int32_t barActive;  // a bar is shown for the running phase
     int32_t total;
-    int32_t shownPercent;   // -1 until the first update is drawn
+    int32_t shownPercent;  // -1 until the first update is drawn
     char title[OD_PROGRESS_TITLE_CAPACITY];
-    int32_t windowWanted;   // a person watches: the phases show in a window
+    int32_t windowWanted;  // a person watches: the phases show in a window
     HWND owner;
-    HWND window;            // made at the first phase
+    HWND window;  // made at the first phase
 };
 static_assert(sizeof(ProgressState) <= sizeof(ProgressRecord::hostData), "the state lives in the host bytes");
 
@@ -40,7 +40,8 @@ void StartFresh(ProgressState* state)
 ProgressState* StateOf(ProgressRecord* record)
 {
     ProgressState* state = reinterpret_cast<ProgressState*>(record->hostData);
-    if (state->magic != kStateMagic) StartFresh(state);
+    if (state->magic != kStateMagic)
+        StartFresh(state);
     return state;
 }
 
@@ -48,20 +49,25 @@ ProgressState* StateOf(ProgressRecord* record)
 
 void ShowPhaseInWindow(ProgressState* state, const char* title)
 {
-    if (!state->windowWanted) return;
-    if (!state->window) state->window = CreateProgressWindow(state->owner);
-    if (state->window) ShowProgressPhase(state->window, title);
+    if (!state->windowWanted)
+        return;
+    if (!state->window)
+        state->window = CreateProgressWindow(state->owner);
+    if (state->window)
+        ShowProgressPhase(state->window, title);
 }
 
 void CloseWindow(ProgressState* state)
 {
-    if (state->window) DestroyProgressWindow(state->window);
+    if (state->window)
+        DestroyProgressWindow(state->window);
     state->window = nullptr;
 }
 
 bool CancelledInWindow(ProgressState* state, int32_t percent)
 {
-    if (!state->window) return false;
+    if (!state->window)
+        return false;
     ShowProgressPercent(state->window, percent);
     return TakeProgressCancel(state->window);
 }
@@ -71,14 +77,19 @@ bool CancelledInWindow(ProgressState* state, int32_t percent)
 // Headless, nobody watches a window.
 void ShowPhaseInWindow(ProgressState*, const char*) {}
 void CloseWindow(ProgressState*) {}
-bool CancelledInWindow(ProgressState*, int32_t) { return false; }
+bool CancelledInWindow(ProgressState*, int32_t)
+{
+    return false;
+}
 
 #endif
 
 void StopPhase(ProgressState* state)
 {
-    if (state->barActive) FinishProgressBar();
-    if (state->catchingInterrupt) ReleaseConsoleInterrupt();
+    if (state->barActive)
+        FinishProgressBar();
+    if (state->catchingInterrupt)
+        ReleaseConsoleInterrupt();
     state->barActive = 0;
     state->catchingInterrupt = 0;
     state->phaseRunning = 0;
@@ -87,7 +98,8 @@ void StopPhase(ProgressState* state)
 void ShowPosition(ProgressState* state, int32_t position)
 {
     const int32_t percent = ProgressPercent(position, state->total);
-    if (!state->barActive || percent == state->shownPercent) return;
+    if (!state->barActive || percent == state->shownPercent)
+        return;
     state->shownPercent = percent;
     DrawProgressBar(state->title, position, state->total);
 }
@@ -130,7 +142,8 @@ ODLUSR_API int32_t ODLAPI ProgressInitEx(int32_t reserved, ProgressRecord* recor
         CatchConsoleInterrupt();
         state->catchingInterrupt = 1;
     }
-    if (!state->barActive) state->barActive = ProgressBarWanted();
+    if (!state->barActive)
+        state->barActive = ProgressBarWanted();
     ShowPosition(state, 0);
     ShowPhaseInWindow(state, title);
     return 1;
@@ -155,7 +168,8 @@ ODLUSR_API int32_t ODLAPI ProgressUpdateEx(ProgressRecord* record, int32_t reser
 ODLUSR_API void ODLAPI ProgressEnd(ProgressRecord* record)
 {
     ProgressState* state = StateOf(record);
-    if (!state->phaseRunning) return;
+    if (!state->phaseRunning)
+        return;
     LogProgressPhaseEnd(state->phaseIndex);
     StopPhase(state);
 }

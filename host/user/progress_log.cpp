@@ -34,7 +34,8 @@ ProgressLog& Log()
 LoggedPhase* PhaseAt(int32_t index)
 {
     ProgressLog& log = Log();
-    if (index < 0 || index >= static_cast<int32_t>(log.phases.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int32_t>(log.phases.size()))
+        return nullptr;
     return &log.phases[index];
 }
 
@@ -44,7 +45,8 @@ int32_t LogProgressPhaseStart(const ProgressRecord* record, const char* title, i
 {
     LoggedPhase phase;
     phase.hasTitle = title != nullptr;
-    if (title) phase.title = title;
+    if (title)
+        phase.title = title;
     phase.total = total;
     phase.record = record;
     Log().phases.push_back(phase);
@@ -55,18 +57,21 @@ bool LogProgressUpdate(int32_t phaseIndex, int32_t position)
 {
     ProgressLog& log = Log();
     ++log.updateCount;
-    if (LoggedPhase* phase = PhaseAt(phaseIndex)) phase->positions.push_back(position);
+    if (LoggedPhase* phase = PhaseAt(phaseIndex))
+        phase->positions.push_back(position);
     return log.cancelAt.count(log.updateCount) != 0;
 }
 
 void LogProgressPhaseCancelled(int32_t phaseIndex)
 {
-    if (LoggedPhase* phase = PhaseAt(phaseIndex)) phase->cancelled = true;
+    if (LoggedPhase* phase = PhaseAt(phaseIndex))
+        phase->cancelled = true;
 }
 
 void LogProgressPhaseEnd(int32_t phaseIndex)
 {
-    if (LoggedPhase* phase = PhaseAt(phaseIndex)) phase->ended = true;
+    if (LoggedPhase* phase = PhaseAt(phaseIndex))
+        phase->ended = true;
 }
 
 void LogProgressSessionEvent(int32_t kind, HWND owner, int32_t flags, const ProgressRecord* record)
@@ -83,7 +88,8 @@ extern "C" {
 
 ODLUSR_API void ODLAPI OdUiScript_CancelProgressAt(int32_t k)
 {
-    if (k > 0) Log().cancelAt.insert(k);
+    if (k > 0)
+        Log().cancelAt.insert(k);
 }
 
 ODLUSR_API int32_t ODLAPI OdUiScript_ProgressUpdateCount(void)
@@ -99,7 +105,8 @@ ODLUSR_API int32_t ODLAPI OdUiScript_ProgressPhaseCount(void)
 ODLUSR_API BOOL ODLAPI OdUiScript_GetProgressPhase(int32_t index, OdUiProgressPhase* out)
 {
     const LoggedPhase* phase = PhaseAt(index);
-    if (!phase || !out) return FALSE;
+    if (!phase || !out)
+        return FALSE;
     memset(out, 0, sizeof *out);
     out->hasTitle = phase->hasTitle;
     strncpy(out->title, phase->title.c_str(), OD_PROGRESS_TITLE_CAPACITY - 1);
@@ -114,9 +121,11 @@ ODLUSR_API BOOL ODLAPI OdUiScript_GetProgressPhase(int32_t index, OdUiProgressPh
 ODLUSR_API int32_t ODLAPI OdUiScript_GetProgressPositions(int32_t index, int32_t* positions, int32_t capacity)
 {
     const LoggedPhase* phase = PhaseAt(index);
-    if (!phase) return 0;
+    if (!phase)
+        return 0;
     const int32_t count = static_cast<int32_t>(phase->positions.size());
-    for (int32_t i = 0; i < count && i < capacity; ++i) positions[i] = phase->positions[i];
+    for (int32_t i = 0; i < count && i < capacity; ++i)
+        positions[i] = phase->positions[i];
     return count;
 }
 
@@ -128,7 +137,8 @@ ODLUSR_API int32_t ODLAPI OdUiScript_ProgressSessionEventCount(void)
 ODLUSR_API BOOL ODLAPI OdUiScript_GetProgressSessionEvent(int32_t index, OdUiProgressSessionEvent* event)
 {
     const ProgressLog& log = Log();
-    if (index < 0 || index >= static_cast<int32_t>(log.sessionEvents.size()) || !event) return FALSE;
+    if (index < 0 || index >= static_cast<int32_t>(log.sessionEvents.size()) || !event)
+        return FALSE;
     *event = log.sessionEvents[index];
     return TRUE;
 }

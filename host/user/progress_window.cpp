@@ -43,19 +43,23 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
     ProgressWindowState* state = StateOf(window);
     switch (message) {
     case WM_COMMAND:
-        if (state && LOWORD(wParam) == IDCANCEL) state->cancelRequested = true;
+        if (state && LOWORD(wParam) == IDCANCEL)
+            state->cancelRequested = true;
         return 0;
     case WM_CLOSE:
-        if (state) state->cancelRequested = true;
+        if (state)
+            state->cancelRequested = true;
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        if (state) PaintBar(dc, state->percent);
+        if (state)
+            PaintBar(dc, state->percent);
         EndPaint(window, &paint);
         return 0;
     }
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -85,11 +89,13 @@ HWND CreateProgressWindow(HWND owner)
 void DestroyProgressWindow(HWND window)
 {
     ProgressWindowState* state = StateOf(window);
-    if (state && state->disabledOwner) EnableWindow(state->disabledOwner, TRUE);
+    if (state && state->disabledOwner)
+        EnableWindow(state->disabledOwner, TRUE);
     HWND owner = state ? state->disabledOwner : nullptr;
     DestroyWindow(window);
     delete state;
-    if (owner) SetActiveWindow(owner);
+    if (owner)
+        SetActiveWindow(owner);
 }
 
 void ShowProgressPhase(HWND window, const char* title)
@@ -100,7 +106,8 @@ void ShowProgressPhase(HWND window, const char* title)
         SetWindowTextA(state->label, title);
     }
     state->percent = 0;
-    if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOW);
+    if (!IsWindowVisible(window))
+        ShowWindow(window, SW_SHOW);
     InvalidateRect(window, &kBar, FALSE);
     UpdateWindow(window);
     PumpWaitingMessages(window);
@@ -110,7 +117,8 @@ void ShowProgressPhase(HWND window, const char* title)
 void ShowProgressPercent(HWND window, int32_t percent)
 {
     ProgressWindowState* state = StateOf(window);
-    if (percent == state->percent) return;
+    if (percent == state->percent)
+        return;
     state->percent = percent;
     InvalidateRect(window, &kBar, FALSE);
 }

@@ -15,7 +15,8 @@ LRESULT SetPosition(HWND control, WPARAM redraw, LPARAM value)
 {
     const int32_t position = ClampIntoRange(control, static_cast<int32_t>(value));
     WriteSlot(control, kSlotPos, position);
-    if (redraw) InvalidateRect(control, nullptr, TRUE);
+    if (redraw)
+        InvalidateRect(control, nullptr, TRUE);
     return position;
 }
 
@@ -23,22 +24,32 @@ LRESULT SetPosition(HWND control, WPARAM redraw, LPARAM value)
 int32_t ScrollCodeOfKey(ControlKind kind, WPARAM key)
 {
     switch (key) {
-    case VK_UP: return SB_LINEUP;
-    case VK_LEFT: return kind == ControlKind::Trackbar ? SB_LINEUP : -1;
-    case VK_DOWN: return SB_LINEDOWN;
-    case VK_RIGHT: return kind == ControlKind::Trackbar ? SB_LINEDOWN : -1;
-    case VK_PRIOR: return SB_PAGEUP;
-    case VK_NEXT: return SB_PAGEDOWN;
-    case VK_HOME: return SB_TOP;
-    case VK_END: return SB_BOTTOM;
-    default: return -1;
+    case VK_UP:
+        return SB_LINEUP;
+    case VK_LEFT:
+        return kind == ControlKind::Trackbar ? SB_LINEUP : -1;
+    case VK_DOWN:
+        return SB_LINEDOWN;
+    case VK_RIGHT:
+        return kind == ControlKind::Trackbar ? SB_LINEDOWN : -1;
+    case VK_PRIOR:
+        return SB_PAGEUP;
+    case VK_NEXT:
+        return SB_PAGEDOWN;
+    case VK_HOME:
+        return SB_TOP;
+    case VK_END:
+        return SB_BOTTOM;
+    default:
+        return -1;
     }
 }
 
 void ReportKey(HWND control, ControlKind kind, WPARAM key)
 {
     const int32_t code = ScrollCodeOfKey(kind, key);
-    if (code < 0) return;
+    if (code < 0)
+        return;
     NotifyScroll(control, code, 0);
     NotifyScroll(control, SB_ENDSCROLL, 0);
 }
@@ -53,7 +64,8 @@ int32_t ValueAtPoint(HWND control, ControlKind kind, int x, int y)
     const int64_t upper = static_cast<int32_t>(ReadSlot(control, kSlotMax));
     const bool vertical = kind == ControlKind::Fader;
     const int64_t span = vertical ? client.bottom - client.top - 1 : client.right - client.left - 1;
-    if (span <= 0 || upper <= lower) return static_cast<int32_t>(lower);
+    if (span <= 0 || upper <= lower)
+        return static_cast<int32_t>(lower);
     const int64_t along = vertical ? client.bottom - 1 - y : x - client.left;
     return ClampIntoRange(control, lower + (along * (upper - lower) + span / 2) / span);
 }
@@ -84,16 +96,19 @@ void PressButton(HWND control, ControlKind kind, LPARAM point)
 
 void MovePointer(HWND control, ControlKind kind, LPARAM point)
 {
-    if (GetCapture() != control) return;
+    if (GetCapture() != control)
+        return;
     const int32_t value = ValueAtPoint(control, kind, point);
-    if (value == static_cast<int32_t>(ReadSlot(control, kSlotDragValue))) return;
+    if (value == static_cast<int32_t>(ReadSlot(control, kSlotDragValue)))
+        return;
     WriteSlot(control, kSlotDragValue, value);
     NotifyScroll(control, SB_THUMBTRACK, value);
 }
 
 void ReleaseButton(HWND control, ControlKind kind, LPARAM point)
 {
-    if (GetCapture() != control) return;
+    if (GetCapture() != control)
+        return;
     ReleaseCapture();
     NotifyScroll(control, SB_THUMBPOSITION, ValueAtPoint(control, kind, point));
     NotifyScroll(control, SB_ENDSCROLL, 0);
@@ -103,7 +118,8 @@ void Paint(HWND control, ControlKind kind)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(control, &paint);
-    if (dc) PaintRangeControl(control, dc, kind);
+    if (dc)
+        PaintRangeControl(control, dc, kind);
     EndPaint(control, &paint);
 }
 
@@ -113,32 +129,61 @@ LRESULT CALLBACK RangeControlProc(HWND control, UINT message, WPARAM wParam, LPA
 {
     const ControlKind kind = KindOf(control);
     switch (message) {
-    case CTLM_GETPOS: return static_cast<int32_t>(ReadSlot(control, kSlotPos));
-    case CTLM_GETMIN: return static_cast<int32_t>(ReadSlot(control, kSlotMin));
-    case CTLM_GETMAX: return static_cast<int32_t>(ReadSlot(control, kSlotMax));
-    case CTLM_SETMIN: SetBound(control, kSlotMin, lParam); return 0;
-    case CTLM_SETMAX: SetBound(control, kSlotMax, lParam); return 0;
-    case CTLM_SETPOS: return SetPosition(control, wParam, lParam);
+    case CTLM_GETPOS:
+        return static_cast<int32_t>(ReadSlot(control, kSlotPos));
+    case CTLM_GETMIN:
+        return static_cast<int32_t>(ReadSlot(control, kSlotMin));
+    case CTLM_GETMAX:
+        return static_cast<int32_t>(ReadSlot(control, kSlotMax));
+    case CTLM_SETMIN:
+        SetBound(control, kSlotMin, lParam);
+        return 0;
+    case CTLM_SETMAX:
+        SetBound(control, kSlotMax, lParam);
+        return 0;
+    case CTLM_SETPOS:
+        return SetPosition(control, wParam, lParam);
     case CTLM_SETBUDDY:
-        if (kind != ControlKind::Spinner) return 0;
+        if (kind != ControlKind::Spinner)
+            return 0;
         DetachBuddy(control);
         WriteSlot(control, kSlotBuddyFlags, lParam);
         AttachBuddy(control, reinterpret_cast<HWND>(wParam));
         return 1;
-    case CTLM_GETBUDDY: return ReadSlot(control, kSlotBuddy);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_KEYDOWN: ReportKey(control, kind, wParam); return 0;
-    case WM_LBUTTONDOWN: PressButton(control, kind, lParam); return 0;
-    case WM_MOUSEMOVE: MovePointer(control, kind, lParam); return 0;
-    case WM_LBUTTONUP: ReleaseButton(control, kind, lParam); return 0;
+    case CTLM_GETBUDDY:
+        return ReadSlot(control, kSlotBuddy);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+        ReportKey(control, kind, wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        PressButton(control, kind, lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        MovePointer(control, kind, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        ReleaseButton(control, kind, lParam);
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE: InvalidateRect(control, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;  // the paint covers the whole control
-    case WM_PAINT: Paint(control, kind); return 0;
-    case WM_PRINTCLIENT: PaintRangeControl(control, reinterpret_cast<HDC>(wParam), kind); return 0;
-    case WM_DESTROY: DetachBuddy(control); break;
-    default: break;
+    case WM_ENABLE:
+        InvalidateRect(control, nullptr, TRUE);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // the paint covers the whole control
+    case WM_PAINT:
+        Paint(control, kind);
+        return 0;
+    case WM_PRINTCLIENT:
+        PaintRangeControl(control, reinterpret_cast<HDC>(wParam), kind);
+        return 0;
+    case WM_DESTROY:
+        DetachBuddy(control);
+        break;
+    default:
+        break;
     }
     return DefWindowProcA(control, message, wParam, lParam);
 }

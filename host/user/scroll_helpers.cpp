@@ -8,8 +8,8 @@ namespace {
 
 enum class Direction { UpIncreases, RightIncreases };
 
-int32_t ScrolledPosition(HWND control, Direction direction, WPARAM wParam, int32_t smallStep,
-                         int32_t largeStep, int32_t current)
+int32_t ScrolledPosition(HWND control, Direction direction, WPARAM wParam, int32_t smallStep, int32_t largeStep,
+                         int32_t current)
 {
     const int sign = direction == Direction::UpIncreases ? 1 : -1;  // sign of an "up" step
     const int64_t lower = static_cast<int32_t>(ReadSlot(control, kSlotMin));
@@ -18,15 +18,30 @@ int32_t ScrolledPosition(HWND control, Direction direction, WPARAM wParam, int32
     const int64_t bottom = direction == Direction::UpIncreases ? lower : upper;
     int64_t target = current;
     switch (LOWORD(wParam)) {
-    case SB_LINEUP: target = int64_t{current} + sign * int64_t{smallStep}; break;
-    case SB_LINEDOWN: target = int64_t{current} - sign * int64_t{smallStep}; break;
-    case SB_PAGEUP: target = int64_t{current} + sign * int64_t{largeStep}; break;
-    case SB_PAGEDOWN: target = int64_t{current} - sign * int64_t{largeStep}; break;
+    case SB_LINEUP:
+        target = int64_t{current} + sign * int64_t{smallStep};
+        break;
+    case SB_LINEDOWN:
+        target = int64_t{current} - sign * int64_t{smallStep};
+        break;
+    case SB_PAGEUP:
+        target = int64_t{current} + sign * int64_t{largeStep};
+        break;
+    case SB_PAGEDOWN:
+        target = int64_t{current} - sign * int64_t{largeStep};
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: target = static_cast<short>(HIWORD(wParam)); break;
-    case SB_TOP: target = top; break;
-    case SB_BOTTOM: target = bottom; break;
-    default: return current;  // SB_ENDSCROLL, the spinner's edit report and anything else
+    case SB_THUMBTRACK:
+        target = static_cast<short>(HIWORD(wParam));
+        break;
+    case SB_TOP:
+        target = top;
+        break;
+    case SB_BOTTOM:
+        target = bottom;
+        break;
+    default:
+        return current;  // SB_ENDSCROLL, the spinner's edit report and anything else
     }
     const int32_t position = ClampIntoRange(control, target);
     SendMessageA(control, CTLM_SETPOS, 1, position);
@@ -51,7 +66,8 @@ ODLUSR_API int32_t ODLAPI Fader_DefScrollProc(UINT message, WPARAM wParam, HWND 
                                               int32_t largeStep)
 {
     const int32_t current = ControlPosition(control);
-    if (!IsScrollMessage(message)) return current;
+    if (!IsScrollMessage(message))
+        return current;
     return ScrolledPosition(control, Direction::UpIncreases, wParam, smallStep, largeStep, current);
 }
 
@@ -59,7 +75,8 @@ ODLUSR_API int32_t ODLAPI Trackbar_DefScrollProc(UINT message, WPARAM wParam, HW
                                                  int32_t largeStep)
 {
     const int32_t current = ControlPosition(control);
-    if (!IsScrollMessage(message)) return current;
+    if (!IsScrollMessage(message))
+        return current;
     return ScrolledPosition(control, Direction::RightIncreases, wParam, smallStep, largeStep, current);
 }
 
@@ -67,7 +84,8 @@ ODLUSR_API int32_t ODLAPI Trackbar_DefScrollProc(UINT message, WPARAM wParam, HW
 ODLUSR_API int32_t ODLAPI Spinner_DefScrollProc(UINT message, WPARAM wParam, HWND control, int32_t smallStep,
                                                 int32_t largeStep, int32_t current)
 {
-    if (!IsScrollMessage(message)) return current;
+    if (!IsScrollMessage(message))
+        return current;
     return ScrolledPosition(control, Direction::UpIncreases, wParam, smallStep, largeStep, current);
 }
 

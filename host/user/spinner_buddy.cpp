@@ -18,7 +18,8 @@ std::vector<BuddyLink> gLinks;
 BuddyLink* LinkOfEdit(HWND edit)
 {
     for (BuddyLink& link : gLinks)
-        if (link.edit == edit) return &link;
+        if (link.edit == edit)
+            return &link;
     return nullptr;
 }
 
@@ -37,14 +38,16 @@ LRESULT CALLBACK BuddyEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
 // Puts the edit's own procedure back when ours is still the outermost; answers whether it did.
 bool Unsubclass(const BuddyLink& link)
 {
-    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(link.edit, GWLP_WNDPROC)) != BuddyEditProc) return false;
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(link.edit, GWLP_WNDPROC)) != BuddyEditProc)
+        return false;
     SetWindowLongPtrA(link.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link.previous));
     return true;
 }
 
 void ReportTypedText(HWND edit, HWND spinner)
 {
-    if (!spinner || !SendMessageA(edit, EM_GETMODIFY, 0, 0)) return;
+    if (!spinner || !SendMessageA(edit, EM_GETMODIFY, 0, 0))
+        return;
     SendMessageA(edit, EM_SETMODIFY, FALSE, 0);
     NotifyScroll(spinner, OD_SPINNER_EDIT_CHANGED, 0);
 }
@@ -52,17 +55,20 @@ void ReportTypedText(HWND edit, HWND spinner)
 LRESULT CALLBACK BuddyEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const BuddyLink* link = LinkOfEdit(edit);
-    if (!link) return DefWindowProcA(edit, message, wParam, lParam);
+    if (!link)
+        return DefWindowProcA(edit, message, wParam, lParam);
     const WNDPROC previous = link->previous;
     const HWND spinner = link->spinner;
     if (message == WM_DESTROY) {
         Unsubclass(*link);
         ForgetLink(edit);
-        if (spinner) WriteSlot(spinner, kSlotBuddy, 0);
+        if (spinner)
+            WriteSlot(spinner, kSlotBuddy, 0);
         return CallWindowProcA(previous, edit, message, wParam, lParam);
     }
     const LRESULT result = CallWindowProcA(previous, edit, message, wParam, lParam);
-    if (message == WM_KILLFOCUS) ReportTypedText(edit, spinner);
+    if (message == WM_KILLFOCUS)
+        ReportTypedText(edit, spinner);
     return result;
 }
 
@@ -70,10 +76,12 @@ LRESULT CALLBACK BuddyEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
 
 void AttachBuddy(HWND spinner, HWND edit)
 {
-    if (!edit) return;
+    if (!edit)
+        return;
     if (BuddyLink* taken = LinkOfEdit(edit)) {
         // Another spinner held this edit: it passes to this one.
-        if (taken->spinner) WriteSlot(taken->spinner, kSlotBuddy, 0);
+        if (taken->spinner)
+            WriteSlot(taken->spinner, kSlotBuddy, 0);
         taken->spinner = spinner;
     } else {
         const LONG_PTR previous = SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BuddyEditProc));
@@ -87,7 +95,8 @@ void DetachBuddy(HWND spinner)
     HWND edit = reinterpret_cast<HWND>(ReadSlot(spinner, kSlotBuddy));
     WriteSlot(spinner, kSlotBuddy, 0);
     BuddyLink* link = edit ? LinkOfEdit(edit) : nullptr;
-    if (!link || link->spinner != spinner) return;
+    if (!link || link->spinner != spinner)
+        return;
     if (Unsubclass(*link))
         ForgetLink(edit);
     else

@@ -33,8 +33,10 @@ HINSTANCE UiModule()
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH) OnLoad(module);
-    if (reason == DLL_PROCESS_DETACH) OnUnload();
+    if (reason == DLL_PROCESS_ATTACH)
+        OnLoad(module);
+    if (reason == DLL_PROCESS_DETACH)
+        OnUnload();
     return TRUE;
 }
 
@@ -48,9 +50,11 @@ namespace {
 HINSTANCE ThisSharedObject()
 {
     Dl_info info = {};
-    if (!dladdr(reinterpret_cast<void*>(&ThisSharedObject), &info) || !info.dli_fname) return nullptr;
+    if (!dladdr(reinterpret_cast<void*>(&ThisSharedObject), &info) || !info.dli_fname)
+        return nullptr;
     void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (handle) dlclose(handle);  // NOLOAD still counted a reference
+    if (handle)
+        dlclose(handle);  // NOLOAD still counted a reference
     return static_cast<HINSTANCE>(handle);
 }
 

@@ -29,8 +29,10 @@ HFONT CreateUiFont(int32_t index)
 
 void ReleaseUiFonts()
 {
-    if (gSmallFont) DeleteObject(gSmallFont);
-    if (gDialogFont) DeleteObject(gDialogFont);
+    if (gSmallFont)
+        DeleteObject(gSmallFont);
+    if (gDialogFont)
+        DeleteObject(gDialogFont);
     gSmallFont = nullptr;
     gDialogFont = nullptr;
 }
@@ -39,8 +41,10 @@ extern "C" {
 
 ODLUSR_API COLORREF ODLAPI OdGetUIColor(int32_t index)
 {
-    if (index == 138) return kCurveColour;
-    if (index == 141) return kMarkerColour;
+    if (index == 138)
+        return kCurveColour;
+    if (index == 141)
+        return kMarkerColour;
     const uint32_t count = sizeof kPalette / sizeof kPalette[0];
     return kPalette[static_cast<uint32_t>(index) % count];
 }
@@ -49,7 +53,8 @@ ODLUSR_API COLORREF ODLAPI OdGetUIColor(int32_t index)
 ODLUSR_API HFONT ODLAPI OdGetUIFont(int32_t index)
 {
     HFONT& font = index == 100 ? gSmallFont : gDialogFont;
-    if (!font) font = CreateUiFont(index);
+    if (!font)
+        font = CreateUiFont(index);
     return font;
 }
 
@@ -63,9 +68,11 @@ ODLUSR_API BOOL ODLAPI PatBltBk(HDC dc, int32_t x, int32_t y, int32_t width, int
         x += width;
         width = -width;
     }
-    if (width == 0 || height == 0) return TRUE;
+    if (width == 0 || height == 0)
+        return TRUE;
     HBRUSH brush = CreateSolidBrush(GetBkColor(dc));
-    if (!brush) return FALSE;
+    if (!brush)
+        return FALSE;
     RECT area = {x, y, x + width, y + height};
     const int filled = FillRect(dc, &area, brush);
     DeleteObject(brush);

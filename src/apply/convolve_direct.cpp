@@ -144,8 +144,8 @@ struct DirectStorage {
 };
 
 // Filters frames [first, end) batch by batch, each frame read before it is written.
-void FilterFrames(EditContext* ctx, ProcessedChannels channels, const History& a, const History& b,
-                  const double* taps, int32_t tapCount, int32_t first, int32_t end)
+void FilterFrames(EditContext* ctx, ProcessedChannels channels, const History& a, const History& b, const double* taps,
+                  int32_t tapCount, int32_t first, int32_t end)
 {
     double yA[kBatchFrames];
     double yB[kBatchFrames];
@@ -168,8 +168,8 @@ void FilterFrames(EditContext* ctx, ProcessedChannels channels, const History& a
 
 }  // namespace
 
-int32_t ConvolveDirect(EditContext* ctx, MixLevels, const float* taps, int32_t tapCount, int32_t start,
-                       int32_t length, const char* title)
+int32_t ConvolveDirect(EditContext* ctx, MixLevels, const float* taps, int32_t tapCount, int32_t start, int32_t length,
+                       const char* title)
 {
     tapCount = std::max(tapCount, 0);
     const ProcessedChannels channels = ChannelsToProcess(ctx);

@@ -73,8 +73,7 @@ private:
 
 // Filters one block of `frames` frames in place and adds the previous block's overhang, keeping
 // this block's for the next.
-void FilterBlock(OdSigFft* fft, ChannelBuffers* c, double* kernelSpectrum, int32_t n, int32_t frames,
-                 int32_t tapCount)
+void FilterBlock(OdSigFft* fft, ChannelBuffers* c, double* kernelSpectrum, int32_t n, int32_t frames, int32_t tapCount)
 {
     double* block = c->samples.block;
     memset(block + frames, 0, sizeof(double) * static_cast<size_t>(n - frames));
@@ -96,8 +95,8 @@ OdSigFft* PrepareKernelSpectrum(double* kernelSpectrum, const float* taps, int32
 }
 
 // The block loop: 0 when the selection is exhausted, 1 when the user cancelled at a report.
-int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, ProcessedChannels channels,
-                        int32_t n, int32_t tapCount, int32_t start, int32_t length, MixWeights weights)
+int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, ProcessedChannels channels, int32_t n,
+                        int32_t tapCount, int32_t start, int32_t length, MixWeights weights)
 {
     const int32_t end = start + length;
     int32_t readCursor = start;
@@ -147,8 +146,8 @@ __attribute__((target("avx"))) int32_t MultiplyBinPairs(double* spectrum, const 
     for (; j + 3 < n; j += 4) {
         const __m256d x = _mm256_loadu_pd(spectrum + j);
         const __m256d k = _mm256_loadu_pd(kernel + j);
-        const __m256d re = _mm256_movedup_pd(x);         // re0 re0 re1 re1
-        const __m256d im = _mm256_permute_pd(x, 0xF);    // im0 im0 im1 im1
+        const __m256d re = _mm256_movedup_pd(x);             // re0 re0 re1 re1
+        const __m256d im = _mm256_permute_pd(x, 0xF);        // im0 im0 im1 im1
         const __m256d kSwapped = _mm256_permute_pd(k, 0x5);  // ki0 kr0 ki1 kr1
         const __m256d cross = _mm256_xor_pd(_mm256_mul_pd(im, kSwapped), negateReal);
         _mm256_storeu_pd(spectrum + j, _mm256_add_pd(_mm256_mul_pd(re, k), cross));

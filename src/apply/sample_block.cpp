@@ -86,7 +86,7 @@ int32_t ConvertCachedFrames(const uint8_t* bytes, int32_t frames, const BlockBuf
     int32_t i = 0;
     for (; i + 1 < frames; i += 2, bytes += 8) {
         const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-        const __m128i samples = _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);  // L0 R0 L1 R1
+        const __m128i samples = _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);   // L0 R0 L1 R1
         const __m128i byChannel = _mm_shuffle_epi32(samples, _MM_SHUFFLE(3, 1, 2, 0));  // L0 L1 R0 R1
         const __m128d left = _mm_cvtepi32_pd(byChannel);
         const __m128d right = _mm_cvtepi32_pd(_mm_srli_si128(byChannel, 8));

@@ -28,9 +28,12 @@ struct CurvePoints {
 int32_t WindowLengthFor(int32_t accuracy)
 {
     switch (accuracy) {
-    case 0: return 500;
-    case 1: return 1000;
-    default: return 2000;
+    case 0:
+        return 500;
+    case 1:
+        return 1000;
+    default:
+        return 2000;
     }
 }
 
@@ -46,7 +49,8 @@ int32_t CountBandsBelowNyquist(const FilterDesignSpec* spec, double nyquist)
 void LoadFrequencyPoints(CurvePoints& points, int32_t gridTable, float sampleRate)
 {
     // Only 0, 1 and 2 are ever asked for; anything else gets the Graphic EQ's table.
-    const double* table = kCurveFrequencyTables[gridTable >= 0 && gridTable < CURVE_TABLES ? gridTable : CURVE_GRAPHIC_TABLE];
+    const double* table =
+        kCurveFrequencyTables[gridTable >= 0 && gridTable < CURVE_TABLES ? gridTable : CURVE_GRAPHIC_TABLE];
     points.F[0] = table[0];
     for (int32_t k = 1; k < CURVE_POINTS - 1; ++k)
         points.F[k] = table[k] / sampleRate;

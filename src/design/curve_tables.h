@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 enum {
-    CURVE_POINTS = 53,   // 0 and 1 at 0 Hz, five per band, the last one unused
+    CURVE_POINTS = 53,  // 0 and 1 at 0 Hz, five per band, the last one unused
     CURVE_TABLES = 3,
     CURVE_GRAPHIC_TABLE = 2,
 };

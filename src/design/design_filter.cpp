@@ -17,10 +17,14 @@ int32_t DesignParametric(FilterDesignSpec* spec, FirKernel* kernel, SignalFormat
 {
     gDesignState.progressBudget = REMEZ_ITERATION_LIMIT;
     switch (spec->style) {
-    case STYLE_BAND_PASS: return DesignBandPass(spec, kernel, format);
-    case STYLE_BAND_REJECT: return DesignBandReject(spec, kernel, format);
-    case STYLE_LOW_PASS: return DesignLowPass(spec, kernel, format);
-    default: return DesignHighPass(spec, kernel, format);
+    case STYLE_BAND_PASS:
+        return DesignBandPass(spec, kernel, format);
+    case STYLE_BAND_REJECT:
+        return DesignBandReject(spec, kernel, format);
+    case STYLE_LOW_PASS:
+        return DesignLowPass(spec, kernel, format);
+    default:
+        return DesignHighPass(spec, kernel, format);
     }
 }
 

@@ -39,15 +39,15 @@ enum ParametricStyle : int32_t {
 // the curve design doubles negative gains of bands 0 and 1 in place, and the pipeline and the
 // style designers set passRippleDb.
 struct FilterDesignSpec {
-    int32_t channelSelect;                        // 0 first, 1 second, 2 both
-    int32_t mainType;                             // DesignMainType
-    EqBand bands[EQ_BAND_SETS][EQ_BANDS_PER_SET]; // set 0 is designed; set 1 only validated
-    double totalGainDb;                           // -60 to 20
-    float f1, f2, f3, f4;                         // edge frequencies in hertz
-    int32_t style;                                // ParametricStyle
-    double rejectDb;                              // stop-band level, not below -60
-    double passRippleDb;                          // 0.3 to 0.5
-    int32_t gridTable;                            // curve design: frequency-point table 0, 1 or 2
+    int32_t channelSelect;                         // 0 first, 1 second, 2 both
+    int32_t mainType;                              // DesignMainType
+    EqBand bands[EQ_BAND_SETS][EQ_BANDS_PER_SET];  // set 0 is designed; set 1 only validated
+    double totalGainDb;                            // -60 to 20
+    float f1, f2, f3, f4;                          // edge frequencies in hertz
+    int32_t style;                                 // ParametricStyle
+    double rejectDb;                               // stop-band level, not below -60
+    double passRippleDb;                           // 0.3 to 0.5
+    int32_t gridTable;                             // curve design: frequency-point table 0, 1 or 2
     int32_t accuracy;  // curve: 0, 1, 2 (500, 1000, 2000 taps); parametric: length divisor 15, 4, 1
 };
 

@@ -45,10 +45,14 @@ const StylePlan kHighPass = {2, {true, false}, true};
 const StylePlan& PlanOf(int32_t style)
 {
     switch (style) {
-    case STYLE_BAND_PASS: return kBandPass;
-    case STYLE_BAND_REJECT: return kBandReject;
-    case STYLE_LOW_PASS: return kLowPass;
-    default: return kHighPass;
+    case STYLE_BAND_PASS:
+        return kBandPass;
+    case STYLE_BAND_REJECT:
+        return kBandReject;
+    case STYLE_LOW_PASS:
+        return kLowPass;
+    default:
+        return kHighPass;
     }
 }
 
@@ -83,7 +87,8 @@ double RawLengthEstimate(int32_t bands, const RippleTargets& t, double width)
     const double L2 = log10(t.stopDeviation);
     const double LK = log10(t.stopWeight);
     if (bands == 3) {
-        const double C = L2 * (0.01201 * L1 * L1 + 0.09664 * L1 - 0.51325) - (0.44314 + 0.57054 * L1 - 0.00203 * L1 * L1);
+        const double C =
+            L2 * (0.01201 * L1 * L1 + 0.09664 * L1 - 0.51325) - (0.44314 + 0.57054 * L1 - 0.00203 * L1 * L1);
         const double g = -14.6 * LK - 16.9;
         return C / width - g * width + 1;
     }
@@ -167,8 +172,8 @@ int32_t DesignStyle(FilterDesignSpec* spec, FirKernel* kernel, SignalFormat form
         return DESIGN_FREQUENCIES_TOO_CLOSE;
 
     const BandSpecification bands = SpecifyBands(spec, format, plan);
-    int32_t status = DesignRemezFilter(n, plan.bands, REMEZ_DEFAULT_DENSITY, kernel, bands.edges, bands.desired,
-                                       bands.weights);
+    int32_t status =
+        DesignRemezFilter(n, plan.bands, REMEZ_DEFAULT_DENSITY, kernel, bands.edges, bands.desired, bands.weights);
     // One more try about 10 % longer; it is not clamped, so beyond the limit it ends with 18.
     if (status == DESIGN_REMEZ_FAILED) {
         const int32_t retry = MakeOddIfNeeded(n + static_cast<int32_t>(0.1 * n), plan);

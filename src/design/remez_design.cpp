@@ -132,8 +132,8 @@ int32_t StoreTaps(FirKernel* kernel, int32_t N, const double* h, int32_t r)
     return DESIGN_OK;
 }
 
-int32_t Design(int32_t N, int32_t B, int32_t density, FirKernel* kernel, const double* edges,
-               const double* desired, const double* weights, RemezBuffers& buffers)
+int32_t Design(int32_t N, int32_t B, int32_t density, FirKernel* kernel, const double* edges, const double* desired,
+               const double* weights, RemezBuffers& buffers)
 {
     const int32_t capacity = GridCapacity(density);
     if (!AllocateBuffers(buffers, capacity))

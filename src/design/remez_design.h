@@ -9,8 +9,8 @@
 enum {
     REMEZ_ITERATION_LIMIT = 25,
     REMEZ_DEFAULT_DENSITY = 16,
-    REMEZ_MAX_TERMS = 256,                        // cosine terms of the longest filter, 512 taps
-    REMEZ_TERM_CAPACITY = REMEZ_MAX_TERMS + 3,    // entries of each per-term work array
+    REMEZ_MAX_TERMS = 256,                      // cosine terms of the longest filter, 512 taps
+    REMEZ_TERM_CAPACITY = REMEZ_MAX_TERMS + 3,  // entries of each per-term work array
 };
 
 // The dense grid the exchange works on: G points at entries 1..G (entry 0 unused), ascending in
@@ -49,8 +49,7 @@ double LagrangeWeight(int32_t k, int32_t n, int32_t m, const double* x);
 double BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda);
 
 // The same at the frequency of grid point k, F(k).
-double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y,
-                        const double* lambda);
+double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y, const double* lambda);
 
 inline bool IsDegenerate(double value)
 {

@@ -40,9 +40,7 @@ enum SearchOutcome { SEARCH_AGAIN, SEARCH_FINAL, SEARCH_DEGENERATE };
 // are found; once an interpolation degenerates nothing beats it any more.
 class ErrorScan {
 public:
-    ErrorScan(const RemezGrid& grid, int32_t r, const ExchangeWork& work) : grid_(grid), n_(r + 1), work_(work)
-    {
-    }
+    ErrorScan(const RemezGrid& grid, int32_t r, const ExchangeWork& work) : grid_(grid), n_(r + 1), work_(work) {}
 
     void Start(int sigma, double level)
     {
@@ -299,8 +297,7 @@ bool Interpolate(const RemezGrid& grid, const int32_t* e, int32_t r, const Excha
 // Iterates until the extremal set settles or the limit is reached. Returns DESIGN_OK when the
 // coefficient stage should run, DESIGN_REMEZ_FAILED when it should run but its result is void
 // (the deviation did not grow), or a code that ends the exchange at once in *endNow.
-int32_t Iterate(const RemezGrid& grid, int32_t* e, int32_t r, const ExchangeWork& work, double* deviation,
-                bool* endNow)
+int32_t Iterate(const RemezGrid& grid, int32_t* e, int32_t r, const ExchangeWork& work, double* deviation, bool* endNow)
 {
     const int32_t spare = r + 2;
     double previous = -1.0;

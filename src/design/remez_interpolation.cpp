@@ -101,12 +101,12 @@ bool LagrangeWeights(int32_t n, int32_t m, const double* x, double* lambda)
 #if defined(__x86_64__) && defined(__linux__) && !(defined(__clang__) && __clang_major__ < 15)
 __attribute__((target_clones("avx2", "default")))
 #endif
-double BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda)
+double
+BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda)
 {
     const Quad xfQuad = {xf, xf, xf, xf};
     const Quad vanishing = {kVanishing, kVanishing, kVanishing, kVanishing};
-    const QuadMask magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
-                                0x7fffffffffffffffLL};
+    const QuadMask magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
     Quad sumC = {0.0, 0.0, 0.0, 0.0};
     Quad sumCY = {0.0, 0.0, 0.0, 0.0};
     QuadMask usable = {-1, -1, -1, -1};
@@ -146,8 +146,7 @@ double BarycentricValueAt(double xf, int32_t n, const double* x, const double* y
     return totalCY / totalC;
 }
 
-double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y,
-                        const double* lambda)
+double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y, const double* lambda)
 {
     return BarycentricValueAt(cos(kTwoPi * F[k]), n, x, y, lambda);
 }

@@ -37,8 +37,8 @@ template <class Settings>
 int32_t RunFirProcessSteps(EditContext* context, const FirProcessSteps<Settings>& steps)
 {
     Settings settings = steps.defaults();
-    if (ShowPresetDialog(context, steps.dialogId, steps.title, steps.dialogProc, steps.processId,
-                         steps.payloadFormat, &settings, sizeof settings, PRESET_REQUEST_FLAGS) < 0)
+    if (ShowPresetDialog(context, steps.dialogId, steps.title, steps.dialogProc, steps.processId, steps.payloadFormat,
+                         &settings, sizeof settings, PRESET_REQUEST_FLAGS) < 0)
         return -1;
     steps.normalise(*context, &settings);
     const int32_t result = steps.run(context, settings, nullptr, FIR_RUN_PROGRESS_FLAGS);

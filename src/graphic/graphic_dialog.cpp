@@ -126,8 +126,8 @@ INT_PTR VerticalScroll(HWND dialog, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-const FirPage kGraphicPage = {InitDialog, Command,   VerticalScroll, FetchPreset,
-                               ReadAll,    ShowAll,   Normalise,      RunPreview};
+const FirPage kGraphicPage = {InitDialog, Command, VerticalScroll, FetchPreset,
+                              ReadAll,    ShowAll, Normalise,      RunPreview};
 
 }  // namespace
 

@@ -10,8 +10,7 @@ int32_t RunGraphicFilter(EditContext* context, const GraphicSettings& settings, 
 {
     FilterDesignSpec spec{};
     SignalFormat format{};
-    BuildGraphicRequest(settings, context->sampleRate, context->channelCount, context->channelSelect, &spec,
-                        &format);
+    BuildGraphicRequest(settings, context->sampleRate, context->channelCount, context->channelSelect, &spec, &format);
     return RunFirWithProgress(context, format, &spec, GRAPHIC_TITLE, owner, progressFlags);
 }
 
@@ -24,8 +23,8 @@ void Normalise(const EditContext&, GraphicSettings* settings)
 
 // Unlike the Parametric EQ, the Graphic EQ closes every run with the host, refusals included.
 const FirProcessSteps<GraphicSettings> kGraphicSteps{
-    IDD_GRAPHIC, GRAPHIC_TITLE, GraphicDialogProc, GRAPHIC_PROCESS_ID, GRAPHIC_PAYLOAD_FORMAT,
-    GraphicDefaults, Normalise, RunGraphicFilter, FirRefusedRun::Closed,
+    IDD_GRAPHIC,     GRAPHIC_TITLE, GraphicDialogProc, GRAPHIC_PROCESS_ID,    GRAPHIC_PAYLOAD_FORMAT,
+    GraphicDefaults, Normalise,     RunGraphicFilter,  FirRefusedRun::Closed,
 };
 
 }  // namespace

@@ -14,8 +14,8 @@ enum GraphicAccuracy : int32_t {
 
 // 44 bytes, eleven little-endian signed words, exchanged with the host's preset store as raw bytes.
 struct GraphicSettings {
-    int32_t accuracy;                        // GraphicAccuracy
-    int32_t bandLevel[GRAPHIC_BAND_COUNT];   // tenths of a dB, -600 to 200, from 31.25 Hz up
+    int32_t accuracy;                       // GraphicAccuracy
+    int32_t bandLevel[GRAPHIC_BAND_COUNT];  // tenths of a dB, -600 to 200, from 31.25 Hz up
 };
 static_assert(sizeof(GraphicSettings) == 44, "the Graphic payload is 44 bytes");
 

@@ -18,11 +18,12 @@ double Ratio(double value, double by)
 
 using ShelfDesigner = int32_t(ODLAPI*)(ShelfCoefficients*, const SectionDesignParams*);
 
-void DesignShelf(int32_t on, int32_t frequency, int32_t gain, double sampleRate, ShelfDesigner boost,
-                 double boostShape, ShelfDesigner cut, double cutShape, ShelfSection* shelf)
+void DesignShelf(int32_t on, int32_t frequency, int32_t gain, double sampleRate, ShelfDesigner boost, double boostShape,
+                 ShelfDesigner cut, double cutShape, ShelfSection* shelf)
 {
     shelf->kind = ShelfOff;
-    if (on == 0 || gain == 0) return;
+    if (on == 0 || gain == 0)
+        return;
     SectionDesignParams params;
     params.normalisedFrequency = Ratio(frequency, sampleRate);
     params.gainDb = gain * 0.1;
@@ -43,7 +44,8 @@ void DesignShelf(int32_t on, int32_t frequency, int32_t gain, double sampleRate,
 int32_t DesignPeakingBand(int32_t gain, int32_t width, int32_t frequency, double sampleRate, BandSection* section)
 {
     section->active = gain * 0.1 != 0.0;
-    if (!section->active) return 0;
+    if (!section->active)
+        return 0;
     SectionDesignParams params;
     params.normalisedFrequency = Ratio(frequency, sampleRate);
     params.gainDb = gain * 0.1;

@@ -42,7 +42,8 @@ public:
     {
         const int32_t steps = frames_ + kStages - 1;
         int32_t t = 0;
-        for (; t < kStages - 1 && t < steps; ++t) GuardedStep(t);
+        for (; t < kStages - 1 && t < steps; ++t)
+            GuardedStep(t);
         if (t < frames_) {
             Paired paired(chain_, pending_);
             for (; t < frames_; ++t) {
@@ -51,7 +52,8 @@ public:
             }
             paired.Unpair(&chain_, pending_);
         }
-        for (; t < steps; ++t) GuardedStep(t);
+        for (; t < steps; ++t)
+            GuardedStep(t);
     }
 
 private:
@@ -66,10 +68,12 @@ private:
 
     void GuardedStep(int32_t t)
     {
-        if (t < frames_) pending_[0] = *SampleAt(t);
+        if (t < frames_)
+            pending_[0] = *SampleAt(t);
         RunExistingSections<kStages>(chain_, pending_, t, frames_);
         const int32_t done = t - (kStages - 1);
-        if (done >= 0 && done < frames_) Finish(done, pending_[kStages]);
+        if (done >= 0 && done < frames_)
+            Finish(done, pending_[kStages]);
     }
 
     Chain& chain_;
@@ -156,33 +160,43 @@ template <int Bands>
 Runners RunnersForShelves(LowForm low, bool high)
 {
     switch (low) {
-    case LowForm::Off: return RunnersForHigh<Bands, LowForm::Off>(high);
-    case LowForm::Boost: return RunnersForHigh<Bands, LowForm::Boost>(high);
-    default: return RunnersForHigh<Bands, LowForm::Cut>(high);
+    case LowForm::Off:
+        return RunnersForHigh<Bands, LowForm::Off>(high);
+    case LowForm::Boost:
+        return RunnersForHigh<Bands, LowForm::Boost>(high);
+    default:
+        return RunnersForHigh<Bands, LowForm::Cut>(high);
     }
 }
 
 Runners RunnersFor(int bands, LowForm low, bool high)
 {
     switch (bands) {
-    case 0: return RunnersForShelves<0>(low, high);
-    case 1: return RunnersForShelves<1>(low, high);
-    case 2: return RunnersForShelves<2>(low, high);
-    case 3: return RunnersForShelves<3>(low, high);
-    default: return RunnersForShelves<4>(low, high);
+    case 0:
+        return RunnersForShelves<0>(low, high);
+    case 1:
+        return RunnersForShelves<1>(low, high);
+    case 2:
+        return RunnersForShelves<2>(low, high);
+    case 3:
+        return RunnersForShelves<3>(low, high);
+    default:
+        return RunnersForShelves<4>(low, high);
     }
 }
 
 int LeadingActiveBands(const BandSection* bands)
 {
     int count = 0;
-    while (count < PARAGRAPHIC_BAND_COUNT && bands[count].active != 0) ++count;
+    while (count < PARAGRAPHIC_BAND_COUNT && bands[count].active != 0)
+        ++count;
     return count;
 }
 
 LowForm LowFormOf(ShelfKind kind)
 {
-    if (kind == ShelfOff) return LowForm::Off;
+    if (kind == ShelfOff)
+        return LowForm::Off;
     return kind == ShelfBoost ? LowForm::Boost : LowForm::Cut;
 }
 
@@ -210,14 +224,16 @@ Runners RunnersFor(const Shape& shape)
 void FilterFrames(int16_t* samples, int32_t stride, const OutputMix* mix, BandSection* bands, ShelfSection* lowShelf,
                   ShelfSection* highShelf, int32_t frames)
 {
-    if (frames <= 0) return;
+    if (frames <= 0)
+        return;
     RunnersFor(ShapeOf(bands, lowShelf, highShelf)).mono(samples, stride, *mix, bands, lowShelf, highShelf, frames);
 }
 
 void FilterStereoFrames(int16_t* samples, const OutputMix* mix, ChannelFilter* first, ChannelFilter* second,
                         int32_t frames)
 {
-    if (frames <= 0) return;
+    if (frames <= 0)
+        return;
     const Shape shape = ShapeOf(first->bands, &first->lowShelf, &first->highShelf);
     if (!(shape == ShapeOf(second->bands, &second->lowShelf, &second->highShelf))) {
         // Channels of different shapes run one after the other.

@@ -149,14 +149,18 @@ public:
     {
         for (int pair = 0; pair < kBandPairs; ++pair)
             bandPairs_[pair].Unpair(&chain->band[2 * pair], &chain->band[2 * pair + 1]);
-        if (kOddBands) chain->band[Bands - 1] = oddBand_;
-        if (kLowPairs) low_.Unpair(&chain->low[0], &chain->low[1]);
-        if (High) high_.Unpair(&chain->high[0], &chain->high[1]);
+        if (kOddBands)
+            chain->band[Bands - 1] = oddBand_;
+        if (kLowPairs)
+            low_.Unpair(&chain->low[0], &chain->low[1]);
+        if (High)
+            high_.Unpair(&chain->high[0], &chain->high[1]);
         int section = 0;
         for (int unit = 0; unit < kUnits; ++unit) {
             const int width = UnitWidth(unit);
             pending[section + 1] = FirstLane(previous_[unit]);
-            if (width == 2) pending[section + 2] = SecondLane(previous_[unit]);
+            if (width == 2)
+                pending[section + 2] = SecondLane(previous_[unit]);
             section += width;
         }
     }
@@ -167,7 +171,8 @@ public:
     {
         __m128d in[kUnits];
         in[0] = _mm_shuffle_pd(_mm_set1_pd(x), previous_[0], 1);
-        for (int unit = 1; unit < kUnits; ++unit) in[unit] = _mm_shuffle_pd(previous_[unit - 1], previous_[unit], 1);
+        for (int unit = 1; unit < kUnits; ++unit)
+            in[unit] = _mm_shuffle_pd(previous_[unit - 1], previous_[unit], 1);
         RunUnits(in, std::make_index_sequence<kUnits>());
         return SecondLane(previous_[kUnits - 1]);
     }

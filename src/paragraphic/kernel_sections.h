@@ -98,7 +98,8 @@ struct SectionChain {
 
     SectionChain(const BandSection* bands, const ShelfSection* lowShelf, const ShelfSection* highShelf)
     {
-        for (int k = 0; k < Bands; ++k) band[k] = LoadBand(bands[k].coefficients);
+        for (int k = 0; k < Bands; ++k)
+            band[k] = LoadBand(bands[k].coefficients);
         if (Low != LowForm::Off) {
             low[0] = LoadStage(lowShelf->first, false);
             low[1] = LoadStage(lowShelf->second, false);
@@ -111,7 +112,8 @@ struct SectionChain {
 
     void Store(BandSection* bands, ShelfSection* lowShelf, ShelfSection* highShelf) const
     {
-        for (int k = 0; k < Bands; ++k) StoreBand(band[k], &bands[k].coefficients);
+        for (int k = 0; k < Bands; ++k)
+            StoreBand(band[k], &bands[k].coefficients);
         if (Low != LowForm::Off) {
             StoreStage(low[0], &lowShelf->first);
             StoreStage(low[1], &lowShelf->second);
@@ -126,9 +128,12 @@ struct SectionChain {
     template <int K>
     double Step(double v)
     {
-        if constexpr (K < Bands) return RunBand(v, band[K]);
-        else if constexpr (K < Bands + kLowStages) return RunLowStage<Low>(v, low[K - Bands]);
-        else return RunHighStage(v, high[K - Bands - kLowStages]);
+        if constexpr (K < Bands)
+            return RunBand(v, band[K]);
+        else if constexpr (K < Bands + kLowStages)
+            return RunLowStage<Low>(v, low[K - Bands]);
+        else
+            return RunHighStage(v, high[K - Bands - kLowStages]);
     }
 };
 
@@ -142,7 +147,8 @@ void RunExistingSections(Chain& chain, Value* pending, int32_t t, int32_t frames
     const auto runIfFrameExists = [&](auto section) {
         constexpr int K = decltype(section)::value;
         const int32_t frame = t - K;
-        if (frame >= 0 && frame < frames) pending[K + 1] = chain.template Step<K>(pending[K]);
+        if (frame >= 0 && frame < frames)
+            pending[K + 1] = chain.template Step<K>(pending[K]);
     };
     (runIfFrameExists(std::integral_constant<int, kStages - 1 - static_cast<int>(I)>()), ...);
 }

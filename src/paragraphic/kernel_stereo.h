@@ -51,19 +51,25 @@ public:
 
     void Unpair(Chain* first, Chain* second) const
     {
-        for (int k = 0; k < Bands; ++k) band_[k].Unpair(&first->band[k], &second->band[k]);
-        for (int k = 0; k < kLowStages; ++k) low_[k].Unpair(&first->low[k], &second->low[k]);
+        for (int k = 0; k < Bands; ++k)
+            band_[k].Unpair(&first->band[k], &second->band[k]);
+        for (int k = 0; k < kLowStages; ++k)
+            low_[k].Unpair(&first->low[k], &second->low[k]);
         if (High)
-            for (int k = 0; k < 2; ++k) high_[k].Unpair(&first->high[k], &second->high[k]);
+            for (int k = 0; k < 2; ++k)
+                high_[k].Unpair(&first->high[k], &second->high[k]);
     }
 
     // Section K on both channels' values in flight.
     template <int K>
     __m128d Step(__m128d v)
     {
-        if constexpr (K < Bands) return band_[K].Run(v);
-        else if constexpr (K < Bands + kLowStages) return low_[K - Bands].template RunLow<Low>(v);
-        else return high_[K - Bands - kLowStages].RunHigh(v);
+        if constexpr (K < Bands)
+            return band_[K].Run(v);
+        else if constexpr (K < Bands + kLowStages)
+            return low_[K - Bands].template RunLow<Low>(v);
+        else
+            return high_[K - Bands - kLowStages].RunHigh(v);
     }
 
 private:
@@ -94,13 +100,15 @@ public:
     {
         const int32_t steps = frames_ + kStages - 1;
         int32_t t = 0;
-        for (; t < kStages - 1 && t < steps; ++t) GuardedStep(t);
+        for (; t < kStages - 1 && t < steps; ++t)
+            GuardedStep(t);
         for (; t < frames_; ++t) {
             pending_[0] = LoadFrame(FrameAt(t));
             Sections(std::make_index_sequence<kStages>());
             Finish(t - (kStages - 1));
         }
-        for (; t < steps; ++t) GuardedStep(t);
+        for (; t < steps; ++t)
+            GuardedStep(t);
     }
 
 private:
@@ -124,10 +132,12 @@ private:
 
     void GuardedStep(int32_t t)
     {
-        if (t < frames_) pending_[0] = LoadFrame(FrameAt(t));
+        if (t < frames_)
+            pending_[0] = LoadFrame(FrameAt(t));
         RunExistingSections<kStages>(chain_, pending_, t, frames_);
         const int32_t done = t - (kStages - 1);
-        if (done >= 0 && done < frames_) Finish(done);
+        if (done >= 0 && done < frames_)
+            Finish(done);
     }
 
     Stereo& chain_;

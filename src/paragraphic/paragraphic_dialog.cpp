@@ -51,41 +51,41 @@ struct ControlRow {
     int32_t id;
     Role role;
     bool perBand;
-    int32_t partner;  // the text that shows the value, or the spinner of an edit
-    int32_t floor;    // the level shown as minus infinity, for the levels that have one
-    int32_t Settings::*field;                                // the field of a single control
+    int32_t partner;           // the text that shows the value, or the spinner of an edit
+    int32_t floor;             // the level shown as minus infinity, for the levels that have one
+    int32_t Settings::*field;  // the field of a single control
     int32_t (Settings::*bandField)[PARAGRAPHIC_BAND_COUNT];  // or the band field, entry k
-    int32_t low;      // its range: an edit's is its spinner's, a switch has none
+    int32_t low;                                             // its range: an edit's is its spinner's, a switch has none
     int32_t high;
 };
 
 const ControlRow kControlRows[] = {
-    {IDC_PARA_WET, Role::OutputLevel, false, IDC_PARA_WET_TEXT, kNoFloor, &Settings::wetLevel, nullptr,
-     -kLevelRange, kLevelRange},
+    {IDC_PARA_WET, Role::OutputLevel, false, IDC_PARA_WET_TEXT, kNoFloor, &Settings::wetLevel, nullptr, -kLevelRange,
+     kLevelRange},
     {IDC_PARA_DRY, Role::OutputLevel, false, IDC_PARA_DRY_TEXT, kMinusInfinityFloor, &Settings::dryLevel, nullptr,
      -kLevelRange, kLevelRange},
     {IDC_PARA_BAND_GAIN, Role::BandGain, true, IDC_PARA_BAND_GAIN_TEXT, kNoFloor, nullptr, &Settings::bandGain,
      -kLevelRange, kLevelRange},
     {IDC_PARA_BAND_WIDTH, Role::BandWidth, true, IDC_PARA_BAND_WIDTH_TEXT, kNoFloor, nullptr, &Settings::bandWidth,
      kNarrowestBand, kWidestBand},
-    {IDC_PARA_BAND_FREQUENCY, Role::Frequency, true, IDC_PARA_BAND_SPINNER, kNoFloor, nullptr,
-     &Settings::bandFrequency, kLowestFrequency, kHighestBandFrequency},
+    {IDC_PARA_BAND_FREQUENCY, Role::Frequency, true, IDC_PARA_BAND_SPINNER, kNoFloor, nullptr, &Settings::bandFrequency,
+     kLowestFrequency, kHighestBandFrequency},
     {IDC_PARA_LOW_FREQUENCY, Role::Frequency, false, IDC_PARA_LOW_SPINNER, kNoFloor, &Settings::lowShelfFrequency,
      nullptr, kLowestFrequency, kHighestBandFrequency},
     {IDC_PARA_LOW_ON, Role::ShelfSwitch, false, 0, kNoFloor, &Settings::lowShelfOn, nullptr, 0, 0},
-    {IDC_PARA_LOW_GAIN, Role::ShelfGain, false, IDC_PARA_LOW_GAIN_TEXT, kMinusInfinityFloor,
-     &Settings::lowShelfGain, nullptr, -kLevelRange, kLevelRange},
-    {IDC_PARA_HIGH_FREQUENCY, Role::Frequency, false, IDC_PARA_HIGH_SPINNER, kNoFloor,
-     &Settings::highShelfFrequency, nullptr, kLowestFrequency, kHighestHighShelfFrequency},
+    {IDC_PARA_LOW_GAIN, Role::ShelfGain, false, IDC_PARA_LOW_GAIN_TEXT, kMinusInfinityFloor, &Settings::lowShelfGain,
+     nullptr, -kLevelRange, kLevelRange},
+    {IDC_PARA_HIGH_FREQUENCY, Role::Frequency, false, IDC_PARA_HIGH_SPINNER, kNoFloor, &Settings::highShelfFrequency,
+     nullptr, kLowestFrequency, kHighestHighShelfFrequency},
     {IDC_PARA_HIGH_ON, Role::ShelfSwitch, false, 0, kNoFloor, &Settings::highShelfOn, nullptr, 0, 0},
-    {IDC_PARA_HIGH_GAIN, Role::ShelfGain, false, IDC_PARA_HIGH_GAIN_TEXT, kMinusInfinityFloor,
-     &Settings::highShelfGain, nullptr, -kLevelRange, kLevelRange},
+    {IDC_PARA_HIGH_GAIN, Role::ShelfGain, false, IDC_PARA_HIGH_GAIN_TEXT, kMinusInfinityFloor, &Settings::highShelfGain,
+     nullptr, -kLevelRange, kLevelRange},
 };
 
 // A control id resolved against the table.
 struct Control {
     Role role = Role::None;
-    int32_t band = -1;    // 0 to 3 for a band's controls
+    int32_t band = -1;  // 0 to 3 for a band's controls
     int32_t partner = 0;
     int32_t floor = kNoFloor;
     const ControlRow* row = nullptr;
@@ -234,8 +234,8 @@ BOOL InitDialog(HWND dialog)
     gSelectedBand = -1;
     SetRanges(dialog);
     HWND view = GetDlgItem(dialog, IDC_PARA_VIEW);
-    gViewPreviousProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ResponseViewProc)));
+    gViewPreviousProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ResponseViewProc)));
     HFONT axisFont = OdGetUIFont(kAxisFont);
     for (int32_t id = IDC_PARA_LEVEL_AXIS; id <= IDC_PARA_FREQUENCY_AXIS + 10; ++id)
         SendDlgItemMessageA(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(axisFont), FALSE);
@@ -384,11 +384,16 @@ BOOL OnHostMessage(HWND dialog, UINT message, WPARAM wParam, ParagraphicSettings
     if (!payload)
         return AnswerHost(dialog, 0);
     switch (message) {
-    case PDM_FETCH: return OnFetch(dialog, wParam, payload);
-    case PDM_SHOW: return OnShow(dialog, payload);
-    case PDM_CHECK: return AnswerHost(dialog, NormaliseParagraphic(dialog, payload));
-    case PDM_PREVIEW: return OnPreview(dialog, payload);
-    default: return FALSE;  // the dialog procedure hands over the four above only
+    case PDM_FETCH:
+        return OnFetch(dialog, wParam, payload);
+    case PDM_SHOW:
+        return OnShow(dialog, payload);
+    case PDM_CHECK:
+        return AnswerHost(dialog, NormaliseParagraphic(dialog, payload));
+    case PDM_PREVIEW:
+        return OnPreview(dialog, payload);
+    default:
+        return FALSE;  // the dialog procedure hands over the four above only
     }
 }
 

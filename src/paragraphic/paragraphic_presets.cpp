@@ -65,7 +65,8 @@ const ParagraphicPreset kPresets[PARAGRAPHIC_PRESET_COUNT] = {
 
 const ParagraphicPreset* ParagraphicPresetAt(int32_t index)
 {
-    if (index < 0 || index >= PARAGRAPHIC_PRESET_COUNT) return nullptr;
+    if (index < 0 || index >= PARAGRAPHIC_PRESET_COUNT)
+        return nullptr;
     return &kPresets[index];
 }
 
@@ -77,6 +78,7 @@ const ParagraphicSettings& ParagraphicDefaults()
 int32_t FindParagraphicPreset(const char* name)
 {
     for (int32_t index = 0; index < PARAGRAPHIC_PRESET_COUNT; ++index)
-        if (kPresets[index].name != nullptr && strcmp(kPresets[index].name, name) == 0) return index;
+        if (kPresets[index].name != nullptr && strcmp(kPresets[index].name, name) == 0)
+            return index;
     return -1;
 }

@@ -11,8 +11,10 @@ constexpr int32_t kWidestWidth = 25;
 
 void Clamp(int32_t* value, int32_t lowest, int32_t highest)
 {
-    if (*value < lowest) *value = lowest;
-    else if (*value > highest) *value = highest;
+    if (*value < lowest)
+        *value = lowest;
+    else if (*value > highest)
+        *value = highest;
 }
 
 }  // namespace

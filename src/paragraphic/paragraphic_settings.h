@@ -14,14 +14,14 @@ enum { PARAGRAPHIC_BAND_COUNT = 4, PARAGRAPHIC_PAYLOAD_SIZE = 80 };
 
 // Levels and gains in tenths of a dB, frequencies in Hz, widths in tenths of an octave.
 struct ParagraphicSettings {
-    int32_t wetLevel;            // level of the filtered signal, 10^(wetLevel / 200)
-    int32_t dryLevel;            // level of the input added to the output; exactly -250: off
+    int32_t wetLevel;                               // level of the filtered signal, 10^(wetLevel / 200)
+    int32_t dryLevel;                               // level of the input added to the output; exactly -250: off
     int32_t bandGain[PARAGRAPHIC_BAND_COUNT];       // 0 switches a band off
     int32_t bandFrequency[PARAGRAPHIC_BAND_COUNT];  // centre frequency
     int32_t bandWidth[PARAGRAPHIC_BAND_COUNT];      // 3 to 25: 0.3 to 2.5 octaves
-    int32_t lowShelfOn;          // non-zero: in use (when its gain is not 0)
-    int32_t lowShelfFrequency;   // corner
-    int32_t lowShelfGain;        // -250 is shown as minus infinity and designed as -25 dB
+    int32_t lowShelfOn;                             // non-zero: in use (when its gain is not 0)
+    int32_t lowShelfFrequency;                      // corner
+    int32_t lowShelfGain;                           // -250 is shown as minus infinity and designed as -25 dB
     int32_t highShelfOn;
     int32_t highShelfFrequency;  // up to 20000, not the 15000 of the bands and the low shelf
     int32_t highShelfGain;

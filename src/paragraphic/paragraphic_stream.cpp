@@ -38,8 +38,8 @@ OutputMix MixOf(const ParagraphicSettings* settings)
 
 // Runs each selected channel of one block of interleaved frames through its own filter; both
 // channels of a stereo block in one pass when both are selected.
-void FilterBlock(int16_t* frames, int32_t frameCount, int32_t channelCount, uint32_t channelMask,
-                 const OutputMix& mix, ChannelFilters& filters)
+void FilterBlock(int16_t* frames, int32_t frameCount, int32_t channelCount, uint32_t channelMask, const OutputMix& mix,
+                 ChannelFilters& filters)
 {
     constexpr uint32_t kBothChannels = 3;
     if (channelCount == 2 && (channelMask & kBothChannels) == kBothChannels) {
@@ -49,8 +49,7 @@ void FilterBlock(int16_t* frames, int32_t frameCount, int32_t channelCount, uint
     for (int32_t c = 0; c < channelCount && c < kChannelsWithFilters; ++c) {
         if (channelMask & (1u << c)) {
             ChannelFilter& filter = filters.channel[c];
-            FilterFrames(frames + c, channelCount, &mix, filter.bands, &filter.lowShelf, &filter.highShelf,
-                         frameCount);
+            FilterFrames(frames + c, channelCount, &mix, filter.bands, &filter.lowShelf, &filter.highShelf, frameCount);
         }
     }
 }
@@ -110,13 +109,13 @@ int32_t ProcessParagraphicStream(EditContext* context, ProgressRecord* progress,
 
     OdAudioStream* stream = nullptr;
     void* buffer = nullptr;
-    if (const int32_t code = OdAudioStream_OpenBuffers(&stream, context, kStreamBits, 0, 0, kStreamReadWrite,
-                                                       &buffer, kStreamOneBuffer, 0))
+    if (const int32_t code = OdAudioStream_OpenBuffers(&stream, context, kStreamBits, 0, 0, kStreamReadWrite, &buffer,
+                                                       kStreamOneBuffer, 0))
         return code;
     const int32_t blockFrames = OdAudioStream_GetMetric(stream, kMetricBlockFrames);
     ProgressInitEx(0, progress, title, count);
-    const int32_t result = StreamSelection(stream, static_cast<int16_t*>(buffer), blockFrames, context, progress,
-                                           first, count, channelMask, mix, filters);
+    const int32_t result = StreamSelection(stream, static_cast<int16_t*>(buffer), blockFrames, context, progress, first,
+                                           count, channelMask, mix, filters);
     ProgressEnd(progress);
     OdAudioStream_Close(stream);
     return result;

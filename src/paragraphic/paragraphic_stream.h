@@ -12,10 +12,10 @@ struct ParagraphicSettings;
 // Status codes of a run besides 0 (filtered, or nothing to filter) and the host's own stream
 // codes, which are passed on unchanged.
 enum {
-    PARAGRAPHIC_FAILED = -1,           // a block was written short (also: no table, dialog cancelled)
-    PARAGRAPHIC_SHORT_READ = -2,       // a block was read short
-    PARAGRAPHIC_CANCELLED = -20,       // the user cancelled while filtering; earlier blocks stay filtered
-    PARAGRAPHIC_NOTHING_CHANGED = -21, // the undo step gave up: no sample changed
+    PARAGRAPHIC_FAILED = -1,            // a block was written short (also: no table, dialog cancelled)
+    PARAGRAPHIC_SHORT_READ = -2,        // a block was read short
+    PARAGRAPHIC_CANCELLED = -20,        // the user cancelled while filtering; earlier blocks stay filtered
+    PARAGRAPHIC_NOTHING_CHANGED = -21,  // the undo step gave up: no sample changed
 };
 
 // Filters frames first .. first + count - 1 of the channels whose bit is set in `channelMask`,

@@ -12,10 +12,10 @@ void FormatParagraphicText(const ParagraphicSettings& settings, char* text, size
 
 enum class ParagraphicTextResult {
     Ok,
-    NotANumber,   // something other than a decimal integer between blanks
-    TooFew,       // fewer than twenty numbers
-    TooMany,      // more than twenty numbers
-    OutOfRange,   // a number beyond the signed 32-bit range
+    NotANumber,  // something other than a decimal integer between blanks
+    TooFew,      // fewer than twenty numbers
+    TooMany,     // more than twenty numbers
+    OutOfRange,  // a number beyond the signed 32-bit range
 };
 
 // Reads twenty decimal integers separated by white space (leading and trailing white space

@@ -61,8 +61,8 @@ int32_t ColumnOf(const RECT* area, int32_t position)
 void FillBackground(HWND view, HDC dc, const RECT* client)
 {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(view), WM_CTLCOLORSTATIC,
-                                                       reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(view)));
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(GetParent(view), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(view)));
     if (brush)
         FillRect(dc, client, brush);
 }

@@ -12,10 +12,10 @@ struct ParagraphicSettings;
 
 // The sketch's scales: 1000 positions (100 per octave from 20 Hz) and 2048 units per 25 dB.
 enum {
-    RESPONSE_POSITIONS = 1000,           // positions 1 to 1000 are drawn; 0 never is
-    RESPONSE_CURVE_LENGTH = 1001,        // positions 0 to 1000
-    RESPONSE_HALF_SCALE = 2048,          // units from the middle line to the top edge (25 dB)
-    RAISED_COSINE_COUNT = 1000,          // values of the bump table
+    RESPONSE_POSITIONS = 1000,     // positions 1 to 1000 are drawn; 0 never is
+    RESPONSE_CURVE_LENGTH = 1001,  // positions 0 to 1000
+    RESPONSE_HALF_SCALE = 2048,    // units from the middle line to the top edge (25 dB)
+    RAISED_COSINE_COUNT = 1000,    // values of the bump table
 };
 
 // What the dialog shares with the view, one Paragraphic dialog at a time.

@@ -19,7 +19,7 @@ const char* const kAccuracyNames[] = {"Low (fast, good for high frequencies)",
                                       "High (slow, great for all frequencies)"};
 
 // Every field in the order the host's fetch reads and its show displays them.
-const int kFieldControls[] = {IDC_PARAM_STYLE,        IDC_PARAM_FREQ_EDIT,     IDC_PARAM_FREQ_EDIT + 1,
+const int kFieldControls[] = {IDC_PARAM_STYLE,         IDC_PARAM_FREQ_EDIT,     IDC_PARAM_FREQ_EDIT + 1,
                               IDC_PARAM_FREQ_EDIT + 2, IDC_PARAM_FREQ_EDIT + 3, IDC_PARAM_REJECT_FADER,
                               IDC_PARAM_GAIN_FADER,    IDC_PARAM_ACCURACY};
 
@@ -116,8 +116,7 @@ int32_t Normalise(HWND dialog)
 
 int32_t FetchPreset(HWND dialog, int16_t index)
 {
-    return FetchParametricPreset(index, PayloadOf(dialog), PresetRequestOf(dialog)->presetName,
-                                 PRESET_NAME_CAPACITY);
+    return FetchParametricPreset(index, PayloadOf(dialog), PresetRequestOf(dialog)->presetName, PRESET_NAME_CAPACITY);
 }
 
 void ReadAll(HWND dialog)
@@ -193,8 +192,8 @@ INT_PTR VerticalScroll(HWND dialog, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-const FirPage kParametricPage = {InitDialog, Command,   VerticalScroll, FetchPreset,
-                                  ReadAll,    ShowAll,   Normalise,      RunPreview};
+const FirPage kParametricPage = {InitDialog, Command, VerticalScroll, FetchPreset,
+                                 ReadAll,    ShowAll, Normalise,      RunPreview};
 
 }  // namespace
 

@@ -6,8 +6,7 @@
 #include "parametric_request.h"
 #include "resources/resource_ids.h"
 
-int32_t RunParametricFilter(EditContext* context, const ParametricSettings& settings, HWND owner,
-                            int32_t progressFlags)
+int32_t RunParametricFilter(EditContext* context, const ParametricSettings& settings, HWND owner, int32_t progressFlags)
 {
     FilterDesignSpec spec{};
     SignalFormat format{};
@@ -26,8 +25,8 @@ void Normalise(const EditContext& context, ParametricSettings* settings)
 // Nothing changes after a refusal: the Parametric EQ neither closes the run with the host nor
 // sets flags.
 const FirProcessSteps<ParametricSettings> kParametricSteps{
-    IDD_PARAMETRIC, PARAMETRIC_TITLE, ParametricDialogProc, PARAMETRIC_PROCESS_ID, PARAMETRIC_PAYLOAD_FORMAT,
-    ParametricDefaults, Normalise, RunParametricFilter, FirRefusedRun::LeftAlone,
+    IDD_PARAMETRIC,     PARAMETRIC_TITLE, ParametricDialogProc, PARAMETRIC_PROCESS_ID,    PARAMETRIC_PAYLOAD_FORMAT,
+    ParametricDefaults, Normalise,        RunParametricFilter,  FirRefusedRun::LeftAlone,
 };
 
 }  // namespace

@@ -20,14 +20,14 @@ enum ParametricAccuracy : int32_t {
 
 // 32 bytes, eight little-endian words, exchanged with the host's preset store as raw bytes.
 struct ParametricSettings {
-    uint32_t style;     // ParametricPayloadStyle
-    uint32_t f1;        // edge frequencies in hertz; the band styles use all four
+    uint32_t style;  // ParametricPayloadStyle
+    uint32_t f1;     // edge frequencies in hertz; the band styles use all four
     uint32_t f2;
     uint32_t f3;
     uint32_t f4;
-    int32_t reject;     // tenths of a dB, -600 to 0
-    int32_t gain;       // tenths of a dB, -600 to 200
-    int32_t accuracy;   // ParametricAccuracy
+    int32_t reject;    // tenths of a dB, -600 to 0
+    int32_t gain;      // tenths of a dB, -600 to 200
+    int32_t accuracy;  // ParametricAccuracy
 };
 static_assert(sizeof(ParametricSettings) == 32, "the Parametric payload is 32 bytes");
 

@@ -9,23 +9,23 @@
 // In the 32-bit build every offset is asserted below. The record extends at least to byte 2016.
 struct EditContext {
     uint32_t hostReserved0;
-    HWND window;                    // 4: owner of the preset dialog
+    HWND window;  // 4: owner of the preset dialog
     uint8_t hostReserved1[32];
-    uint32_t sampleRate;            // 40
-    uint32_t channelCount;          // 44: 1 mono; other values are treated as stereo by addressing
+    uint32_t sampleRate;    // 40
+    uint32_t channelCount;  // 44: 1 mono; other values are treated as stereo by addressing
     uint8_t hostReserved2[160];
-    uint32_t channelSelect;         // 208: 0 first, 1 second, 2 both
-    int32_t selStart;               // 212: first frame of the selection
-    int32_t selEnd;                 // 216: last frame, inclusive
+    uint32_t channelSelect;  // 208: 0 first, 1 second, 2 both
+    int32_t selStart;        // 212: first frame of the selection
+    int32_t selEnd;          // 216: last frame, inclusive
     uint8_t hostReserved3[184];
-    uint32_t callFlags;             // 404: bit 0 marks the preset dialog request
-    uint32_t resultFlags;           // 408: written by the process before it returns
+    uint32_t callFlags;    // 404: bit 0 marks the preset dialog request
+    uint32_t resultFlags;  // 408: written by the process before it returns
     uint8_t hostReserved4[1584];
-    uint8_t* cacheData;             // 1996: the host's window of cached sample bytes
+    uint8_t* cacheData;  // 1996: the host's window of cached sample bytes
     uint32_t hostReserved5;
-    int32_t cacheFirst;             // 2004: byte position of cacheData[0]
-    int32_t cacheLast;              // 2008: largest byte position the cache may serve
-    int32_t cacheDirty;             // 2012: set to 1 whenever the plug-in writes into the cache
+    int32_t cacheFirst;  // 2004: byte position of cacheData[0]
+    int32_t cacheLast;   // 2008: largest byte position the cache may serve
+    int32_t cacheDirty;  // 2012: set to 1 whenever the plug-in writes into the cache
 };
 
 ODL_WIN32_OFFSET(EditContext, window, 4);

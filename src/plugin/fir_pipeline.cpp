@@ -45,8 +45,7 @@ int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpe
     return result;
 }
 
-int32_t ApplyFirKernel(EditContext* context, const FirKernel* kernel, int32_t start, int32_t length,
-                       const char* title)
+int32_t ApplyFirKernel(EditContext* context, const FirKernel* kernel, int32_t start, int32_t length, const char* title)
 {
     if (kernel->tapCount <= DIRECT_CONVOLUTION_MAX_TAPS)
         return ConvolveDirect(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);

@@ -23,8 +23,7 @@ int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpe
 
 // Filters `length` frames from `start` with `kernel`: direct convolution up to 127 taps, the FFT
 // block convolution from 128. Returns the convolver's result.
-int32_t ApplyFirKernel(EditContext* context, const FirKernel* kernel, int32_t start, int32_t length,
-                       const char* title);
+int32_t ApplyFirKernel(EditContext* context, const FirKernel* kernel, int32_t start, int32_t length, const char* title);
 
 // The pipeline's kernel slot: holds a kernel only inside RunFirProcess, after a successful design.
 FirKernel* FirKernelSlot();

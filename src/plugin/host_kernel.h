@@ -56,13 +56,11 @@ ODLKRN_API uint32_t ODLAPI OdChannelSelectToMask(uint32_t channelSelect);
 
 // Audio streams over the sound of an EditContext; positions and counts in frames.
 ODLKRN_API int32_t ODLAPI OdAudioStream_OpenBuffers(OdAudioStream** stream, EditContext* ctx, int32_t bits,
-                                                    int32_t reserved1, int32_t reserved2, int32_t mode,
-                                                    void** buffer, int32_t bufferCount, int32_t reserved3);
+                                                    int32_t reserved1, int32_t reserved2, int32_t mode, void** buffer,
+                                                    int32_t bufferCount, int32_t reserved3);
 ODLKRN_API int32_t ODLAPI OdAudioStream_GetMetric(OdAudioStream* stream, int32_t metric);
-ODLKRN_API int32_t ODLAPI OdAudioStream_Seek(OdAudioStream* stream, int32_t frame, int32_t origin,
-                                             int32_t* position);
-ODLKRN_API int32_t ODLAPI OdAudioStream_Read(OdAudioStream* stream, void* buffer, int32_t frames,
-                                             int32_t* framesRead);
+ODLKRN_API int32_t ODLAPI OdAudioStream_Seek(OdAudioStream* stream, int32_t frame, int32_t origin, int32_t* position);
+ODLKRN_API int32_t ODLAPI OdAudioStream_Read(OdAudioStream* stream, void* buffer, int32_t frames, int32_t* framesRead);
 ODLKRN_API int32_t ODLAPI OdAudioStream_Write(OdAudioStream* stream, const void* buffer, int32_t frames,
                                               int32_t* framesWritten);
 ODLKRN_API int32_t ODLAPI OdAudioStream_Close(OdAudioStream* stream);

@@ -34,13 +34,11 @@ extern "C" {
 #endif
 
 // Progress display. `flags` is 0, or 18 for a preview owned by its dialog.
-ODLUSR_API int32_t ODLAPI ProgressPrepare(HWND owner, ProgressRecord* record, int32_t reserved1,
-                                          int32_t reserved2, int32_t flags);
-ODLUSR_API int32_t ODLAPI ProgressInitEx(int32_t reserved, ProgressRecord* record, const char* title,
-                                         int32_t total);
+ODLUSR_API int32_t ODLAPI ProgressPrepare(HWND owner, ProgressRecord* record, int32_t reserved1, int32_t reserved2,
+                                          int32_t flags);
+ODLUSR_API int32_t ODLAPI ProgressInitEx(int32_t reserved, ProgressRecord* record, const char* title, int32_t total);
 // 0 once the user cancelled; record->lastPosition then holds `position`.
-ODLUSR_API int32_t ODLAPI ProgressUpdateEx(ProgressRecord* record, int32_t reserved, int32_t position,
-                                           int32_t mode);
+ODLUSR_API int32_t ODLAPI ProgressUpdateEx(ProgressRecord* record, int32_t reserved, int32_t position, int32_t mode);
 ODLUSR_API void ODLAPI ProgressEnd(ProgressRecord* record);
 ODLUSR_API void ODLAPI ProgressUnprepare(ProgressRecord* record);
 

@@ -17,7 +17,7 @@
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define ODL_ABI_WIN32 1
-#define ODL_WIN32_OFFSET(type, field, offset) \
+#define ODL_WIN32_OFFSET(type, field, offset)                                                                          \
     static_assert(offsetof(type, field) == (offset), #type "." #field " must sit at byte " #offset)
 #define ODL_WIN32_SIZE(type, size) static_assert(sizeof(type) == (size), #type " must be " #size " bytes")
 #else

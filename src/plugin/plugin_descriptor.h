@@ -31,15 +31,15 @@ ODL_WIN32_SIZE(ProcessEntry, 44);
 struct PluginDescriptor {
     uint32_t structSize;  // 0: 48
     uint32_t reserved0;
-    char tag[4];          // 8: no terminator
-    uint32_t version;     // 12
-    uint32_t version2;    // 16
+    char tag[4];        // 8: no terminator
+    uint32_t version;   // 12
+    uint32_t version2;  // 16
     uint32_t reserved1[2];
     uint32_t iconBitmap;  // 28
     uint32_t reserved2;
-    uint32_t nameString;  // 36
-    uint32_t processCount;             // 40
-    const ProcessEntry* processes;     // 44
+    uint32_t nameString;            // 36
+    uint32_t processCount;          // 40
+    const ProcessEntry* processes;  // 44
 };
 
 ODL_WIN32_OFFSET(PluginDescriptor, tag, 8);

@@ -6,25 +6,14 @@ namespace {
 
 // Read-only and constant-initialised: the host may read it at any time after query 100.
 const PluginDescriptor kDescriptor = {
-    PLUGIN_DESCRIPTOR_SIZE,
-    0,
-    {'O', 'F', 'L', 'T'},
-    PLUGIN_VERSION,
-    PLUGIN_VERSION,
-    {0, 0},
-    PLUGIN_ICON_BITMAP,
-    0,
-    PLUGIN_NAME_STRING,
-    PROCESS_TABLE_ROWS,
-    kProcessTable,
+    PLUGIN_DESCRIPTOR_SIZE, 0, {'O', 'F', 'L', 'T'}, PLUGIN_VERSION,     PLUGIN_VERSION, {0, 0},
+    PLUGIN_ICON_BITMAP,     0, PLUGIN_NAME_STRING,   PROCESS_TABLE_ROWS, kProcessTable,
 };
 
 HMENU gHeldMenu = nullptr;
 
 // The host's menu is left as it is: the hook only receives the menu and whether it opens.
-void MenuHook(HMENU menu, int opening)
-{
-}
+void MenuHook(HMENU menu, int opening) {}
 
 // The host window is the second 32-bit word of the record arg points to: the same position as
 // `window` in the EditContext, so the context's own layout reads it in both builds.

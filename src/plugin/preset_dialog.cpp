@@ -5,9 +5,9 @@
 #include "host_user.h"
 #include "plugin_module.h"
 
-void FillPresetDialogRequest(PresetDialogRequest* request, EditContext* context, uint32_t dialogId,
-                             const char* title, DLGPROC dialogProc, uint32_t processId,
-                             const char* payloadFormat, void* payload, uint32_t payloadSize, uint32_t flags)
+void FillPresetDialogRequest(PresetDialogRequest* request, EditContext* context, uint32_t dialogId, const char* title,
+                             DLGPROC dialogProc, uint32_t processId, const char* payloadFormat, void* payload,
+                             uint32_t payloadSize, uint32_t flags)
 {
     memset(request, 0, sizeof *request);
     request->structSize = PRESET_REQUEST_SIZE;

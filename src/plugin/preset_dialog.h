@@ -20,6 +20,6 @@ int32_t ShowPresetDialog(EditContext* context, uint32_t dialogId, const char* ti
                          uint32_t flags);
 
 // Fills `request` exactly as ShowPresetDialog hands it to the host.
-void FillPresetDialogRequest(PresetDialogRequest* request, EditContext* context, uint32_t dialogId,
-                             const char* title, DLGPROC dialogProc, uint32_t processId,
-                             const char* payloadFormat, void* payload, uint32_t payloadSize, uint32_t flags);
+void FillPresetDialogRequest(PresetDialogRequest* request, EditContext* context, uint32_t dialogId, const char* title,
+                             DLGPROC dialogProc, uint32_t processId, const char* payloadFormat, void* payload,
+                             uint32_t payloadSize, uint32_t flags);

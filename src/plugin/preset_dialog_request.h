@@ -19,21 +19,21 @@ enum { PRESET_NAME_CAPACITY = 328 };
 
 // 400 bytes in the 32-bit build; zero except for the fields ShowPresetDialog fills.
 struct PresetDialogRequest {
-    uint32_t structSize;            // 0: 400
-    uint32_t flags;                 // 4: 8, or 0x08000008 when callFlags bit 0 is set
-    HINSTANCE module;               // 8: the plug-in module, source of the dialog template
-    uint32_t dialogId;              // 12
-    DLGPROC dialogProc;             // 16
-    EditContext* context;           // 20
-    uint32_t payloadSize;           // 24
-    void* payload;                  // 28
-    EditContext* previewContext;    // 32: filled by the host
-    uint8_t reserved1[16];          // 36
-    const char* payloadFormat;      // 52
-    const char* storeKey;           // 56
-    const char* title;              // 60
-    uint32_t reserved2;             // 64
-    uint32_t processId;             // 68
+    uint32_t structSize;                    // 0: 400
+    uint32_t flags;                         // 4: 8, or 0x08000008 when callFlags bit 0 is set
+    HINSTANCE module;                       // 8: the plug-in module, source of the dialog template
+    uint32_t dialogId;                      // 12
+    DLGPROC dialogProc;                     // 16
+    EditContext* context;                   // 20
+    uint32_t payloadSize;                   // 24
+    void* payload;                          // 28
+    EditContext* previewContext;            // 32: filled by the host
+    uint8_t reserved1[16];                  // 36
+    const char* payloadFormat;              // 52
+    const char* storeKey;                   // 56
+    const char* title;                      // 60
+    uint32_t reserved2;                     // 64
+    uint32_t processId;                     // 68
     char presetName[PRESET_NAME_CAPACITY];  // 72
 };
 

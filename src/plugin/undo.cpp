@@ -18,8 +18,8 @@ ProgressRecord* UndoProgressSlot()
     return gUndoProgressSlot;
 }
 
-int32_t PrepareUndo(ProgressRecord* progress, const char* title, EditContext* context, int32_t first,
-                    int32_t count, int32_t operation)
+int32_t PrepareUndo(ProgressRecord* progress, const char* title, EditContext* context, int32_t first, int32_t count,
+                    int32_t operation)
 {
     const int32_t channels = static_cast<int32_t>(context->channelCount);
     const int32_t answer = CheckUndoOK(context, count * channels);

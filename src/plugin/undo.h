@@ -12,8 +12,8 @@ enum {
 
 // Has the host record undo data for `count` frames from `first`, under a "Creating Undo" phase of
 // `progress`, and names the entry `title`. 1: go on (with or without undo data); 0: abandon.
-int32_t PrepareUndo(ProgressRecord* progress, const char* title, EditContext* context, int32_t first,
-                    int32_t count, int32_t operation);
+int32_t PrepareUndo(ProgressRecord* progress, const char* title, EditContext* context, int32_t first, int32_t count,
+                    int32_t operation);
 
 // The host's undo progress callback: code 0 restarts the phase with n + 1 steps, code 1 advances
 // it by one from the record's position word. 1: go on; 0: stop.

@@ -82,9 +82,9 @@ TEST_F(ConvolveDirectTest, KnownKernelsGiveTheirClosedFormOutput)
         SCOPED_TRACE(c.name);
         EditContext* ctx = MakeSound(1, sound);
         OdHostSound_SetSelection(sound_, 1, 8);
-        ASSERT_EQ(ConvolveDirect(ctx, kPipelineLevels, c.taps.data(), static_cast<int32_t>(c.taps.size()), 1, 8,
-                                 "Filtering"),
-                  0);
+        ASSERT_EQ(
+            ConvolveDirect(ctx, kPipelineLevels, c.taps.data(), static_cast<int32_t>(c.taps.size()), 1, 8, "Filtering"),
+            0);
         EXPECT_EQ(Now(0, 0), 500);
         for (int32_t f = 1; f <= 8; ++f)
             EXPECT_EQ(Now(f, 0), c.selection[f - 1]) << "frame " << f;

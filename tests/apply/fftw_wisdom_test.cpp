@@ -144,8 +144,9 @@ TEST_F(FftwWisdom, WithoutACacheToKeepPlansInTheyAreEstimatedSilently)
         const char* home;
         const char* xdg;
     };
-    for (const Case& c : {Case{"no home at all", nullptr, nullptr}, Case{"a cache that is a file", nullptr, notAFolder.c_str()},
-                          Case{"a home that is a file", notAFolder.c_str(), nullptr}}) {
+    for (const Case& c :
+         {Case{"no home at all", nullptr, nullptr}, Case{"a cache that is a file", nullptr, notAFolder.c_str()},
+          Case{"a home that is a file", notAFolder.c_str(), nullptr}}) {
         SCOPED_TRACE(c.what);
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
         c.xdg ? setenv("XDG_CACHE_HOME", c.xdg, 1) : unsetenv("XDG_CACHE_HOME");

@@ -136,7 +136,10 @@ TEST_P(HostFft, ProcessHandsTheForwardSpectrumToTheCallback)
     EXPECT_EQ(processed, spectrum);
 }
 
-int32_t ODLAPI PassThrough(int32_t, double*, int32_t, void*) { return 1; }
+int32_t ODLAPI PassThrough(int32_t, double*, int32_t, void*)
+{
+    return 1;
+}
 
 TEST_P(HostFft, InverseUndoesTheForwardWithItsOwnScale)
 {

@@ -17,10 +17,10 @@ TEST(SaturateSample, RoundsHalvesAwayFromZeroAndClipsToSixteenBits)
         double v;
         int32_t expected;
     } cases[] = {
-        {2.5, 3},           {-2.5, -3},         {2.49, 2},          {-2.49, -2},        {32766.5, 32767},
-        {32766.49, 32766},  {40000.0, 32767},   {-32768.4, -32768}, {-32767.5, -32768}, {-40000.0, -32768},
-        {0.0, 0},           {-0.0, 0},          {0.49, 0},          {-0.5, -1},         {1e300, 32767},
-        {-1e300, -32768},
+        {2.5, 3},           {-2.5, -3},         {2.49, 2},        {-2.49, -2},
+        {32766.5, 32767},   {32766.49, 32766},  {40000.0, 32767}, {-32768.4, -32768},
+        {-32767.5, -32768}, {-40000.0, -32768}, {0.0, 0},         {-0.0, 0},
+        {0.49, 0},          {-0.5, -1},         {1e300, 32767},   {-1e300, -32768},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SaturateSample(c.v), c.expected) << c.v;
@@ -47,9 +47,8 @@ TEST_F(SampleBlock, WriteMixesDryAndWetBeforeRounding)
 // come out as SaturateSample would round it, on both channels.
 TEST_F(SampleBlock, CachedWritesRoundEveryFrameAsSaturateSampleDoes)
 {
-    std::vector<double> values = {2.5,      -2.5,     2.49,    -2.49,   32766.5,   32766.49, 40000.0,
-                                        -32768.4, -32767.5, -40000.0, 0.0,    -0.0,      0.49,     -0.5,
-                                        1e300,    -1e300,   NAN,     7.5,     -7.5,      1.0};
+    std::vector<double> values = {2.5, -2.5, 2.49, -2.49, 32766.5, 32766.49, 40000.0, -32768.4, -32767.5, -40000.0,
+                                  0.0, -0.0, 0.49, -0.5,  1e300,   -1e300,   NAN,     7.5,      -7.5,     1.0};
     const int32_t frames = static_cast<int32_t>(values.size()) - 1;  // odd, so one frame is left over
     EditContext* ctx = MakeSound(2, std::vector<int16_t>(2 * frames, 0));
     std::vector<double> wetB(values.rbegin(), values.rend() - 1);

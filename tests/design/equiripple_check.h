@@ -16,9 +16,9 @@ struct TargetBand {
 };
 
 struct RippleMeasure {
-    double largest;           // largest weighted error magnitude on the dense grid
-    double smallestPeak;      // smallest magnitude among the alternating peaks counted
-    int32_t alternations;     // alternating peaks within `tolerance` of the largest
+    double largest;        // largest weighted error magnitude on the dense grid
+    double smallestPeak;   // smallest magnitude among the alternating peaks counted
+    int32_t alternations;  // alternating peaks within `tolerance` of the largest
 };
 
 // Error peaks in frequency order, merged so that neighbours alternate in sign: of a run of

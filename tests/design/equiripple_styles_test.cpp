@@ -29,7 +29,8 @@ std::vector<LengthCase> LengthCases()
         {"low-pass medium accuracy", ParametricRequest(STYLE_LOW_PASS, 1000, 2000, 0, 0, -60, 4), 44100, 24},
         {"low-pass raised to the minimum", ParametricRequest(STYLE_LOW_PASS, 1000, 2000, 0, 0, -60, 15), 44100, 15},
         {"high-pass made odd", ParametricRequest(STYLE_HIGH_PASS, 2000, 4000, 0, 0, -40, 1), 44100, 37},
-        {"band-pass narrower transition", ParametricRequest(STYLE_BAND_PASS, 500, 1000, 4000, 5000, -60, 1), 44100, 208},
+        {"band-pass narrower transition", ParametricRequest(STYLE_BAND_PASS, 500, 1000, 4000, 5000, -60, 1), 44100,
+         208},
         {"band-pass medium", ParametricRequest(STYLE_BAND_PASS, 500, 1000, 4000, 5000, -60, 4), 44100, 52},
         {"band-reject made odd", ParametricRequest(STYLE_BAND_REJECT, 1000, 1500, 3000, 4000, -30, 1), 44100, 125},
         // 973 taps asked for: a high-pass clamps to the largest odd length.
@@ -167,10 +168,14 @@ TEST_F(EquirippleLengths, ClampedHighPassPassesNyquist)
 std::vector<TargetBand> StyleBands(int32_t style, double e1, double e2, double e3, double e4)
 {
     switch (style) {
-    case STYLE_BAND_PASS: return {{0, e1, 0, 1}, {e2, e3, 1, 1}, {e4, 0.5, 0, 1}};
-    case STYLE_BAND_REJECT: return {{0, e1, 1, 1}, {e2, e3, 0, 1}, {e4, 0.5, 1, 1}};
-    case STYLE_LOW_PASS: return {{0, e1, 1, 1}, {e2, 0.5, 0, 1}};
-    default: return {{0, e1, 0, 1}, {e2, 0.5, 1, 1}};
+    case STYLE_BAND_PASS:
+        return {{0, e1, 0, 1}, {e2, e3, 1, 1}, {e4, 0.5, 0, 1}};
+    case STYLE_BAND_REJECT:
+        return {{0, e1, 1, 1}, {e2, e3, 0, 1}, {e4, 0.5, 1, 1}};
+    case STYLE_LOW_PASS:
+        return {{0, e1, 1, 1}, {e2, 0.5, 0, 1}};
+    default:
+        return {{0, e1, 0, 1}, {e2, 0.5, 1, 1}};
     }
 }
 
@@ -198,7 +203,8 @@ TEST_F(EquirippleLengths, SettledDesignsAgainstTheRequest)
         const double w2 = f3 * (0.1 + 0.6 * unit(random));
         if (f3 + w2 >= 0.49 * rate)
             continue;
-        FilterDesignSpec spec = ParametricRequest(style, float(f1), float(f1 + w1), float(f3), float(f3 + w2), reject, 1);
+        FilterDesignSpec spec =
+            ParametricRequest(style, float(f1), float(f1 + w1), float(f3), float(f3 + w2), reject, 1);
         OdUiScript_Reset();
         ReleaseKernel(&slot_);
         ASSERT_EQ(DesignFilter(&spec, Format(float(rate)), &slot_), DESIGN_OK) << trial;
@@ -220,7 +226,8 @@ TEST_F(EquirippleLengths, SettledDesignsAgainstTheRequest)
         double pass = 0.0, stop = 0.0;
         for (const TargetBand& b : bands) {
             for (int32_t i = 0; i <= 4000; ++i) {
-                const double a = SymmetricAmplitude(slot_->floatTaps, slot_->tapCount, b.lower + (b.upper - b.lower) * i / 4000);
+                const double a =
+                    SymmetricAmplitude(slot_->floatTaps, slot_->tapCount, b.lower + (b.upper - b.lower) * i / 4000);
                 if (b.desired > 0)
                     pass = fmax(pass, fabs(a - 1.0));
                 else

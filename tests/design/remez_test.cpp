@@ -144,14 +144,14 @@ const PublishedExample kPublishedExamples[] = {
     {"low-pass, 24 taps",
      24,
      {{0.0, 0.08, 1.0, 1.0}, {0.16, 0.5, 0.0, 1.0}},
-     {0.33740917e-2, 0.14938299e-1, 0.10569360e-1, 0.25415067e-2, -0.15929392e-1, -0.34085343e-1,
-      -0.38112177e-1, -0.14629169e-1, 0.40089541e-1, 0.11540713e+0, 0.18850752e+0, 0.23354606e+0}},
+     {0.33740917e-2, 0.14938299e-1, 0.10569360e-1, 0.25415067e-2, -0.15929392e-1, -0.34085343e-1, -0.38112177e-1,
+      -0.14629169e-1, 0.40089541e-1, 0.11540713e+0, 0.18850752e+0, 0.23354606e+0}},
     {"band-pass, 32 taps",
      32,
      {{0.0, 0.1, 0.0, 10.0}, {0.2, 0.35, 1.0, 1.0}, {0.425, 0.5, 0.0, 10.0}},
-     {-0.57534121e-2, 0.99027198e-3, 0.75733545e-2, -0.65141192e-2, 0.13960525e-1, 0.22951469e-2,
-      -0.19994067e-1, 0.71369560e-2, -0.39657363e-1, 0.11260114e-1, 0.66233643e-1, -0.10497223e-1,
-      0.85136133e-1, -0.12024993e+0, -0.29678577e+0, 0.30410917e+0}},
+     {-0.57534121e-2, 0.99027198e-3, 0.75733545e-2, -0.65141192e-2, 0.13960525e-1, 0.22951469e-2, -0.19994067e-1,
+      0.71369560e-2, -0.39657363e-1, 0.11260114e-1, 0.66233643e-1, -0.10497223e-1, 0.85136133e-1, -0.12024993e+0,
+      -0.29678577e+0, 0.30410917e+0}},
 };
 
 TEST_F(RemezTest, PublishedExamplesOfThe1973Program)
@@ -230,11 +230,14 @@ std::vector<TargetBand> RandomBands(std::mt19937& random, int32_t n)
         const bool passMiddle = !odd || unit(random) < 0.5;
         const TargetBand pass = {0, 0, 1.0, 1.0}, stop = {0, 0, 0.0, stopWeight};
         TargetBand outer = passMiddle ? stop : pass, middle = passMiddle ? pass : stop;
-        return {{0.0, a, outer.desired, outer.weight}, {b, c, middle.desired, middle.weight}, {d, 0.5, outer.desired, outer.weight}};
+        return {{0.0, a, outer.desired, outer.weight},
+                {b, c, middle.desired, middle.weight},
+                {d, 0.5, outer.desired, outer.weight}};
     }
     const double a = 0.05 + 0.3 * unit(random), b = a + width;
     const bool lowPass = !odd || unit(random) < 0.5;
-    return {{0.0, a, lowPass ? 1.0 : 0.0, lowPass ? 1.0 : stopWeight}, {b, 0.5, lowPass ? 0.0 : 1.0, lowPass ? stopWeight : 1.0}};
+    return {{0.0, a, lowPass ? 1.0 : 0.0, lowPass ? 1.0 : stopWeight},
+            {b, 0.5, lowPass ? 0.0 : 1.0, lowPass ? stopWeight : 1.0}};
 }
 
 // Random band specifications, odd and even lengths: every design that converges must be

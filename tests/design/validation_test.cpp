@@ -53,12 +53,14 @@ std::vector<ValidationCase> Cases()
                   s.bands[1][3] = EqBand{-1.0f, -100.0, 0};
               }),
          stereo, DESIGN_OK},
-        {"band exactly at Nyquist", With(CurveRequest(kFlat), [](FilterDesignSpec& s) { s.bands[0][9].frequency = 22050.0f; }),
-         stereo, DESIGN_OK},
-        {"band above Nyquist", With(CurveRequest(kFlat), [](FilterDesignSpec& s) { s.bands[0][9].frequency = 22051.0f; }),
-         stereo, DESIGN_ABOVE_NYQUIST},
-        {"negative band frequency", With(CurveRequest(kFlat), [](FilterDesignSpec& s) { s.bands[0][0].frequency = -1.0f; }),
-         stereo, DESIGN_ABOVE_NYQUIST},
+        {"band exactly at Nyquist",
+         With(CurveRequest(kFlat), [](FilterDesignSpec& s) { s.bands[0][9].frequency = 22050.0f; }), stereo, DESIGN_OK},
+        {"band above Nyquist",
+         With(CurveRequest(kFlat), [](FilterDesignSpec& s) { s.bands[0][9].frequency = 22051.0f; }), stereo,
+         DESIGN_ABOVE_NYQUIST},
+        {"negative band frequency",
+         With(CurveRequest(kFlat), [](FilterDesignSpec& s) { s.bands[0][0].frequency = -1.0f; }), stereo,
+         DESIGN_ABOVE_NYQUIST},
         {"frequency tested before gain",
          With(CurveRequest(kFlat),
               [](FilterDesignSpec& s) {
@@ -78,10 +80,11 @@ std::vector<ValidationCase> Cases()
         {"band gain above 20", With(CurveRequest(kFlat), [](FilterDesignSpec& s) { s.bands[0][3].gainDb = 20.01; }),
          stereo, DESIGN_GAIN_OUT_OF_BOUNDS},
         {"channel 3 before anything else",
-         With(LowPass(1000, 1001), [](FilterDesignSpec& s) {
-             s.channelSelect = 3;
-             s.style = 9;
-         }),
+         With(LowPass(1000, 1001),
+              [](FilterDesignSpec& s) {
+                  s.channelSelect = 3;
+                  s.style = 9;
+              }),
          stereo, DESIGN_BAD_CHANNEL},
         {"channel -1", With(LowPass(1000, 2000), [](FilterDesignSpec& s) { s.channelSelect = -1; }), stereo,
          DESIGN_BAD_CHANNEL},
@@ -93,14 +96,14 @@ std::vector<ValidationCase> Cases()
         {"9.5 Hz apart", LowPass(50, 59.5f), stereo, DESIGN_OK},
         {"second transition too narrow", BandPass(1000, 2000, 3000, 3200), stereo, DESIGN_FREQUENCIES_TOO_CLOSE},
         {"width test before order test", BandPass(1000, 900, 2000, 2500), stereo, DESIGN_FREQUENCIES_TOO_CLOSE},
-        {"widths before the gain",
-         With(LowPass(1000, 1050), [](FilterDesignSpec& s) { s.totalGainDb = 30.0; }), stereo,
+        {"widths before the gain", With(LowPass(1000, 1050), [](FilterDesignSpec& s) { s.totalGainDb = 30.0; }), stereo,
          DESIGN_FREQUENCIES_TOO_CLOSE},
         {"total gain above 20 before the reject level",
-         With(LowPass(1000, 2000), [](FilterDesignSpec& s) {
-             s.totalGainDb = 20.5;
-             s.rejectDb = -70.0;
-         }),
+         With(LowPass(1000, 2000),
+              [](FilterDesignSpec& s) {
+                  s.totalGainDb = 20.5;
+                  s.rejectDb = -70.0;
+              }),
          stereo, DESIGN_GAIN_OUT_OF_BOUNDS},
         {"total gain below -60", With(LowPass(1000, 2000), [](FilterDesignSpec& s) { s.totalGainDb = -60.5; }), stereo,
          DESIGN_GAIN_OUT_OF_BOUNDS},
@@ -108,16 +111,18 @@ std::vector<ValidationCase> Cases()
         {"reject below -60", With(LowPass(1000, 2000), [](FilterDesignSpec& s) { s.rejectDb = -60.5; }), stereo,
          DESIGN_TOO_MUCH_REJECTION},
         {"no reject and no gain",
-         With(LowPass(1000, 2000), [](FilterDesignSpec& s) {
-             s.rejectDb = 0.0;
-             s.passRippleDb = 0.9;
-         }),
+         With(LowPass(1000, 2000),
+              [](FilterDesignSpec& s) {
+                  s.rejectDb = 0.0;
+                  s.passRippleDb = 0.9;
+              }),
          stereo, DESIGN_ALL_BANDS_ZERO},
         {"no reject but a gain",
-         With(LowPass(1000, 2000), [](FilterDesignSpec& s) {
-             s.rejectDb = 0.0;
-             s.totalGainDb = -0.1;
-         }),
+         With(LowPass(1000, 2000),
+              [](FilterDesignSpec& s) {
+                  s.rejectDb = 0.0;
+                  s.totalGainDb = -0.1;
+              }),
          stereo, DESIGN_OK},
         {"ripple 0.3", With(LowPass(1000, 2000), [](FilterDesignSpec& s) { s.passRippleDb = 0.3; }), stereo, DESIGN_OK},
         {"ripple 0.5", With(LowPass(1000, 2000), [](FilterDesignSpec& s) { s.passRippleDb = 0.5; }), stereo, DESIGN_OK},

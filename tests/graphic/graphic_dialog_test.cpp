@@ -15,9 +15,18 @@
 
 namespace {
 
-int Fader(int k) { return IDC_GRAPHIC_FADER + k; }
-int Value(int k) { return IDC_GRAPHIC_VALUE + k; }
-int Centre(int k) { return IDC_GRAPHIC_CENTER + k; }
+int Fader(int k)
+{
+    return IDC_GRAPHIC_FADER + k;
+}
+int Value(int k)
+{
+    return IDC_GRAPHIC_VALUE + k;
+}
+int Centre(int k)
+{
+    return IDC_GRAPHIC_CENTER + k;
+}
 
 class GraphicPageTest : public FirPageFixture<GraphicSettings> {
 protected:

@@ -106,7 +106,8 @@ TEST_F(GraphicProcessTest, CancellingAtEachProgressUpdate)
 TEST_F(GraphicProcessTest, UndoAnswersDecideCodeFlagsAndSamples)
 {
     ExpectUndoAnswersDecideCodeFlagsAndSamples(
-        [](FirProcessFixture& f) { return static_cast<GraphicProcessTest&>(f).BassBoost(6000); }, GraphicProcess, false);
+        [](FirProcessFixture& f) { return static_cast<GraphicProcessTest&>(f).BassBoost(6000); }, GraphicProcess,
+        false);
 }
 
 #if !defined(_WIN32)

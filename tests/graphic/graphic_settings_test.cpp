@@ -28,7 +28,7 @@ TEST(GraphicRequest, BandsDropNearTheNyquistFrequency)
         uint32_t rate;
         int bandsTakingPart;
     } cases[] = {{44100, 10}, {37800, 10}, {37799, 9}, {32000, 9}, {22050, 9},
-                 {22049, 8}, {11025, 8},  {11024, 7}, {8000, 7}};
+                 {22049, 8},  {11025, 8},  {11024, 7}, {8000, 7}};
     for (const Case& c : cases) {
         FilterDesignSpec spec{};
         SignalFormat format{};

@@ -27,14 +27,16 @@ using Entry = intptr_t(ODLAPI*)(int32_t, intptr_t, intptr_t, intptr_t);
 std::string Lower(const char* text)
 {
     std::string lower;
-    for (; *text && *text != '.'; ++text) lower += static_cast<char>(tolower(static_cast<unsigned char>(*text)));
+    for (; *text && *text != '.'; ++text)
+        lower += static_cast<char>(tolower(static_cast<unsigned char>(*text)));
     return lower;
 }
 
 const ProcessEntry* FindProcess(const PluginDescriptor* descriptor, const std::string& name)
 {
     for (uint32_t i = 0; i < descriptor->processCount; ++i)
-        if (Lower(descriptor->processes[i].menuItem) == name) return &descriptor->processes[i];
+        if (Lower(descriptor->processes[i].menuItem) == name)
+            return &descriptor->processes[i];
     return nullptr;
 }
 
@@ -93,7 +95,8 @@ int main(int argc, char** argv)
     OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
 
     HMODULE plugin = LoadLibraryA("ODLFLT32.dll");
-    Entry entry = plugin ? reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(plugin, "OndrelPlugIn"))) : nullptr;
+    Entry entry =
+        plugin ? reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(plugin, "OndrelPlugIn"))) : nullptr;
     if (!entry) {
         fprintf(stderr, "cannot load ODLFLT32.dll\n");
         return 1;

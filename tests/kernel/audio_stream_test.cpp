@@ -15,15 +15,9 @@ protected:
     }
 
     // Opened as the Paragraphic EQ opens its stream.
-    int32_t Open()
-    {
-        return OdAudioStream_OpenBuffers(&stream_, ctx_, 16, 0, 0, 2, &buffer_, 1, 0);
-    }
+    int32_t Open() { return OdAudioStream_OpenBuffers(&stream_, ctx_, 16, 0, 0, 2, &buffer_, 1, 0); }
 
-    int16_t* Frames() const
-    {
-        return static_cast<int16_t*>(buffer_);
-    }
+    int16_t* Frames() const { return static_cast<int16_t*>(buffer_); }
 
     int32_t Read(int32_t frames)
     {
@@ -39,10 +33,7 @@ protected:
         return done;
     }
 
-    int32_t Position() const
-    {
-        return OdAudioStream_GetMetric(stream_, ODL_STREAM_METRIC_POSITION);
-    }
+    int32_t Position() const { return OdAudioStream_GetMetric(stream_, ODL_STREAM_METRIC_POSITION); }
 
     OdHostSound* sound_ = nullptr;
     EditContext* ctx_ = nullptr;
@@ -98,7 +89,8 @@ TEST_F(AudioStreamTest, BlocksReadChangedAndWrittenBackReplaceExactlyTheirFrames
     for (int32_t frame = 0; frame < 10000; ++frame) {
         const bool changed = frame >= first && frame < end;
         ASSERT_EQ(OdHostSound_GetSample(sound_, frame, 0), static_cast<int16_t>(2 * frame + 1)) << frame;
-        ASSERT_EQ(OdHostSound_GetSample(sound_, frame, 1), static_cast<int16_t>(changed ? -(2 * frame + 2) : 2 * frame + 2))
+        ASSERT_EQ(OdHostSound_GetSample(sound_, frame, 1),
+                  static_cast<int16_t>(changed ? -(2 * frame + 2) : 2 * frame + 2))
             << frame;
     }
 }

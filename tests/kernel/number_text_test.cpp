@@ -25,9 +25,14 @@ TEST_F(NumberTextTest, UnsignedValuesSurviveTheRoundTrip)
         uint32_t value;
         const char* shown;
     };
-    const Case cases[] = {{0, "0"},         {7, "7"},           {999, "999"},
-                          {1000, "1,000"},  {22050, "22,050"},  {100000, "100,000"},
-                          {1000000, "1,000,000"}, {4294967295u, "4,294,967,295"}};
+    const Case cases[] = {{0, "0"},
+                          {7, "7"},
+                          {999, "999"},
+                          {1000, "1,000"},
+                          {22050, "22,050"},
+                          {100000, "100,000"},
+                          {1000000, "1,000,000"},
+                          {4294967295u, "4,294,967,295"}};
     for (const Case& c : cases) {
         const std::string shown = Pretty("%u", c.value);
         EXPECT_EQ(shown, c.shown);
@@ -43,9 +48,9 @@ TEST_F(NumberTextTest, SignedValuesSurviveTheRoundTrip)
         int32_t value;
         const char* shown;
     };
-    const Case cases[] = {{INT_MIN, "-2,147,483,648"}, {-1234567, "-1,234,567"}, {-1000, "-1,000"},
-                          {-999, "-999"},              {-1, "-1"},               {0, "0"},
-                          {22050, "22,050"},           {INT_MAX, "2,147,483,647"}};
+    const Case cases[] = {
+        {INT_MIN, "-2,147,483,648"}, {-1234567, "-1,234,567"},  {-1000, "-1,000"}, {-999, "-999"}, {-1, "-1"}, {0, "0"},
+        {22050, "22,050"},           {INT_MAX, "2,147,483,647"}};
     for (const Case& c : cases) {
         const std::string shown = Pretty("%d", c.value);
         EXPECT_EQ(shown, c.shown);
@@ -76,9 +81,8 @@ TEST_F(NumberTextTest, PlainDigitsBlanksAndSignsAreAccepted)
 
 TEST_F(NumberTextTest, OtherTextIsRefusedAndNothingStored)
 {
-    const char* refused[] = {"",      "   ",    "abc",    "12a",   "1.5",   "1,00",  "10,00",
-                             "1,0000", "1000,000", ",100", "100,",  "1,,000", "- 5",  "1 000",
-                             "0x10",  "1e3",    "\xd9\xa3"};
+    const char* refused[] = {"",     "   ",  "abc",    "12a", "1.5",   "1,00", "10,00", "1,0000",  "1000,000",
+                             ",100", "100,", "1,,000", "- 5", "1 000", "0x10", "1e3",   "\xd9\xa3"};
     for (const char* text : refused) {
         uint32_t w = 777;
         int32_t i = 777;

@@ -82,7 +82,8 @@ long EditorSession::StatusNumber(int part) const
 {
     const std::string text = Status(part);
     const size_t space = text.find(' ');
-    if (space == std::string::npos) return -1;
+    if (space == std::string::npos)
+        return -1;
     char* end = nullptr;
     const long value = strtol(text.c_str() + space + 1, &end, 10);
     return end == text.c_str() + space + 1 ? -1 : value;
@@ -137,11 +138,13 @@ void EditorSession::SaveAs(const std::string& path, bool expectTitle)
     HWND confirm = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
         for (HWND box : program_.WindowsOfClass(kDialogClass)) {
-            if (box != dialog && gui::MessageBoxText(box).find("exists") != std::string::npos) confirm = box;
+            if (box != dialog && gui::MessageBoxText(box).find("exists") != std::string::npos)
+                confirm = box;
         }
         return confirm || !IsWindow(dialog);
     }));
-    if (confirm) PressButton(confirm, IDYES);
+    if (confirm)
+        PressButton(confirm, IDYES);
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
     if (expectTitle) {
         ASSERT_TRUE(WaitTitle(FileNameOf(path) + " - odlhost")) << "title: " << Title();
@@ -162,16 +165,19 @@ void EditorSession::ChooseProcess(int row)
 {
     // Alt+E opens Edit; Right moves on to the next group, "EQ", with its first item lit.
     std::string keys = "alt+e Right";
-    for (int i = 0; i < row; ++i) keys += " Down";
+    for (int i = 0; i < row; ++i)
+        keys += " Down";
     ASSERT_TRUE(gui::Keys(keys + " Return"));
 }
 
 bool EditorSession::ChoosePreset(HWND frame, int row)
 {
     HWND list = GetDlgItem(frame, kFramePresetList);
-    if (!list) return false;
+    if (!list)
+        return false;
     std::string keys = "Home";
-    for (int i = 0; i < row; ++i) keys += " Down";
+    for (int i = 0; i < row; ++i)
+        keys += " Down";
     // The combo box's window reaches down over its dropped list: the click goes to its field.
     RECT field;
     GetClientRect(list, &field);
@@ -180,10 +186,12 @@ bool EditorSession::ChoosePreset(HWND frame, int row)
     // A frame that has only just shown may let the first click go by: click until the list drops.
     bool dropped = false;
     for (int attempt = 0; attempt < 5 && !dropped; ++attempt) {
-        if (!gui::ClickAt(onField)) return false;
+        if (!gui::ClickAt(onField))
+            return false;
         dropped = gui::WaitUntil([&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 2000);
     }
-    if (!dropped || !gui::Keys(keys + " Return")) return false;
+    if (!dropped || !gui::Keys(keys + " Return"))
+        return false;
     return gui::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == row; });
 }
 
@@ -192,6 +200,5 @@ void EditorSession::Preview(HWND frame)
     ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFramePreview))));
     EXPECT_TRUE(gui::WaitUntil([&] {
         return gui::TextOf(GetDlgItem(frame, kFrameStatus)).find("output device") != std::string::npos;
-    }))
-        << gui::TextOf(GetDlgItem(frame, kFrameStatus));
+    })) << gui::TextOf(GetDlgItem(frame, kFrameStatus));
 }

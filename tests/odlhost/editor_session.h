@@ -16,7 +16,6 @@ enum { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePar
 constexpr char kPresetFrameClass[] = "OdPresetFrameWindow";
 enum { kFramePresetList = 1001, kFramePreview = 1002, kFrameSaveAs = 1003, kFrameDelete = 1004, kFrameStatus = 1005 };
 
-
 class EditorSession : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -6,8 +6,10 @@ namespace {
 // The editor's rule for the frame under a column of its view.
 long FrameAtColumn(int x, int width, long frames)
 {
-    if (x <= 0) return 0;
-    if (x >= width) return frames - 1;
+    if (x <= 0)
+        return 0;
+    if (x >= width)
+        return frames - 1;
     return static_cast<long>(static_cast<long long>(x) * frames / width);
 }
 

@@ -44,7 +44,8 @@ std::string WindowsArgument(const std::string& text)
 bool ReadStatus(const std::string& unixPath, int* status)
 {
     FILE* file = fopen(("Z:" + unixPath).c_str(), "r");
-    if (!file) return false;
+    if (!file)
+        return false;
     const bool read = fscanf(file, "%d", status) == 1;
     fclose(file);
     return read;
@@ -62,9 +63,12 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
     Search& search = *reinterpret_cast<Search*>(data);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search.process || !IsWindowVisible(window)) return TRUE;
-    if (search.className && ClassOf(window) != search.className) return TRUE;
-    if (!search.title.empty() && TextOf(window) != search.title) return TRUE;
+    if (owner != search.process || !IsWindowVisible(window))
+        return TRUE;
+    if (search.className && ClassOf(window) != search.className)
+        return TRUE;
+    if (!search.title.empty() && TextOf(window) != search.title)
+        return TRUE;
     search.found.push_back(window);
     return TRUE;
 }
@@ -79,7 +83,8 @@ BOOL CALLBACK FindChild(HWND child, LPARAM data)
 {
     ChildSearch& search = *reinterpret_cast<ChildSearch*>(data);
     const bool match = search.className ? ClassOf(child) == search.className : GetDlgCtrlID(child) == search.id;
-    if (!match) return TRUE;
+    if (!match)
+        return TRUE;
     search.found = child;
     return FALSE;
 }
@@ -87,7 +92,8 @@ BOOL CALLBACK FindChild(HWND child, LPARAM data)
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM data)
 {
     std::string& text = *reinterpret_cast<std::string*>(data);
-    if (ClassOf(child) == "Static" && !TextOf(child).empty()) text += (text.empty() ? "" : "\n") + TextOf(child);
+    if (ClassOf(child) == "Static" && !TextOf(child).empty())
+        text += (text.empty() ? "" : "\n") + TextOf(child);
     return TRUE;
 }
 
@@ -97,8 +103,10 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     const DWORD start = GetTickCount();
     for (;;) {
-        if (condition()) return true;
-        if (static_cast<int>(GetTickCount() - start) > timeoutMs) return false;
+        if (condition())
+            return true;
+        if (static_cast<int>(GetTickCount() - start) > timeoutMs)
+            return false;
         Sleep(kPollMs);
     }
 }
@@ -106,7 +114,8 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 std::string ShellQuote(const std::string& text)
 {
     std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -119,11 +128,13 @@ int RunUnix(const std::string& command, int timeoutMs)
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return -1;
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return -1;
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
     int status = -1;
-    if (!WaitUntil([&] { return ReadStatus(statusFile, &status); }, timeoutMs)) return -1;
+    if (!WaitUntil([&] { return ReadStatus(statusFile, &status); }, timeoutMs))
+        return -1;
     DeleteFileA(("Z:" + statusFile).c_str());
     return status;
 }
@@ -146,7 +157,8 @@ bool Type(const std::string& text)
 bool ClickAt(POINT screen, const std::string& modifiers)
 {
     const std::string move = "mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y);
-    if (modifiers.empty()) return Xdo(move + " click 1");
+    if (modifiers.empty())
+        return Xdo(move + " click 1");
     return Xdo(move + " keydown " + modifiers + " click 1 keyup " + modifiers);
 }
 
@@ -162,9 +174,11 @@ bool DragBetween(POINT from, POINT to)
 std::string UnixPathOf(const std::string& windowsPath)
 {
     std::string path = windowsPath;
-    if (path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':') path = path.substr(2);
+    if (path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':')
+        path = path.substr(2);
     for (char& c : path) {
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     }
     return path;
 }
@@ -185,7 +199,8 @@ bool Program::Start(const std::string& exe, const std::string& arguments)
 
 void Program::Kill()
 {
-    if (!info_.hProcess) return;
+    if (!info_.hProcess)
+        return;
     if (Running()) {
         TerminateProcess(info_.hProcess, 1);
         WaitForSingleObject(info_.hProcess, 10000);
@@ -227,7 +242,8 @@ std::string Program::StatusText(HWND status, int part) const
     // is: the buffer lives in the program's own memory.
     constexpr SIZE_T kBytes = 1024;
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, info_.dwProcessId);
-    if (!process) return "";
+    if (!process)
+        return "";
     void* remote = VirtualAllocEx(process, nullptr, kBytes, MEM_COMMIT, PAGE_READWRITE);
     char text[kBytes] = {};
     if (remote) {
@@ -251,7 +267,8 @@ std::string ChosenRowText(HWND combo)
     const LRESULT row = SendMessageA(combo, CB_GETCURSEL, 0, 0);
     // Between processes Wine hands the row over as UTF-16, whichever way it is asked for.
     wchar_t wide[512] = {};
-    if (row < 0 || SendMessageW(combo, CB_GETLBTEXTLEN, row, 0) >= 512) return "";
+    if (row < 0 || SendMessageW(combo, CB_GETLBTEXTLEN, row, 0) >= 512)
+        return "";
     SendMessageW(combo, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(wide));
     char text[1024] = {};
     WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
@@ -292,7 +309,8 @@ bool CaptureWindow(HWND window, const std::string& unixPath)
     RECT box = {}, before = {};
     int steady = 0;
     if (!WaitUntil([&] {
-            if (!GetWindowRect(window, &box)) return false;
+            if (!GetWindowRect(window, &box))
+                return false;
             steady = EqualRect(&box, &before) ? steady + 1 : 0;
             before = box;
             return steady >= 3;
@@ -306,8 +324,8 @@ bool CaptureWindow(HWND window, const std::string& unixPath)
     const std::string first = ShellQuote(unixPath + ".a.ppm"), second = ShellQuote(unixPath + ".b.ppm");
     const std::string script = grab + first + " && for i in $(seq 100); do " + grab + second + " && cmp -s " + first +
                                " " + second + " && break; mv " + second + " " + first + "; sleep 0.05; done && " +
-                               "convert " + first + " -strip -depth 8 " + ShellQuote(unixPath) + "; status=$?; rm -f " + first +
-                               " " + second + "; exit $status";
+                               "convert " + first + " -strip -depth 8 " + ShellQuote(unixPath) + "; status=$?; rm -f " +
+                               first + " " + second + "; exit $status";
     return RunUnix(script) == 0;
 }
 

@@ -24,7 +24,7 @@ std::string ShellQuote(const std::string& text);
 
 // xdotool ARGUMENTS; false when it failed.
 bool Xdo(const std::string& arguments);
-bool Keys(const std::string& keys);             // "ctrl+a", "alt+e Down Return"
+bool Keys(const std::string& keys);  // "ctrl+a", "alt+e Down Return"
 bool Type(const std::string& text);
 bool ClickAt(POINT screen, const std::string& modifiers = "");  // modifiers: "shift" and the like
 bool DragBetween(POINT from, POINT to);

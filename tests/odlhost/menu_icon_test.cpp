@@ -19,14 +19,16 @@ struct Picture {
 bool ReadPpm(const std::string& path, Picture* picture)
 {
     FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     int maximum = 0;
     const bool header = fscanf(file, "P6 %d %d %d", &picture->width, &picture->height, &maximum) == 3 &&
                         maximum == 255 && fgetc(file) != EOF;
     std::vector<uint8_t> bytes(static_cast<size_t>(picture->width) * picture->height * 3);
     const bool body = header && fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     fclose(file);
-    if (!body) return false;
+    if (!body)
+        return false;
     picture->pixels.resize(bytes.size() / 3);
     for (size_t i = 0; i < picture->pixels.size(); ++i)
         picture->pixels[i] = (bytes[3 * i] << 16) | (bytes[3 * i + 1] << 8) | bytes[3 * i + 2];
@@ -37,13 +39,15 @@ bool ReadPpm(const std::string& path, Picture* picture)
 Picture IconCell(int cell)
 {
     Picture icon;
-    HMODULE plugin = LoadLibraryExA((EditorProgramPath().substr(0, EditorProgramPath().size() - 11) + "ODLFLT32.dll").c_str(),
-                                    nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HBITMAP strip = plugin ? static_cast<HBITMAP>(LoadImageA(plugin, MAKEINTRESOURCEA(kIconBitmap), IMAGE_BITMAP, 0, 0,
-                                                             LR_DEFAULTCOLOR))
+    HMODULE plugin =
+        LoadLibraryExA((EditorProgramPath().substr(0, EditorProgramPath().size() - 11) + "ODLFLT32.dll").c_str(),
+                       nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HBITMAP strip = plugin ? static_cast<HBITMAP>(
+                                 LoadImageA(plugin, MAKEINTRESOURCEA(kIconBitmap), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR))
                            : nullptr;
     BITMAP size = {};
-    if (strip) GetObjectA(strip, sizeof size, &size);
+    if (strip)
+        GetObjectA(strip, sizeof size, &size);
     if (strip && size.bmHeight >= (cell + 1) * kCell) {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -60,8 +64,10 @@ Picture IconCell(int cell)
             for (int x = 0; x < kCell; ++x)
                 icon.pixels.push_back(all[static_cast<size_t>(cell * kCell + y) * size.bmWidth + x] & 0xFFFFFF);
     }
-    if (strip) DeleteObject(strip);
-    if (plugin) FreeLibrary(plugin);
+    if (strip)
+        DeleteObject(strip);
+    if (plugin)
+        FreeLibrary(plugin);
     return icon;
 }
 
@@ -72,8 +78,10 @@ int RowOf(const Picture& icon, const Picture& picture)
         for (int left = 0; left + kCell <= picture.width; ++left) {
             bool same = true;
             for (int y = 0; y < kCell && same; ++y)
-                for (int x = 0; x < kCell && same; ++x) same = picture.At(left + x, top + y) == icon.At(x, y);
-            if (same) return top;
+                for (int x = 0; x < kCell && same; ++x)
+                    same = picture.At(left + x, top + y) == icon.At(x, y);
+            if (same)
+                return top;
         }
     return -1;
 }

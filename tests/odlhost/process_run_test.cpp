@@ -10,9 +10,9 @@ struct ProcessCase {
     const char* toolName;  // odlflt's name of the process
     int menuRow;           // its row in the menu group "EQ"
     const char* frameTitle;
-    int preset;            // a built-in preset, by its row in the frame's list
+    int preset;  // a built-in preset, by its row in the frame's list
     const char* channelKeys;
-    const char* channel;   // odlflt's --channel
+    const char* channel;  // odlflt's --channel
 };
 
 const ProcessCase kCases[] = {

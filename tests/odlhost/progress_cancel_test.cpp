@@ -36,9 +36,11 @@ TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
     HWND progress = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
         for (HWND window : program_.WindowsOfClass("OdProgressWindow"))
-            if (gui::MessageBoxText(window) == cancel.title) progress = window;
+            if (gui::MessageBoxText(window) == cancel.title)
+                progress = window;
         return progress != nullptr;
-    })) << "no progress window at \"" << cancel.title << "\"";
+    })) << "no progress window at \""
+        << cancel.title << "\"";
     PressButton(progress, IDCANCEL);
 
     ASSERT_TRUE(gui::WaitUntil([&] { return !Status(kOutcomePart).empty(); }));
@@ -53,7 +55,8 @@ TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
     // A head of the selection is filtered, the rest is as it was.
     size_t changedUpTo = 0;
     for (size_t i = 0; i < saved.samples.size(); ++i)
-        if (saved.samples[i] != original.samples[i]) changedUpTo = i + 1;
+        if (saved.samples[i] != original.samples[i])
+            changedUpTo = i + 1;
     EXPECT_GT(changedUpTo, 0u);
     EXPECT_LT(changedUpTo, saved.samples.size());
     // Undo takes the part back.

@@ -8,7 +8,8 @@ namespace {
 
 void Put32(std::vector<uint8_t>& out, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 void Put16(std::vector<uint8_t>& out, uint16_t value)
@@ -37,7 +38,8 @@ uint16_t Get16(const uint8_t* p)
 void WriteWaveBytes(const std::string& path, int channels, uint32_t sampleRate, int bits,
                     const std::vector<uint8_t>& data, int64_t dataBytesClaimed, uint16_t formatTag)
 {
-    const uint32_t claimed = dataBytesClaimed < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(dataBytesClaimed);
+    const uint32_t claimed =
+        dataBytesClaimed < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(dataBytesClaimed);
     const uint16_t block = static_cast<uint16_t>(channels * ((bits + 7) / 8));
     std::vector<uint8_t> file;
     PutId(file, "RIFF");
@@ -55,7 +57,8 @@ void WriteWaveBytes(const std::string& path, int channels, uint32_t sampleRate, 
     Put32(file, claimed);
     file.insert(file.end(), data.begin(), data.end());
     FILE* out = fopen(path.c_str(), "wb");
-    if (!out) return;
+    if (!out)
+        return;
     fwrite(file.data(), 1, file.size(), out);
     fclose(out);
 }
@@ -63,18 +66,21 @@ void WriteWaveBytes(const std::string& path, int channels, uint32_t sampleRate, 
 void WriteWave(const std::string& path, const WaveData& wave)
 {
     std::vector<uint8_t> data;
-    for (int16_t sample : wave.samples) Put16(data, static_cast<uint16_t>(sample));
+    for (int16_t sample : wave.samples)
+        Put16(data, static_cast<uint16_t>(sample));
     WriteWaveBytes(path, wave.channels, wave.sampleRate, 16, data);
 }
 
 bool ReadWave(const std::string& path, WaveData* wave)
 {
     FILE* in = fopen(path.c_str(), "rb");
-    if (!in) return false;
+    if (!in)
+        return false;
     std::vector<uint8_t> file;
     uint8_t buffer[65536];
     size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0) file.insert(file.end(), buffer, buffer + got);
+    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
+        file.insert(file.end(), buffer, buffer + got);
     fclose(in);
     if (file.size() < 12 || memcmp(file.data(), "RIFF", 4) != 0 || memcmp(file.data() + 8, "WAVE", 4) != 0)
         return false;
@@ -82,9 +88,11 @@ bool ReadWave(const std::string& path, WaveData* wave)
     for (size_t at = 12; at + 8 <= file.size();) {
         const uint32_t size = Get32(&file[at + 4]);
         const uint8_t* body = &file[at + 8];
-        if (at + 8 + size > file.size()) return false;
+        if (at + 8 + size > file.size())
+            return false;
         if (memcmp(&file[at], "fmt ", 4) == 0 && size >= 16) {
-            if (Get16(body) != 1 || Get16(body + 14) != 16) return false;
+            if (Get16(body) != 1 || Get16(body + 14) != 16)
+                return false;
             wave->channels = Get16(body + 2);
             wave->sampleRate = Get32(body + 4);
             haveFormat = true;

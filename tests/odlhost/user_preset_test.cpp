@@ -17,7 +17,8 @@ int TimesStored(const std::string& store, const std::string& name)
     std::string line;
     int times = 0;
     while (std::getline(file, line))
-        if (line.rfind(name + "=", 0) == 0) ++times;
+        if (line.rfind(name + "=", 0) == 0)
+            ++times;
     return times;
 }
 
@@ -93,8 +94,8 @@ TEST_F(UserPresetSession, IsAskedAgainWhileEmptyOrTakenStoredOnceAndLoadsTheSame
 
     const std::string tool = "ODL_PRESET_FILE=" + gui::ShellQuote(gui::UnixPathOf(PresetStore())) + " " +
                              gui::ShellQuote(ODL_NATIVE_ODLFLT) + " run graphic " +
-                             gui::ShellQuote(gui::UnixPathOf(input)) + " --start " + std::to_string(first) +
-                             " --end " + std::to_string(last) + " --quiet -o ";
+                             gui::ShellQuote(gui::UnixPathOf(input)) + " --start " + std::to_string(first) + " --end " +
+                             std::to_string(last) + " --quiet -o ";
     ASSERT_EQ(gui::RunUnix(tool + gui::ShellQuote(gui::UnixPathOf(Scratch("by-name.wav"))) + " --preset " +
                            gui::ShellQuote(kName)),
               0);

@@ -89,7 +89,8 @@ TEST_F(WaveFiles, AFileThatCannotBeWrittenIsSaid)
                            " && { ! touch " + probe + " || { rm -f " + probe + " && chattr +i " +
                            gui::ShellQuote(locked) + "; }; }"),
               0);
-    if (gui::RunUnix("touch " + probe) == 0) GTEST_SKIP() << "this system lets every folder be written";
+    if (gui::RunUnix("touch " + probe) == 0)
+        GTEST_SKIP() << "this system lets every folder be written";
     SaveAs(Scratch("locked\\tones.wav"), false);
     HWND box = WaitMessageBox();
     ASSERT_NE(box, nullptr);
@@ -116,7 +117,8 @@ TEST_F(WaveFiles, ASoundTooLargeForMemoryGetsTheLowMemoryNotice)
     HWND box = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
         for (HWND window : program_.WindowsOfClass("#32770")) {
-            if (gui::MessageBoxText(window).find("memory") != std::string::npos) box = window;
+            if (gui::MessageBoxText(window).find("memory") != std::string::npos)
+                box = window;
         }
         return box != nullptr;
     }));

@@ -83,7 +83,8 @@ void CheckBand(const BandCase& c)
     double furthest = 0.0;
     for (int i = 0; i <= 4000; ++i) {
         const double angle = centre * pow(2.0, -8.0 + 10.0 * i / 4000.0);
-        if (angle < kTestPi) furthest = fmax(furthest, fabs(GainDb(band, angle)));
+        if (angle < kTestPi)
+            furthest = fmax(furthest, fabs(GainDb(band, angle)));
     }
     EXPECT_LE(furthest, fabs(c.gainDb) + 1e-6);
 
@@ -94,7 +95,8 @@ void CheckBand(const BandCase& c)
         // Far below the band, the level is at least as close to unity as the ideal band's there.
         for (double below : {16.0, 64.0}) {
             const double hz = c.centre / below;
-            EXPECT_LE(fabs(GainDb(band, AngleOf(hz, c.rate))), fabs(AnalogGainDb(c, hz)) + 0.01) << "at " << hz << " Hz";
+            EXPECT_LE(fabs(GainDb(band, AngleOf(hz, c.rate))), fabs(AnalogGainDb(c, hz)) + 0.01)
+                << "at " << hz << " Hz";
         }
     } else {
         // Never wider than asked, and never more than half the gain at half the rate.
@@ -108,12 +110,13 @@ void CheckBand(const BandCase& c)
 TEST(PeakingBand, ChosenBandsAcrossTheRange)
 {
     const BandCase cases[] = {
-        {44100, 100, 25, 2.5},    {44100, 20, 25, 0.3},     {44100, 1000, -25, 1.0},  {44100, 60, -25, 0.3},
-        {44100, 1209, -25, 0.3},  {44100, 5000, 25, 1.0},   {44100, 10000, 12, 1.0},  {44100, 15000, 3, 0.7},
-        {44100, 15000, 25, 2.5},  {48000, 2200, 3.4, 1.8},  {8000, 3400, -2.8, 2.5},  {32000, 15000, 25, 1.0},
-        {96000, 20, -0.1, 2.5},   {192000, 20, 0.1, 0.3},   {22050, 11000, -25, 0.3}, {11025, 5000, 25, 2.5},
+        {44100, 100, 25, 2.5},   {44100, 20, 25, 0.3},    {44100, 1000, -25, 1.0},  {44100, 60, -25, 0.3},
+        {44100, 1209, -25, 0.3}, {44100, 5000, 25, 1.0},  {44100, 10000, 12, 1.0},  {44100, 15000, 3, 0.7},
+        {44100, 15000, 25, 2.5}, {48000, 2200, 3.4, 1.8}, {8000, 3400, -2.8, 2.5},  {32000, 15000, 25, 1.0},
+        {96000, 20, -0.1, 2.5},  {192000, 20, 0.1, 0.3},  {22050, 11000, -25, 0.3}, {11025, 5000, 25, 2.5},
     };
-    for (const BandCase& c : cases) CheckBand(c);
+    for (const BandCase& c : cases)
+        CheckBand(c);
 }
 
 TEST(PeakingBand, SeededRandomSettings)
@@ -126,7 +129,8 @@ TEST(PeakingBand, SeededRandomSettings)
         const int tenths = gain(random);
         BandCase c{rates[rate(random)], double(frequency(random)), (tenths >= 0 ? tenths + 1 : tenths) * 0.1,
                    width(random) / 10.0};
-        if (c.centre / c.rate >= 0.5) continue;  // passes the signal on (section_stability_test)
+        if (c.centre / c.rate >= 0.5)
+            continue;  // passes the signal on (section_stability_test)
         CheckBand(c);
         ++checked;
     }
@@ -152,10 +156,12 @@ TEST(PeakingBand, ResponseEvaluationMatchesTheRecurrence)
     constexpr int kLength = 1 << 14;
     std::vector<double> impulse(kLength);
     const double height = 1e9;  // keeps the zeroing of tiny memories far below the tail
-    for (int n = 0; n < kLength; ++n) impulse[n] = ReferenceBand(n == 0 ? height : 0.0, &band) / height;
+    for (int n = 0; n < kLength; ++n)
+        impulse[n] = ReferenceBand(n == 0 ? height : 0.0, &band) / height;
     for (double angle : {0.05, 0.4, 0.43, 1.3, 3.0}) {
         std::complex<double> sum = 0.0;
-        for (int n = 0; n < kLength; ++n) sum += impulse[n] * std::polar(1.0, -angle * n);
+        for (int n = 0; n < kLength; ++n)
+            sum += impulse[n] * std::polar(1.0, -angle * n);
         EXPECT_NEAR(std::abs(sum - BandResponse(designed, angle)), 0.0, 1e-6) << angle;
     }
 }

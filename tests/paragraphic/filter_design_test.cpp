@@ -47,7 +47,8 @@ TEST(ParagraphicDesign, DefaultsDesignNothingAndTheKernelOnlyMixes)
     const EditContext context = ContextAt(44100);
     ChannelFilter filter = Scribbled();
     EXPECT_EQ(DesignParagraphicFilter(&context, &ParagraphicDefaults(), &filter), 1);
-    for (const BandSection& band : filter.bands) EXPECT_EQ(band.active, 0);
+    for (const BandSection& band : filter.bands)
+        EXPECT_EQ(band.active, 0);
     EXPECT_EQ(filter.lowShelf.kind, ShelfOff);
     EXPECT_EQ(filter.highShelf.kind, ShelfOff);
 
@@ -103,7 +104,7 @@ TEST(ParagraphicDesign, AShelfNeedsItsFlagAndANonZeroGain)
 {
     const EditContext context = ContextAt(44100);
     ParagraphicSettings settings = ParagraphicDefaults();
-    settings.lowShelfOn = 1;  // gain still 0
+    settings.lowShelfOn = 1;      // gain still 0
     settings.highShelfGain = 60;  // flag still 0
     ChannelFilter filter = Scribbled();
     DesignParagraphicFilter(&context, &settings, &filter);

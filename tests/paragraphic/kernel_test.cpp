@@ -36,15 +36,18 @@ bool SameMemories(const ChannelFilter& a, const ChannelFilter& b)
         if (!SameBits(a.bands[k].coefficients.y1, b.bands[k].coefficients.y1) ||
             !SameBits(a.bands[k].coefficients.y2, b.bands[k].coefficients.y2))
             return false;
-    const ShelfCoefficients* stagesA[] = {&a.lowShelf.first, &a.lowShelf.second, &a.highShelf.first, &a.highShelf.second};
-    const ShelfCoefficients* stagesB[] = {&b.lowShelf.first, &b.lowShelf.second, &b.highShelf.first, &b.highShelf.second};
+    const ShelfCoefficients* stagesA[] = {&a.lowShelf.first, &a.lowShelf.second, &a.highShelf.first,
+                                          &a.highShelf.second};
+    const ShelfCoefficients* stagesB[] = {&b.lowShelf.first, &b.lowShelf.second, &b.highShelf.first,
+                                          &b.highShelf.second};
     for (int i = 0; i < 4; ++i)
-        if (!SameBits(stagesA[i]->w1, stagesB[i]->w1) || !SameBits(stagesA[i]->w2, stagesB[i]->w2)) return false;
+        if (!SameBits(stagesA[i]->w1, stagesB[i]->w1) || !SameBits(stagesA[i]->w2, stagesB[i]->w2))
+            return false;
     return true;
 }
 
 void RunKernel(std::vector<int16_t>& samples, const OutputMix& mix, ChannelFilter& filter, int32_t stride = 1,
-         int32_t first = 0)
+               int32_t first = 0)
 {
     const int32_t frames = static_cast<int32_t>((samples.size() - first) / stride);
     FilterFrames(samples.data() + first, stride, &mix, filter.bands, &filter.lowShelf, &filter.highShelf, frames);
@@ -69,8 +72,13 @@ TEST(Kernel, OutputsAreTruncatedTowardZeroAndClamped)
         double wet;
         int16_t in, out;
     } cases[] = {
-        {1.9, 1, 1},         {1.9, -1, -1},         {0.999, 32767, 32734}, {0.5, -3, -1},
-        {-1.0, -32768, 32767}, {1e300, 5, 32767},   {1e300, -5, -32768},
+        {1.9, 1, 1},
+        {1.9, -1, -1},
+        {0.999, 32767, 32734},
+        {0.5, -3, -1},
+        {-1.0, -32768, 32767},
+        {1e300, 5, 32767},
+        {1e300, -5, -32768},
         {std::numeric_limits<double>::infinity(), -1, -32768},
         {std::numeric_limits<double>::quiet_NaN(), 7, -32768},  // only a broken filter makes NaN
     };
@@ -165,7 +173,8 @@ TEST(Kernel, OneBlockOrTwoHalvesGiveTheSameSamples)
     std::mt19937 random(3);
     std::uniform_int_distribution<int> sample(-32768, 32767);
     std::vector<int16_t> a(5000);
-    for (int16_t& s : a) s = static_cast<int16_t>(sample(random));
+    for (int16_t& s : a)
+        s = static_cast<int16_t>(sample(random));
     std::vector<int16_t> b = a;
     const OutputMix mix{0.9, 0.1};
     FilterFrames(a.data(), 1, &mix, whole.bands, &whole.lowShelf, &whole.highShelf, 5000);
@@ -181,13 +190,16 @@ TEST(Kernel, StrideTwoFromTheSecondSampleTouchesOnlyTheSecondChannel)
     std::mt19937 random(5);
     std::uniform_int_distribution<int> sample(-20000, 20000);
     std::vector<int16_t> samples(4000);
-    for (int16_t& s : samples) s = static_cast<int16_t>(sample(random));
+    for (int16_t& s : samples)
+        s = static_cast<int16_t>(sample(random));
     const std::vector<int16_t> original = samples;
     RunKernel(samples, {1.0, 0.0}, filter, 2, 1);
     int changed = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
-        if (i % 2 == 0) EXPECT_EQ(samples[i], original[i]) << i;
-        else changed += samples[i] != original[i];
+        if (i % 2 == 0)
+            EXPECT_EQ(samples[i], original[i]) << i;
+        else
+            changed += samples[i] != original[i];
     }
     EXPECT_GT(changed, 1000);
 }
@@ -231,7 +243,8 @@ public:
     {
         std::vector<int16_t> block(samples);
         const bool quiet = Uniform(0, 1) < 0.3;  // near silence, where the zeroing matters
-        for (int16_t& s : block) s = static_cast<int16_t>(quiet ? Uniform(-3, 3) : Uniform(-32768, 32767));
+        for (int16_t& s : block)
+            s = static_cast<int16_t>(quiet ? Uniform(-3, 3) : Uniform(-32768, 32767));
         return block;
     }
 
@@ -243,10 +256,14 @@ private:
     double Memory()
     {
         switch (Integer(0, 3)) {
-        case 0: return 0.0;
-        case 1: return Uniform(-0.02, 0.02);
-        case 2: return Integer(0, 1) ? 0.01 : -0.01;
-        default: return Uniform(-2000, 2000);
+        case 0:
+            return 0.0;
+        case 1:
+            return Uniform(-0.02, 0.02);
+        case 2:
+            return Integer(0, 1) ? 0.01 : -0.01;
+        default:
+            return Uniform(-2000, 2000);
         }
     }
 

@@ -35,8 +35,10 @@ double CrossingBetween(F f, double level, double lo, double hi)
     const bool lowBelow = f(lo) < level;
     for (int i = 0; i < 100; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if ((f(mid) < level) == lowBelow) lo = mid;
-        else hi = mid;
+        if ((f(mid) < level) == lowBelow)
+            lo = mid;
+        else
+            hi = mid;
     }
     return 0.5 * (lo + hi);
 }

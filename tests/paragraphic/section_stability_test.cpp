@@ -31,7 +31,8 @@ EditContext ContextAt(uint32_t rate)
 double PoleRadius(double a1, double a2)
 {
     const double discriminant = a1 * a1 - 4.0 * a2;
-    if (discriminant < 0.0) return sqrt(a2);
+    if (discriminant < 0.0)
+        return sqrt(a2);
     const double root = sqrt(discriminant);
     return fmax(fabs(a1 + root), fabs(a1 - root)) / 2.0;
 }
@@ -40,7 +41,8 @@ void ExpectUsableBand(const BandCoefficients& c)
 {
     EXPECT_EQ(c.y1, 0.0);
     EXPECT_EQ(c.y2, 0.0);
-    for (double value : {c.a1, c.a2, c.b0, c.g}) EXPECT_TRUE(isfinite(value));
+    for (double value : {c.a1, c.a2, c.b0, c.g})
+        EXPECT_TRUE(isfinite(value));
     EXPECT_LT(PoleRadius(c.a1, c.a2), 1.0);
 }
 
@@ -48,7 +50,8 @@ void ExpectUsableStage(const ShelfCoefficients& c)
 {
     EXPECT_EQ(c.w1, 0.0);
     EXPECT_EQ(c.w2, 0.0);
-    for (double value : {c.a1, c.a2, c.bLow, c.bHigh, c.d, c.e}) EXPECT_TRUE(isfinite(value));
+    for (double value : {c.a1, c.a2, c.bLow, c.bHigh, c.d, c.e})
+        EXPECT_TRUE(isfinite(value));
     EXPECT_LT(PoleRadius(c.a1, c.a2), 1.0);
 }
 
@@ -74,8 +77,8 @@ TEST(SectionStability, EverySettingAtEveryRateGivesStableFiniteSections)
         for (int32_t frequency : kFrequencies)
             for (int32_t gain : kGains)
                 for (int32_t width : kWidths) {
-                    SCOPED_TRACE(::testing::Message() << frequency << " Hz " << gain << " width " << width << " at "
-                                                      << rate);
+                    SCOPED_TRACE(::testing::Message()
+                                 << frequency << " Hz " << gain << " width " << width << " at " << rate);
                     const EditContext context = ContextAt(rate);
                     const ParagraphicSettings settings = Everything(frequency, gain, width);
                     ChannelFilter filter;
@@ -98,7 +101,7 @@ TEST(SectionStability, HardFiltersStayBoundedOnFullScaleNoise)
     const struct {
         uint32_t rate;
         int32_t frequency, gain, width;
-    } cases[] = {{192000, 20, 250, 3}, {192000, 20, -250, 25}, {44100, 20, 250, 3},    {44100, 15000, 250, 25},
+    } cases[] = {{192000, 20, 250, 3},   {192000, 20, -250, 25},  {44100, 20, 250, 3},     {44100, 15000, 250, 25},
                  {32000, 15000, 250, 3}, {30002, 15000, -250, 3}, {22051, 11025, 250, 25}, {8000, 3999, 250, 3}};
     std::vector<int16_t> block(4096);
     for (const auto& c : cases) {
@@ -109,7 +112,8 @@ TEST(SectionStability, HardFiltersStayBoundedOnFullScaleNoise)
         DesignParagraphicFilter(&context, &settings, &filter);
         const OutputMix mix{1.0, 0.0};
         for (int round = 0; round < 50; ++round) {
-            for (int16_t& s : block) s = static_cast<int16_t>(sample(random));
+            for (int16_t& s : block)
+                s = static_cast<int16_t>(sample(random));
             FilterFrames(block.data(), 1, &mix, filter.bands, &filter.lowShelf, &filter.highShelf,
                          static_cast<int32_t>(block.size()));
         }
@@ -142,11 +146,13 @@ TEST(SectionStability, FrequenciesTheRateCannotHoldPassTheSignalUnchanged)
             ChannelFilter filter;
             DesignParagraphicFilter(&context, &settings, &filter);
             std::vector<int16_t> block(2048), original;
-            for (int16_t& s : block) s = static_cast<int16_t>(sample(random));
+            for (int16_t& s : block)
+                s = static_cast<int16_t>(sample(random));
             original = block;
             const OutputMix mix{1.0, 0.0};
             // The low shelf is limited to 15000 Hz; only sections above half the rate take part.
-            if (settings.lowShelfFrequency / double(c.rate) < 0.5) filter.lowShelf.kind = ShelfOff;
+            if (settings.lowShelfFrequency / double(c.rate) < 0.5)
+                filter.lowShelf.kind = ShelfOff;
             FilterFrames(block.data(), 1, &mix, filter.bands, &filter.lowShelf, &filter.highShelf, 2048);
             EXPECT_EQ(block, original);
         }

@@ -29,7 +29,8 @@ std::ostream& operator<<(std::ostream& out, const ShelfCase& c)
 
 ShelfFunction FunctionFor(bool low, bool boost)
 {
-    if (low) return boost ? OdSig_FindLowShelfBoostCoeffs : OdSig_FindLowShelfCutCoeffs;
+    if (low)
+        return boost ? OdSig_FindLowShelfBoostCoeffs : OdSig_FindLowShelfCutCoeffs;
     return boost ? OdSig_FindHiShelfBoostCoeffs : OdSig_FindHiShelfCutCoeffs;
 }
 
@@ -62,9 +63,11 @@ double SteepestSlope(const ShelfCase& c, const ShelfSection& shelf)
     double steepest = 0.0, previous = NAN, previousAngle = 0.0;
     for (int i = 0; i <= 6000; ++i) {
         const double angle = corner * pow(2.0, -10.0 + 14.0 * i / 6000.0);
-        if (angle >= kTestPi) break;
+        if (angle >= kTestPi)
+            break;
         const double db = ShelfDb(c, shelf, angle);
-        if (!isnan(previous)) steepest = fmax(steepest, fabs(db - previous) / log2(angle / previousAngle));
+        if (!isnan(previous))
+            steepest = fmax(steepest, fabs(db - previous) / log2(angle / previousAngle));
         previous = db;
         previousAngle = angle;
     }
@@ -114,7 +117,8 @@ TEST(Shelves, ChosenShelvesAcrossTheRange)
         for (double rate : {8000.0, 32000.0, 44100.0, 96000.0})
             for (double corner : {20.0, 80.0, 300.0, 2500.0, 7000.0, 11025.0, 15000.0, 20000.0})
                 for (double gain : {25.0, 6.0, 0.1, -0.1, -6.0, -25.0})
-                    if (corner / rate < 0.5) CheckShelf({low, rate, corner, gain});
+                    if (corner / rate < 0.5)
+                        CheckShelf({low, rate, corner, gain});
 }
 
 // The low shelf's corner is hardest to place high up, from a seventh to a third of the rate,
@@ -141,7 +145,8 @@ TEST(Shelves, SeededRandomSettings)
         const int tenths = gain(random);
         const ShelfCase c{low, rates[rate(random)], double(low ? lowCorner(random) : highCorner(random)),
                           (tenths >= 0 ? tenths + 1 : tenths) * 0.1};
-        if (c.corner / c.rate >= 0.5) continue;
+        if (c.corner / c.rate >= 0.5)
+            continue;
         CheckShelf(c);
         ++checked;
     }
@@ -214,7 +219,8 @@ TEST(Shelves, ResponseEvaluationMatchesTheRecurrences)
         }
         for (double angle : {0.01, 0.12, 0.5, 2.0, 3.1}) {
             std::complex<double> sum = 0.0;
-            for (int n = 0; n < kLength; ++n) sum += impulse[n] * std::polar(1.0, -angle * n);
+            for (int n = 0; n < kLength; ++n)
+                sum += impulse[n] * std::polar(1.0, -angle * n);
             const std::complex<double> expected =
                 s.form == 2 ? HighStageResponse(s.stage, angle)
                             : LowStageResponse(s.stage, s.form == 0 ? ShelfBoost : ShelfCut, angle);

@@ -130,8 +130,8 @@ TEST_F(ParagraphicDialog, ControlsGetTheirRangesAndPartners)
     OnPreset(0, [](HWND page) {
         struct Range {
             int id, low, high;
-        } ranges[] = {{700, -250, 250}, {715, -250, 250}, {705, -250, 250}, {713, -250, 250},
-                      {703, 20, 15000}, {711, 20, 20000}};
+        } ranges[] = {{700, -250, 250}, {715, -250, 250}, {705, -250, 250},
+                      {713, -250, 250}, {703, 20, 15000}, {711, 20, 20000}};
         for (const Range& r : ranges) {
             EXPECT_EQ(SendDlgItemMessageA(page, r.id, CTLM_GETMIN, 0, 0), r.low) << r.id;
             EXPECT_EQ(SendDlgItemMessageA(page, r.id, CTLM_GETMAX, 0, 0), r.high) << r.id;

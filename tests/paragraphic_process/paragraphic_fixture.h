@@ -84,8 +84,7 @@ protected:
     // `samples` with frames first .. first + count - 1 of the masked channels filtered in one
     // pass per channel, from freshly designed filters.
     static std::vector<int16_t> FilteredOnce(EditContext* ctx, const ParagraphicSettings& settings,
-                                             std::vector<int16_t> samples, int32_t first, int32_t count,
-                                             uint32_t mask)
+                                             std::vector<int16_t> samples, int32_t first, int32_t count, uint32_t mask)
     {
         const int32_t channels = static_cast<int32_t>(ctx->channelCount);
         ChannelFilter filter;
@@ -105,14 +104,14 @@ protected:
 
     // Frames [from, to) of `actual` and `expected`, all channels, equal.
     static ::testing::AssertionResult SameFrames(const std::vector<int16_t>& actual,
-                                                 const std::vector<int16_t>& expected, int32_t channels,
-                                                 int32_t from, int32_t to)
+                                                 const std::vector<int16_t>& expected, int32_t channels, int32_t from,
+                                                 int32_t to)
     {
         for (int32_t i = from * channels; i < to * channels; ++i) {
             if (actual[static_cast<size_t>(i)] != expected[static_cast<size_t>(i)])
-                return ::testing::AssertionFailure() << "frame " << i / channels << " channel " << i % channels
-                                                     << ": " << actual[static_cast<size_t>(i)] << " instead of "
-                                                     << expected[static_cast<size_t>(i)];
+                return ::testing::AssertionFailure()
+                       << "frame " << i / channels << " channel " << i % channels << ": "
+                       << actual[static_cast<size_t>(i)] << " instead of " << expected[static_cast<size_t>(i)];
         }
         return ::testing::AssertionSuccess();
     }

@@ -66,8 +66,7 @@ TEST_F(ParagraphicProcessTest, AsksTheHostsPresetDialogForTemplate8)
         EXPECT_EQ(seen.request.processId, 267u);
         EXPECT_EQ(seen.request.payloadSize, 80u);
         EXPECT_EQ(seen.request.context, ctx);
-        EXPECT_STREQ(seen.payloadFormat,
-                     "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d");
+        EXPECT_STREQ(seen.payloadFormat, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d");
         EXPECT_STREQ(seen.title, "Paragraphic EQ");
         EXPECT_STREQ(seen.storeKey, "odlflt");
         OdHostSound_Destroy(sound_);
@@ -178,8 +177,7 @@ TEST_F(ParagraphicProcessTest, EveryRefusedHeapRequestEndsCleanly)
     OdScript_SetStreamBlockFrames(64);
     EditContext* ctx = MakeSelectedMusic(2, 300, 20, 219, 2);
     const std::vector<int16_t> before = Samples();
-    const std::vector<int16_t> filtered =
-        FilteredOnce(ctx, ParagraphicPresetAt(4)->settings, before, 20, 200, 3);
+    const std::vector<int16_t> filtered = FilteredOnce(ctx, ParagraphicPresetAt(4)->settings, before, 20, 200, 3);
     bool refusedTable = false;
     for (uint64_t k = 1;; ++k) {
         for (int32_t i = 0; i < OdHostSound_Frames(sound_) * 2; ++i)

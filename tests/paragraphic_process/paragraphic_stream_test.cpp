@@ -64,18 +64,18 @@ TEST_P(StreamedSelection, EqualsOneContinuousFilterAndTouchesNothingElse)
     ExpectNoLeaks();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Selections, StreamedSelection,
-    testing::Values(SelectionCase{2, 40, 160, 3},   // two and a half blocks, both channels
-                    SelectionCase{2, 40, 160, 2},   // only the second channel
-                    SelectionCase{2, 0, kFrames, 1},  // the whole sound, only the first channel
-                    SelectionCase{1, 10, 200, 3},   // mono: the second bit names no channel
-                    SelectionCase{2, 399, 1, 3}),  // one frame
-    [](const testing::TestParamInfo<SelectionCase>& info) {
-        const SelectionCase& c = info.param;
-        return (c.channels == 1 ? std::string("mono") : std::string("stereo")) + "_from" + std::to_string(c.first) +
-               "_frames" + std::to_string(c.count) + "_mask" + std::to_string(c.mask);
-    });
+INSTANTIATE_TEST_SUITE_P(Selections, StreamedSelection,
+                         testing::Values(SelectionCase{2, 40, 160, 3},     // two and a half blocks, both channels
+                                         SelectionCase{2, 40, 160, 2},     // only the second channel
+                                         SelectionCase{2, 0, kFrames, 1},  // the whole sound, only the first channel
+                                         SelectionCase{1, 10, 200, 3},     // mono: the second bit names no channel
+                                         SelectionCase{2, 399, 1, 3}),     // one frame
+                         [](const testing::TestParamInfo<SelectionCase>& info) {
+                             const SelectionCase& c = info.param;
+                             return (c.channels == 1 ? std::string("mono") : std::string("stereo")) + "_from" +
+                                    std::to_string(c.first) + "_frames" + std::to_string(c.count) + "_mask" +
+                                    std::to_string(c.mask);
+                         });
 
 TEST_F(ParagraphicStream, AnEmptySelectionAsksTheHostForNothing)
 {
@@ -113,12 +113,11 @@ TEST_F(ParagraphicStream, LevelsBecomeFactorsAndMinus25dBSwitchesOnlyTheDryPathO
         int32_t wet, dry;
         int16_t in, out;
     } cases[] = {
-        {0, -250, 10000, 10000},    // the wet path alone passes the input through
-        {0, 0, 20000, 32767},       // wet and dry at 0 dB double it, clamped
-        {0, 0, -20000, -32768},
-        {-60, -250, 10000, 5011},   // 10000 * 10^-0.3, truncated
-        {-250, -250, 10000, 562},   // the wet level has no off value
-        {-250, -249, 10000, 1131},  // 562.34 + 568.92: -249 is not off
+        {0, -250, 10000, 10000},                              // the wet path alone passes the input through
+        {0, 0, 20000, 32767},                                 // wet and dry at 0 dB double it, clamped
+        {0, 0, -20000, -32768},    {-60, -250, 10000, 5011},  // 10000 * 10^-0.3, truncated
+        {-250, -250, 10000, 562},                             // the wet level has no off value
+        {-250, -249, 10000, 1131},                            // 562.34 + 568.92: -249 is not off
     };
     for (const Case& c : cases) {
         OdScript_Reset();

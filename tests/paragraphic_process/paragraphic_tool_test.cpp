@@ -121,8 +121,7 @@ TEST_F(ParagraphicTool, RunsAPresetByNumberOrNameOverTheSelection)
 TEST_F(ParagraphicTool, SettingsBeyondTheirRangesAreBroughtIntoRange)
 {
     // Wet +99.9 dB becomes +25; a band at 30 kHz becomes 15 kHz; a width of 40 becomes 25.
-    ToolOutcome outcome =
-        Run({"--settings", "999 -250 60 -90 0 0 30000 700 1000 5000 40 5 10 10 1 120 50 0 5000 0"});
+    ToolOutcome outcome = Run({"--settings", "999 -250 60 -90 0 0 30000 700 1000 5000 40 5 10 10 1 120 50 0 5000 0"});
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     ParagraphicSettings settings = ParagraphicDefaults();
     settings.wetLevel = 250;
@@ -153,9 +152,10 @@ TEST_F(ParagraphicTool, SettingsTextsThatAreNotTwentyNumbersChangeNothing)
     };
     for (const Case& c : cases) {
         for (const char* command : {"run", "view"}) {
-            ToolOutcome outcome = std::string(command) == "run"
-                                      ? Run({"--settings", c.text})
-                                      : Tool({"view", "paragraphic", "--settings", c.text, "-o", folder_.Path("v.png")});
+            ToolOutcome outcome =
+                std::string(command) == "run"
+                    ? Run({"--settings", c.text})
+                    : Tool({"view", "paragraphic", "--settings", c.text, "-o", folder_.Path("v.png")});
             // run counts a settings mistake as the command line's (view does not, yet)
             EXPECT_EQ(outcome.exitStatus, std::string(command) == "run" ? 2 : 1) << command << " " << c.text;
             EXPECT_NE(outcome.err.find("wants 20 whole numbers"), std::string::npos) << outcome.err;
@@ -169,9 +169,8 @@ TEST_F(ParagraphicTool, ViewSavesThePaintedViewEnlargedFourTimes)
 {
     const std::string path = folder_.Path("view.png");
     // Band 3 at +12 dB around 2.5 kHz, nothing else: a bump above a flat line.
-    ToolOutcome outcome =
-        Tool({"view", "paragraphic", "--settings", "0 -250 0 0 120 0 100 300 2500 5000 10 10 10 10 0 300 0 0 5000 0",
-              "-o", path});
+    ToolOutcome outcome = Tool({"view", "paragraphic", "--settings",
+                                "0 -250 0 0 120 0 100 300 2500 5000 10 10 10 10 0 300 0 0 5000 0", "-o", path});
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     const Picture picture = ReadPng(path);
     ASSERT_GT(picture.width, 0u) << "not a PNG";

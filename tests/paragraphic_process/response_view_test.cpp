@@ -14,8 +14,8 @@ TEST(ResponseScales, PositionsRunAHundredPerOctaveFrom20Hz)
 {
     struct Case {
         int32_t hertz, position;
-    } cases[] = {{20, 0}, {40, 99}, {80, 199}, {100, 232}, {1000, 564}, {15000, 955}, {20000, 996}, {20480, 999},
-                 {10, -99}, {0, 0}, {-5, 0}};
+    } cases[] = {{20, 0},      {40, 99},     {80, 199}, {100, 232}, {1000, 564}, {15000, 955},
+                 {20000, 996}, {20480, 999}, {10, -99}, {0, 0},     {-5, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(FrequencyToPosition(c.hertz), c.position) << c.hertz << " Hz";
     EXPECT_EQ(GainToUnits(250), 2048);
@@ -197,8 +197,8 @@ Painting PaintIntoBitmap(HWND view)
 
 struct PaintPlan {
     std::function<void(HWND page)> act;  // the user's part before the paint
-    bool compareWindow = true;            // the window's own paint must match
-    bool refuseBackBuffer = false;        // natively: the window's paint gets no bitmap
+    bool compareWindow = true;           // the window's own paint must match
+    bool refuseBackBuffer = false;       // natively: the window's paint gets no bitmap
 };
 
 void CompareWithWindowPaint(HWND view, const Painting& reference, bool refuseBackBuffer);

@@ -19,8 +19,8 @@ protected:
     {
         payload = settings;
         EditContext* ctx = Remake(channels, 16, rate);
-        driver = std::make_unique<PageDriver>(ctx, templateId, procedure, &payload,
-                                              static_cast<uint32_t>(sizeof payload));
+        driver =
+            std::make_unique<PageDriver>(ctx, templateId, procedure, &payload, static_cast<uint32_t>(sizeof payload));
         EXPECT_NE(driver->Page(), nullptr);
         if (show) {
             EXPECT_EQ(driver->Send(PDM_SHOW), 1);

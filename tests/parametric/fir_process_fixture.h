@@ -83,10 +83,7 @@ protected:
 
     // Host sample reads at frame 0, channel 0 of `ctx`: the end-of-run calls (the cache serves
     // every other read of a process while it covers the whole sound).
-    static int32_t ClosingReads(const EditContext* ctx)
-    {
-        return OdScript_SampleCallsAt(ODL_SAMPLE_GET, ctx, 0, 0);
-    }
+    static int32_t ClosingReads(const EditContext* ctx) { return OdScript_SampleCallsAt(ODL_SAMPLE_GET, ctx, 0, 0); }
 
     static uint64_t LiveHeapBlocks()
     {

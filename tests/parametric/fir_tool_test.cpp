@@ -74,9 +74,9 @@ TEST_F(FirToolTest, TapsAreWhatARunOfTheProcessApplies)
         const char* preset;
         int channels, rate;
     } cases[] = {
-        {"parametric", "1", 1, 44100},   // through the FFT
-        {"parametric", "2", 1, 44100},   // short enough for the direct sum
-        {"graphic", "5", 2, 22050},      // the 8 kHz band dropped; stereo
+        {"parametric", "1", 1, 44100},  // through the FFT
+        {"parametric", "2", 1, 44100},  // short enough for the direct sum
+        {"graphic", "5", 2, 22050},     // the 8 kHz band dropped; stereo
         {"graphic", "Boost bass around 125 Hz by 6 dB", 1, 48000},
     };
     const int16_t amplitude = 8000;
@@ -99,7 +99,8 @@ TEST_F(FirToolTest, TapsAreWhatARunOfTheProcessApplies)
         ASSERT_EQ(channels, c.channels);
         double worst = 0;
         for (int i = 0; i < frames; ++i) {
-            const double expected = i < static_cast<int>(kernel.size()) ? amplitude * kernel[static_cast<size_t>(i)] : 0;
+            const double expected =
+                i < static_cast<int>(kernel.size()) ? amplitude * kernel[static_cast<size_t>(i)] : 0;
             for (int ch = 0; ch < channels; ++ch)
                 worst = std::max(worst, std::abs(filtered[static_cast<size_t>(i * channels + ch)] - expected));
         }

@@ -18,9 +18,18 @@ const int kStyle = IDC_PARAM_STYLE;
 const int kAccuracy = IDC_PARAM_ACCURACY;
 const int kReject = IDC_PARAM_REJECT_FADER;
 const int kGain = IDC_PARAM_GAIN_FADER;
-int Edit(int k) { return IDC_PARAM_FREQ_EDIT + k - 1; }
-int Spinner(int k) { return IDC_PARAM_FREQ_SPINNER + k - 1; }
-int Label(int k) { return IDC_PARAM_FREQ_LABEL + k - 1; }
+int Edit(int k)
+{
+    return IDC_PARAM_FREQ_EDIT + k - 1;
+}
+int Spinner(int k)
+{
+    return IDC_PARAM_FREQ_SPINNER + k - 1;
+}
+int Label(int k)
+{
+    return IDC_PARAM_FREQ_LABEL + k - 1;
+}
 
 class ParametricPageTest : public FirPageFixture<ParametricSettings> {
 protected:

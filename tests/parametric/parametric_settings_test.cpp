@@ -48,9 +48,15 @@ TEST(NormaliseParametric, EdgeChainsForEveryStyleAndRate)
         {"two edges leave f3, f4 lifted only", 44100, PARAMETRIC_HIGH_PASS, {0, 5, 3, 50000}, {1, 15, 30, 50000}},
         {"f1 kept below f2", 44100, PARAMETRIC_HIGH_PASS, {900, 800, 0, 0}, {799, 800, 30, 45}},
         {"two-edge f2 at the top", 44100, PARAMETRIC_LOW_PASS, {1000, 30000, 0, 0}, {1000, 22049, 30, 45}},
-        {"each band edge kept below its upper neighbour", 44100, PARAMETRIC_BAND_REJECT, {500, 400, 300, 200},
+        {"each band edge kept below its upper neighbour",
+         44100,
+         PARAMETRIC_BAND_REJECT,
+         {500, 400, 300, 200},
          {399, 299, 199, 200}},
-        {"band caps lower each edge alone", 8000, PARAMETRIC_BAND_PASS, {3800, 3900, 3950, 3990},
+        {"band caps lower each edge alone",
+         8000,
+         PARAMETRIC_BAND_PASS,
+         {3800, 3900, 3950, 3990},
          {3700, 3800, 3900, 3990}},
         {"band f4 at the top", 8000, PARAMETRIC_BAND_REJECT, {100, 200, 300, 9000}, {100, 200, 300, 3999}},
     };
@@ -105,18 +111,33 @@ TEST(ParametricEdgeRules, NeighboursKeepATenToNineRatio)
     } cases[] = {
         {"band-pass 1000/1050", 44100, PARAMETRIC_BAND_PASS, {1000, 1050, 2000, 3000}, {945, 1051, 2000, 3000}},
         {"f1 0 becomes 1", 44100, PARAMETRIC_BAND_PASS, {0, 600, 700, 2000}, {1, 600, 700, 2000}},
-        {"f3 above f2, below 9/10 of f4", 44100, PARAMETRIC_BAND_REJECT, {100, 600, 2000, 2000},
+        {"f3 above f2, below 9/10 of f4",
+         44100,
+         PARAMETRIC_BAND_REJECT,
+         {100, 600, 2000, 2000},
          {100, 600, 1800, 2001}},
         {"f4 at most 48000 at 192 kHz", 192000, PARAMETRIC_BAND_PASS, {250, 600, 700, 60000}, {250, 600, 700, 48000}},
         {"f4 at most n - 1 at 44.1 kHz", 44100, PARAMETRIC_BAND_PASS, {250, 600, 700, 60000}, {250, 600, 700, 22049}},
         // The rules hold for f3 and f4 whatever the style, so showing a two-edge style lifts them.
-        {"two-edge f2 past n - 300 jumps to n - 1", 44100, PARAMETRIC_LOW_PASS, {4000, 21900, 30, 45},
+        {"two-edge f2 past n - 300 jumps to n - 1",
+         44100,
+         PARAMETRIC_LOW_PASS,
+         {4000, 21900, 30, 45},
          {4000, 22049, 21950, 22049}},
-        {"two-edge f2 at exactly n - 300 stays", 44100, PARAMETRIC_LOW_PASS, {4000, 21750, 30, 45},
+        {"two-edge f2 at exactly n - 300 stays",
+         44100,
+         PARAMETRIC_LOW_PASS,
+         {4000, 21750, 30, 45},
          {4000, 21750, 21751, 22049}},
-        {"two-edge f2 at n - 299 jumps to n - 1", 44100, PARAMETRIC_HIGH_PASS, {4000, 21751, 30, 45},
+        {"two-edge f2 at n - 299 jumps to n - 1",
+         44100,
+         PARAMETRIC_HIGH_PASS,
+         {4000, 21751, 30, 45},
          {4000, 22049, 21950, 22049}},
-        {"band f2 capped at n - 200", 44100, PARAMETRIC_BAND_PASS, {250, 21900, 21990, 30000},
+        {"band f2 capped at n - 200",
+         44100,
+         PARAMETRIC_BAND_PASS,
+         {250, 21900, 21990, 30000},
          {250, 21850, 21950, 22049}},
         {"f1 capped at n - 300", 8000, PARAMETRIC_HIGH_PASS, {3800, 8000, 30, 45}, {3700, 3999, 3900, 3999}},
     };
@@ -221,15 +242,15 @@ TEST(ParametricPresets, NamesAndFetching)
 TEST(ParametricPayloadText, ReadsBackThroughTheHostsStore)
 {
     char text[128];
-    ASSERT_GT(OdUi_FormatPayloadText(PARAMETRIC_PAYLOAD_FORMAT, &ParametricDefaults(), sizeof(ParametricSettings),
-                                     text, sizeof text),
+    ASSERT_GT(OdUi_FormatPayloadText(PARAMETRIC_PAYLOAD_FORMAT, &ParametricDefaults(), sizeof(ParametricSettings), text,
+                                     sizeof text),
               0);
     EXPECT_STREQ(text, "2, 250 600 700 2000, -40 0 1");
 
     ParametricSettings parsed{};
-    ASSERT_EQ(OdUi_ParsePayloadText(PARAMETRIC_PAYLOAD_FORMAT, "3, 1200 1400 1600 1800, -250 -15 2", &parsed,
-                                    sizeof parsed),
-              0);
+    ASSERT_EQ(
+        OdUi_ParsePayloadText(PARAMETRIC_PAYLOAD_FORMAT, "3, 1200 1400 1600 1800, -250 -15 2", &parsed, sizeof parsed),
+        0);
     EXPECT_EQ(parsed.style, 3u);
     EXPECT_EQ(parsed.f4, 1800u);
     EXPECT_EQ(parsed.gain, -15);

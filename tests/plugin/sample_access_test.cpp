@@ -14,8 +14,8 @@ TEST(SampleAddressing, FramesAndChannelsMapToBytePositions)
         uint32_t channelCount;
         int32_t frame, channel, bytePosition;
     } cases[] = {
-        {2, 10, 1, 42}, {2, 10, 0, 40}, {1, 10, 0, 20}, {2, 0, 1, 2},
-        {3, 10, 1, 42},  // every count but 1 is addressed as stereo
+        {2, 10, 1, 42}, {2, 10, 0, 40}, {1, 10, 0, 20},
+        {2, 0, 1, 2},   {3, 10, 1, 42},  // every count but 1 is addressed as stereo
         {0, 5, 0, 20},
     };
     for (const Case& c : cases) {

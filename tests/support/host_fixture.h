@@ -10,10 +10,7 @@
 
 class HostFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetHostScripts();
-    }
+    void SetUp() override { ResetHostScripts(); }
     void TearDown() override
     {
         if (sound_)

@@ -36,8 +36,8 @@ INT_PTR CALLBACK PageDriver::HostedProcedure(HWND page, UINT message, WPARAM wPa
 PageDriver::PageDriver(EditContext* context, uint32_t templateId, DLGPROC procedure, void* payload,
                        uint32_t payloadSize)
 {
-    FillPresetDialogRequest(&request_, context, templateId, "Page under test", procedure, 0, "", payload,
-                            payloadSize, PRESET_REQUEST_FLAGS);
+    FillPresetDialogRequest(&request_, context, templateId, "Page under test", procedure, 0, "", payload, payloadSize,
+                            PRESET_REQUEST_FLAGS);
     gOpening = procedure;
     page_ = CreateDialogParamA(PluginModule(), MAKEINTRESOURCEA(templateId), nullptr, HostedProcedure,
                                reinterpret_cast<LPARAM>(&request_));

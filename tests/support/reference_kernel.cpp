@@ -23,7 +23,8 @@ double ReferenceBand(double v, BandCoefficients* c)
 double ReferenceLowStage(double v, ShelfKind kind, ShelfCoefficients* c)
 {
     double w = c->bLow * v + c->a1 * c->w1 - c->a2 * c->w2;
-    if (StrictlyInsideQuietBand(w)) w = 0.0;
+    if (StrictlyInsideQuietBand(w))
+        w = 0.0;
     const double out = kind == ShelfBoost ? c->d * v + c->e * w : c->d * v + c->e * (v - w);
     c->w2 = c->w1;
     c->w1 = w;
@@ -33,7 +34,8 @@ double ReferenceLowStage(double v, ShelfKind kind, ShelfCoefficients* c)
 double ReferenceHighStage(double v, ShelfCoefficients* c)
 {
     double w = c->bHigh * v + c->a1 * c->w1 - c->a2 * c->w2;
-    if (StrictlyInsideQuietBand(w)) w = 0.0;
+    if (StrictlyInsideQuietBand(w))
+        w = 0.0;
     const double out = c->d * v + c->e * (w - 2.0 * c->w1 + c->w2);
     c->w2 = c->w1;
     c->w1 = w;
@@ -47,7 +49,8 @@ void ReferenceFilterFrames(int16_t* samples, int32_t stride, const OutputMix& mi
         int16_t* sample = samples + static_cast<intptr_t>(n) * stride;
         const double x = *sample;
         double v = x;
-        for (int k = 0; k < 4 && filter->bands[k].active != 0; ++k) v = ReferenceBand(v, &filter->bands[k].coefficients);
+        for (int k = 0; k < 4 && filter->bands[k].active != 0; ++k)
+            v = ReferenceBand(v, &filter->bands[k].coefficients);
         ShelfSection& low = filter->lowShelf;
         if (low.kind != ShelfOff) {
             v = ReferenceLowStage(v, low.kind, &low.first);

@@ -129,8 +129,8 @@ RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector
 
 RunningTool::RunningTool(const std::vector<std::string>& args, const ToolLaunch& launch) : files_(new Files)
 {
-    pid_ = SpawnProgram(ODLFLT_TOOL_PATH, args, SetupOf(launch), files_->folder.Path("out"),
-                        files_->folder.Path("err"));
+    pid_ =
+        SpawnProgram(ODLFLT_TOOL_PATH, args, SetupOf(launch), files_->folder.Path("out"), files_->folder.Path("err"));
 }
 
 RunningTool::~RunningTool()

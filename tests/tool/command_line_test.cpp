@@ -27,10 +27,8 @@ TEST_P(RefusedCommandLine, IsRefusedWithOneLineNamingTheFault)
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedCommandLine,
     testing::Values(
-        RefusedCase{{}, "no command"},
-        RefusedCase{{"filter"}, "unknown command 'filter'"},
-        RefusedCase{{"run"}, "PROCESS"},
-        RefusedCase{{"run", "graphic"}, "input file"},
+        RefusedCase{{}, "no command"}, RefusedCase{{"filter"}, "unknown command 'filter'"},
+        RefusedCase{{"run"}, "PROCESS"}, RefusedCase{{"run", "graphic"}, "input file"},
         RefusedCase{{"run", "graphic", "in.wav"}, "-o OUT"},
         RefusedCase{{"run", "graphic", "in.wav", "-o"}, "-o needs a value"},
         RefusedCase{{"run", "graphic", "in.wav", "-o", "out.wav", "extra"}, "unexpected argument 'extra'"},
@@ -135,8 +133,8 @@ struct SelectionCase {
     int32_t frames;
     int32_t channels;
     bool ok;
-    ToolSelection expected;   // when ok
-    const char* errorPart;    // when not ok
+    ToolSelection expected;  // when ok
+    const char* errorPart;   // when not ok
 };
 
 class SelectionOnSound : public testing::TestWithParam<SelectionCase> {};
@@ -163,18 +161,17 @@ TEST_P(SelectionOnSound, IsPlacedAsTheHostSelects)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionOnSound,
-    testing::Values(
-        SelectionCase{{}, 1000, 2, true, {0, 999, 2}, ""},
-        SelectionCase{{}, 1000, 1, true, {0, 999, 0}, ""},
-        SelectionCase{{"--channel", "left"}, 1000, 2, true, {0, 999, 0}, ""},
-        SelectionCase{{"--channel", "right"}, 1000, 2, true, {0, 999, 1}, ""},
-        SelectionCase{{"--channel", "left"}, 1000, 1, true, {0, 999, 0}, ""},
-        SelectionCase{{"--start", "999"}, 1000, 2, true, {999, 999, 2}, ""},
-        SelectionCase{{"--end", "0"}, 1000, 2, true, {0, 0, 2}, ""},
-        SelectionCase{{"--start", "10", "--end", "20"}, 1000, 1, true, {10, 20, 0}, ""},
-        SelectionCase{{"--channel", "right"}, 1000, 1, false, {}, "mono"},
-        SelectionCase{{"--end", "1000"}, 1000, 2, false, {}, "past the last frame, 999"},
-        SelectionCase{{"--start", "1000"}, 1000, 2, false, {}, "past the last frame, 999"},
-        SelectionCase{{}, 0, 2, false, {}, "no frames"}));
+    testing::Values(SelectionCase{{}, 1000, 2, true, {0, 999, 2}, ""},
+                    SelectionCase{{}, 1000, 1, true, {0, 999, 0}, ""},
+                    SelectionCase{{"--channel", "left"}, 1000, 2, true, {0, 999, 0}, ""},
+                    SelectionCase{{"--channel", "right"}, 1000, 2, true, {0, 999, 1}, ""},
+                    SelectionCase{{"--channel", "left"}, 1000, 1, true, {0, 999, 0}, ""},
+                    SelectionCase{{"--start", "999"}, 1000, 2, true, {999, 999, 2}, ""},
+                    SelectionCase{{"--end", "0"}, 1000, 2, true, {0, 0, 2}, ""},
+                    SelectionCase{{"--start", "10", "--end", "20"}, 1000, 1, true, {10, 20, 0}, ""},
+                    SelectionCase{{"--channel", "right"}, 1000, 1, false, {}, "mono"},
+                    SelectionCase{{"--end", "1000"}, 1000, 2, false, {}, "past the last frame, 999"},
+                    SelectionCase{{"--start", "1000"}, 1000, 2, false, {}, "past the last frame, 999"},
+                    SelectionCase{{}, 0, 2, false, {}, "no frames"}));
 
 }  // namespace

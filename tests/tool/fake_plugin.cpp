@@ -200,8 +200,8 @@ const ProcessEntry kProcesses[] = {
     {0, HaltProcess, 100, "Fake", "Halt...", 0, FAKE_HALT_HELP, 5, {0, 0, 0}},
 };
 
-const PluginDescriptor kDescriptor = {48, 0, {'F', 'A', 'K', 'E'}, 0x01020003, 0x01020003, {0, 0}, 0, 0,
-                                      FAKE_NAME, 5, kProcesses};
+const PluginDescriptor kDescriptor = {
+    48, 0, {'F', 'A', 'K', 'E'}, 0x01020003, 0x01020003, {0, 0}, 0, 0, FAKE_NAME, 5, kProcesses};
 
 const HeadlessStringResource kStrings[] = {
     {FAKE_OFFSET_HELP, "Adds an amount to the selection."},

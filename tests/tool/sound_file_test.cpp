@@ -100,20 +100,19 @@ TEST_P(SoundFileFormats, TheTouchedRegionIsWrittenAtSixteenBitsAndTheRestStaysEx
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SoundFileFormats,
-    testing::Values(FormatCase{"Wav16Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
-                    FormatCase{"Wav24Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2},
-                    FormatCase{"Wav24Mono", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1},
-                    FormatCase{"Flac16Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
-                    FormatCase{"Flac24Mono", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1},
-                    FormatCase{"Flac24Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2},
-                    FormatCase{"Aiff16Mono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1},
-                    FormatCase{"Wav32Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
-                    FormatCase{"Wav8UnsignedStereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2},
-                    FormatCase{"Aiff8SignedMono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1},
-                    FormatCase{"Flac8Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 2}),
-    PrintFormat);
+INSTANTIATE_TEST_SUITE_P(Formats, SoundFileFormats,
+                         testing::Values(FormatCase{"Wav16Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+                                         FormatCase{"Wav24Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2},
+                                         FormatCase{"Wav24Mono", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1},
+                                         FormatCase{"Flac16Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
+                                         FormatCase{"Flac24Mono", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1},
+                                         FormatCase{"Flac24Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2},
+                                         FormatCase{"Aiff16Mono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1},
+                                         FormatCase{"Wav32Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
+                                         FormatCase{"Wav8UnsignedStereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2},
+                                         FormatCase{"Aiff8SignedMono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1},
+                                         FormatCase{"Flac8Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 2}),
+                         PrintFormat);
 
 struct CodecCase {
     const char* name;
@@ -148,24 +147,23 @@ TEST_P(SixteenBitReading, IsLibsndfilesOwn)
     EXPECT_EQ(std::vector<int16_t>(sound.Samples(), sound.Samples() + sound.SampleCount()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codecs, SixteenBitReading,
-    testing::Values(CodecCase{"Pcm16", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100},
-                    CodecCase{"Pcm8", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 44100},
-                    CodecCase{"Pcm24", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2, 44100},
-                    CodecCase{"Pcm32", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2, 44100},
-                    CodecCase{"Flac24", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2, 44100},
-                    CodecCase{"MuLaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, 8000},
-                    CodecCase{"ALaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ALAW, 1, 8000},
-                    CodecCase{"ImaAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, 44100},
-                    CodecCase{"MsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 44100},
-                    CodecCase{"Gsm610", "wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000},
-                    CodecCase{"G721", "au", SF_FORMAT_AU | SF_FORMAT_G721_32, 1, 8000},
-                    CodecCase{"NmsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_NMS_ADPCM_16, 1, 8000},
-                    CodecCase{"Alac20", "caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_20, 2, 44100},
-                    CodecCase{"Alac32", "caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_32, 2, 44100},
-                    CodecCase{"Dpcm16", "xi", SF_FORMAT_XI | SF_FORMAT_DPCM_16, 1, 44100}),
-    PrintCodec);
+INSTANTIATE_TEST_SUITE_P(Codecs, SixteenBitReading,
+                         testing::Values(CodecCase{"Pcm16", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100},
+                                         CodecCase{"Pcm8", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 44100},
+                                         CodecCase{"Pcm24", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2, 44100},
+                                         CodecCase{"Pcm32", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2, 44100},
+                                         CodecCase{"Flac24", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2, 44100},
+                                         CodecCase{"MuLaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, 8000},
+                                         CodecCase{"ALaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ALAW, 1, 8000},
+                                         CodecCase{"ImaAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, 44100},
+                                         CodecCase{"MsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 44100},
+                                         CodecCase{"Gsm610", "wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000},
+                                         CodecCase{"G721", "au", SF_FORMAT_AU | SF_FORMAT_G721_32, 1, 8000},
+                                         CodecCase{"NmsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_NMS_ADPCM_16, 1, 8000},
+                                         CodecCase{"Alac20", "caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_20, 2, 44100},
+                                         CodecCase{"Alac32", "caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_32, 2, 44100},
+                                         CodecCase{"Dpcm16", "xi", SF_FORMAT_XI | SF_FORMAT_DPCM_16, 1, 44100}),
+                         PrintCodec);
 
 struct LengthCase {
     const char* name;

@@ -54,7 +54,8 @@ TEST_F(ToolBatch, WritesEachInputUnderItsNameAsASingleRunWould)
 
     // The folder is made, with the one above it.
     std::string out = out_ + "/deeper";
-    ToolOutcome outcome = RunTool(Concat(Concat({"run", "graphic"}, inputs), Concat({"--output-dir", out, "--jobs", "2"}, kGraphic)));
+    ToolOutcome outcome =
+        RunTool(Concat(Concat({"run", "graphic"}, inputs), Concat({"--output-dir", out, "--jobs", "2"}, kGraphic)));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(FolderEntries(out), (std::vector<std::string>{"a.wav", "b.flac", "c.wav"}));
@@ -98,7 +99,8 @@ TEST_F(ToolBatch, RefusesSameNamedInputsBeforeAnythingRuns)
     ASSERT_TRUE(WriteFixture(first, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 1000)));
     ASSERT_TRUE(WriteFixture(second, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 1000)));
 
-    ToolOutcome outcome = RunTool(Concat({"run", "graphic", first, folder_.Path("x.wav"), second, "--output-dir", out_}, kGraphic));
+    ToolOutcome outcome =
+        RunTool(Concat({"run", "graphic", first, folder_.Path("x.wav"), second, "--output-dir", out_}, kGraphic));
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
     EXPECT_NE(outcome.err.find(first), std::string::npos) << outcome.err;
@@ -180,7 +182,8 @@ TEST_P(ToolBatchStop, StopsEveryWorkerAndWritesNothingUnfinished)
     ToolOutcome outcome = tool.Wait();
 
     EXPECT_EQ(outcome.exitStatus, 130) << outcome.err;
-    EXPECT_EQ(SplitLines(outcome.err), std::vector<std::string>{"odlflt: stopped: 0 of 6 files written, the rest left out"});
+    EXPECT_EQ(SplitLines(outcome.err),
+              std::vector<std::string>{"odlflt: stopped: 0 of 6 files written, the rest left out"});
     EXPECT_EQ(LiveProcessesIn(batch), 0u) << "a worker outlived the batch";
     EXPECT_EQ(Outputs(), std::vector<std::string>{}) << "neither output nor temporary files";
 }

@@ -136,8 +136,8 @@ TEST_F(ToolHostFrame, AProcessRefusalShowsThePlugInsMessageAndWritesNothing)
 // A run cancelled while filtering says how far it got, and writes nothing.
 TEST_F(ToolHostFrame, ACancelledStreamRunSaysHowMuchWasFiltered)
 {
-    ToolOutcome outcome = RunTool({"run", "halt", inputPath_, "-o", outputPath_, "--start", "5", "--end", "104"},
-                                  {kFakePlugin});
+    ToolOutcome outcome =
+        RunTool({"run", "halt", inputPath_, "-o", outputPath_, "--start", "5", "--end", "104"}, {kFakePlugin});
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("halt: cancelled while filtering, with 10 of the selection's 100 frames filtered; "),
               std::string::npos)
@@ -148,8 +148,8 @@ TEST_F(ToolHostFrame, ACancelledStreamRunSaysHowMuchWasFiltered)
 // The input file is the tool's undo: the host tells a process to go on without undo data.
 TEST_F(ToolHostFrame, TheHostAnswersTheUndoQuestionWithGoOnWithoutUndo)
 {
-    ToolOutcome outcome = RunTool({"run", "undo", inputPath_, "-o", outputPath_, "--start", "10", "--end", "19"},
-                                  {kFakePlugin});
+    ToolOutcome outcome =
+        RunTool({"run", "undo", inputPath_, "-o", outputPath_, "--start", "10", "--end", "19"}, {kFakePlugin});
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     SoundFixture output = ReadFixture(outputPath_);
     ASSERT_EQ(output.samples.size(), input_.samples.size());

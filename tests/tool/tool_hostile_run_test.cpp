@@ -161,14 +161,16 @@ TEST_P(OutputCodec, SaysWhenItReencodesEverySample)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codecs, OutputCodec,
-                         testing::Values(CodecNoteCase{"MsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, "re-encodes every sample"},
-                                         CodecNoteCase{"ImaAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, "blocks that hold selected frames are encoded again"},
-                                         CodecNoteCase{"Gsm610", "wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, "re-encodes every sample"},
-                                         CodecNoteCase{"Vorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, "re-encodes every sample"},
-                                         CodecNoteCase{"MuLaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, ""},
-                                         CodecNoteCase{"Pcm24", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, ""}),
-                         [](const testing::TestParamInfo<CodecNoteCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, OutputCodec,
+    testing::Values(CodecNoteCase{"MsAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, "re-encodes every sample"},
+                    CodecNoteCase{"ImaAdpcm", "wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2,
+                                  "blocks that hold selected frames are encoded again"},
+                    CodecNoteCase{"Gsm610", "wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, "re-encodes every sample"},
+                    CodecNoteCase{"Vorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, "re-encodes every sample"},
+                    CodecNoteCase{"MuLaw", "wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, ""},
+                    CodecNoteCase{"Pcm24", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, ""}),
+    [](const testing::TestParamInfo<CodecNoteCase>& info) { return info.param.name; });
 
 // An IMA ADPCM file in blocks of another size than libsndfile writes at its rate (256 bytes at
 // 44.1 kHz, where libsndfile writes 1024): it comes back with its own length, and every frame of
@@ -411,22 +413,24 @@ TEST_P(OutputExtension, ChoosesTheFormatItNames)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, OutputExtension,
-    testing::Values(
-        ExtensionCase{"FlacOfWav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
-        ExtensionCase{"AiffOfWav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "OUT.AIF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, ""},
-        ExtensionCase{"FlacOfWav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, "out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
-                      "with less precision"},
-        ExtensionCase{"WavOfFlac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "out.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, ""},
-        ExtensionCase{"UnknownKeepsInputs", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out.data",
-                      SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
-        ExtensionCase{"NoneKeepsInputs", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out", SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
-        ExtensionCase{"ForeignIsRefused", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.m4a", 0,
-                      ".m4a names a format libsndfile cannot write"},
-        ExtensionCase{"MonoOnlyIsRefusedForStereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.xi", 0,
-                      "cannot be written with 2 channels"}),
-    [](const testing::TestParamInfo<ExtensionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Names, OutputExtension,
+                         testing::Values(ExtensionCase{"FlacOfWav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out.flac",
+                                                       SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
+                                         ExtensionCase{"AiffOfWav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "OUT.AIF",
+                                                       SF_FORMAT_AIFF | SF_FORMAT_PCM_16, ""},
+                                         ExtensionCase{"FlacOfWav32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, "out.flac",
+                                                       SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "with less precision"},
+                                         ExtensionCase{"WavOfFlac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "out.wav",
+                                                       SF_FORMAT_WAV | SF_FORMAT_PCM_16, ""},
+                                         ExtensionCase{"UnknownKeepsInputs", SF_FORMAT_WAV | SF_FORMAT_PCM_24,
+                                                       "out.data", SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
+                                         ExtensionCase{"NoneKeepsInputs", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out",
+                                                       SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
+                                         ExtensionCase{"ForeignIsRefused", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.m4a",
+                                                       0, ".m4a names a format libsndfile cannot write"},
+                                         ExtensionCase{"MonoOnlyIsRefusedForStereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                                       "out.xi", 0, "cannot be written with 2 channels"}),
+                         [](const testing::TestParamInfo<ExtensionCase>& info) { return info.param.name; });
 
 // Inside the selection every sample is the process's 16-bit result, however far beyond full scale
 // the input was; outside it, the input's own values, NaN included. NaN enters the process as 0.

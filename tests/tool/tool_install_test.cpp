@@ -92,9 +92,12 @@ TEST_F(ToolInstall, TheInstalledToolRunsFromAnywhere)
 
     ScratchFolder sounds;
     ASSERT_TRUE(WriteFixture(sounds.Path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4000)));
-    ToolOutcome run = RunProgram(tool, {"run", "graphic", "in.wav", "-o", "installed.wav", "--preset", "2"}, sounds.Path(""));
+    ToolOutcome run =
+        RunProgram(tool, {"run", "graphic", "in.wav", "-o", "installed.wav", "--preset", "2"}, sounds.Path(""));
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    ASSERT_EQ(RunTool({"run", "graphic", sounds.Path("in.wav"), "-o", sounds.Path("built.wav"), "--preset", "2"}).exitStatus, 0);
+    ASSERT_EQ(
+        RunTool({"run", "graphic", sounds.Path("in.wav"), "-o", sounds.Path("built.wav"), "--preset", "2"}).exitStatus,
+        0);
     EXPECT_EQ(ReadWholeFile(sounds.Path("installed.wav")), ReadWholeFile(sounds.Path("built.wav")));
 }
 
@@ -102,8 +105,8 @@ TEST_F(ToolInstall, TheInstalledToolRunsFromAnywhere)
 // synopsis loses its "Usage:" and "or:".
 TEST_F(ToolInstall, TheManualPageIsTheHelpText)
 {
-    ToolOutcome page = RunProgram(
-        "/usr/bin/env", {"LC_ALL=C", "MANWIDTH=1000", "man", "--no-hyphenation", "-P", "cat", "-l", Prefix("share/man/man1/odlflt.1.gz")});
+    ToolOutcome page = RunProgram("/usr/bin/env", {"LC_ALL=C", "MANWIDTH=1000", "man", "--no-hyphenation", "-P", "cat",
+                                                   "-l", Prefix("share/man/man1/odlflt.1.gz")});
     ASSERT_EQ(page.exitStatus, 0) << page.err;
     std::vector<std::string> pageWords = Words(page.out);
 
@@ -113,7 +116,8 @@ TEST_F(ToolInstall, TheManualPageIsTheHelpText)
             continue;
         while (at < pageWords.size() && pageWords[at] != word)
             ++at;
-        ASSERT_LT(at, pageWords.size()) << "the manual page lacks '" << word << "' where the help has it:\n" << page.out;
+        ASSERT_LT(at, pageWords.size()) << "the manual page lacks '" << word << "' where the help has it:\n"
+                                        << page.out;
     }
 }
 

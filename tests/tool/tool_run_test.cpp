@@ -100,9 +100,8 @@ TEST_F(ToolRun, EachProcessChangesOnlyItsSelection)
         GTEST_SKIP() << "the plug-in offers no process yet";
     SoundFixture input = ReadFixture(input_);
     for (const std::string& name : names) {
-        ToolOutcome outcome =
-            RunTool({"run", name, input_, "-o", output_, "--start", "500", "--end", "1499", "--channel", "left",
-                     "--preset", "1", "--quiet"});
+        ToolOutcome outcome = RunTool({"run", name, input_, "-o", output_, "--start", "500", "--end", "1499",
+                                       "--channel", "left", "--preset", "1", "--quiet"});
         ASSERT_EQ(outcome.exitStatus, 0) << name << ": " << outcome.err;
         EXPECT_EQ(outcome.err, "") << name;
         EXPECT_EQ(ReadWholeFile(input_), inputBytes_) << name;

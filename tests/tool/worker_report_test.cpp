@@ -28,17 +28,16 @@ const std::string kBar100 = "\rFiltering [##############################] 100%";
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, WorkerReportOf,
-    testing::Values(
-        ReportCase{{}, 0, {}},
-        ReportCase{{kBar40}, 40, {}},
-        // A draw split anywhere between reads, then the bar's line ended, then a message.
-        ReportCase{{kBar40.substr(0, 7), kBar40.substr(7) + kBar100.substr(0, 20), kBar100.substr(20) + "\n",
-                    "odlflt: in.wav: broken\n"},
-                   100, {"odlflt: in.wav: broken"}},
-        // A title drawn alone is a bar's, not a message; a last line without its end still counts.
-        ReportCase{{"\rDesigning", "\n", "first\nsecond"}, 0, {"first", "second"}},
-        // Text that only looks like a bar on a line of its own is a message.
-        ReportCase{{"odlflt: [##] 5%\n"}, 0, {"odlflt: [##] 5%"}}));
+    testing::Values(ReportCase{{}, 0, {}}, ReportCase{{kBar40}, 40, {}},
+                    // A draw split anywhere between reads, then the bar's line ended, then a message.
+                    ReportCase{{kBar40.substr(0, 7), kBar40.substr(7) + kBar100.substr(0, 20),
+                                kBar100.substr(20) + "\n", "odlflt: in.wav: broken\n"},
+                               100,
+                               {"odlflt: in.wav: broken"}},
+                    // A title drawn alone is a bar's, not a message; a last line without its end still counts.
+                    ReportCase{{"\rDesigning", "\n", "first\nsecond"}, 0, {"first", "second"}},
+                    // Text that only looks like a bar on a line of its own is a message.
+                    ReportCase{{"odlflt: [##] 5%\n"}, 0, {"odlflt: [##] 5%"}}));
 
 TEST(PercentOfBar, ReadsOnlyWhatABarDraws)
 {

@@ -35,8 +35,9 @@ TEST_F(HostControlTest, EveryRangeControlKeepsItsPositionInsideItsRange)
         EXPECT_EQ(SendMessageA(control, CTLM_GETMIN, 0, 0), -600);
         EXPECT_EQ(SendMessageA(control, CTLM_GETMAX, 0, 0), 200);
 
-        const struct { int32_t asked, kept; } cases[] = {{-150, -150}, {200, 200}, {201, 200}, {-601, -600},
-                                                         {-100000, -600}, {0, 0}};
+        const struct {
+            int32_t asked, kept;
+        } cases[] = {{-150, -150}, {200, 200}, {201, 200}, {-601, -600}, {-100000, -600}, {0, 0}};
         for (const auto& c : cases) {
             EXPECT_EQ(SendMessageA(control, CTLM_SETPOS, 1, c.asked), c.kept) << c.asked;
             EXPECT_EQ(Position(control), c.kept) << c.asked;
@@ -96,7 +97,7 @@ TEST_F(HostControlTest, ThePointerDragsTheThumbAndReportsItsTrack)
     SendMessageA(fader, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 79));
     EXPECT_EQ(GetFocus(), fader);
     SendMessageA(fader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 40));
-    SendMessageA(fader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 40));  // the same value
+    SendMessageA(fader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 40));   // the same value
     SendMessageA(fader, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, -30));  // above the groove
     SendMessageA(fader, WM_LBUTTONUP, 0, MAKELPARAM(5, 10));
     SendMessageA(fader, WM_MOUSEMOVE, 0, MAKELPARAM(5, 50));  // let go: no report
@@ -109,9 +110,8 @@ TEST_F(HostControlTest, ThePointerDragsTheThumbAndReportsItsTrack)
         int thumb;
     };
     const Report expected[] = {
-        {WM_VSCROLL, SB_THUMBTRACK, 0},     {WM_VSCROLL, SB_THUMBTRACK, 39},
-        {WM_VSCROLL, SB_THUMBTRACK, 79},    {WM_VSCROLL, SB_THUMBPOSITION, 69},
-        {WM_VSCROLL, SB_ENDSCROLL, 0},      {WM_HSCROLL, SB_THUMBTRACK, 39},
+        {WM_VSCROLL, SB_THUMBTRACK, 0},     {WM_VSCROLL, SB_THUMBTRACK, 39}, {WM_VSCROLL, SB_THUMBTRACK, 79},
+        {WM_VSCROLL, SB_THUMBPOSITION, 69}, {WM_VSCROLL, SB_ENDSCROLL, 0},   {WM_HSCROLL, SB_THUMBTRACK, 39},
         {WM_HSCROLL, SB_THUMBPOSITION, 20}, {WM_HSCROLL, SB_ENDSCROLL, 0},
     };
     const auto& got = parent.Messages();
@@ -222,9 +222,9 @@ TEST_F(ControlPaintTest, DisabledControlsAreGreyAndTheFocusedOneIsMarked)
         bool enabled;
         COLORREF thumbEdge, thumbFace, groove;
     };
-    for (const Look& look : {Look{true, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNHIGHLIGHT),
-                                  GetSysColor(COLOR_BTNSHADOW)},
-                             Look{false, GetSysColor(COLOR_GRAYTEXT), face, GetSysColor(COLOR_3DLIGHT)}}) {
+    for (const Look& look :
+         {Look{true, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)},
+          Look{false, GetSysColor(COLOR_GRAYTEXT), face, GetSysColor(COLOR_3DLIGHT)}}) {
         SCOPED_TRACE(look.enabled ? "enabled" : "disabled");
         EnableWindow(fader, look.enabled);
         Print(fader);
@@ -249,7 +249,8 @@ TEST_F(ControlPaintTest, DisabledControlsAreGreyAndTheFocusedOneIsMarked)
     const int tipX = box.right / 2;
     int tipY = 0;
     Print(spinner);
-    while (tipY < box.bottom / 2 && GetPixel(dc, tipX, tipY) != GetSysColor(COLOR_BTNTEXT)) ++tipY;
+    while (tipY < box.bottom / 2 && GetPixel(dc, tipX, tipY) != GetSysColor(COLOR_BTNTEXT))
+        ++tipY;
     ASSERT_LT(tipY, box.bottom / 2);
     EnableWindow(spinner, FALSE);
     Print(spinner);

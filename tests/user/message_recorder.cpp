@@ -7,7 +7,8 @@ const char kRecorderClass[] = "UserTestRecorder";
 void RegisterRecorderClass(WNDPROC procedure)
 {
     static bool registered = false;
-    if (registered) return;
+    if (registered)
+        return;
     WNDCLASSA recorderClass = {};
     recorderClass.lpfnWndProc = procedure;
     recorderClass.hInstance = GetModuleHandleA(nullptr);

@@ -33,22 +33,21 @@ TEST(PayloadTextTest, ReadsEachProcessFormat)
     EXPECT_EQ(Parse(kGraphicFormat, "2 -600 -600 -100 0 0 0 0 0 0 0", 11, &status),
               (std::vector<int32_t>{2, -600, -600, -100, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Parse("%d %x %i", "-2147483648 0xffffffff 0x10", 3, &status),
-              (std::vector<int32_t>{INT32_MIN, -1, 16}));
+    EXPECT_EQ(Parse("%d %x %i", "-2147483648 0xffffffff 0x10", 3, &status), (std::vector<int32_t>{INT32_MIN, -1, 16}));
     EXPECT_EQ(status, 0);
 }
 
 TEST(PayloadTextTest, RefusesTextThatDoesNotFitAndLeavesThePayload)
 {
     const char* refused[] = {
-        "1 2",              // too few numbers
-        "1 2 3 4",          // too many
-        "1 x 3",            // not a number
-        "1 2 -3",           // a sign for an unsigned word
-        "1 2 4294967296",   // beyond 32 bits
-        "2147483648 0 0",   // beyond a signed word
+        "1 2",             // too few numbers
+        "1 2 3 4",         // too many
+        "1 x 3",           // not a number
+        "1 2 -3",          // a sign for an unsigned word
+        "1 2 4294967296",  // beyond 32 bits
+        "2147483648 0 0",  // beyond a signed word
         "",
-        "1, 2 3",           // a literal the format does not have
+        "1, 2 3",  // a literal the format does not have
     };
     for (const char* text : refused) {
         int32_t status = 0;

@@ -39,7 +39,8 @@ PageObservations gSeen;
 
 void Normalise(TestSettings* settings)
 {
-    if (settings->count > 1000) settings->count = 1000;
+    if (settings->count > 1000)
+        settings->count = 1000;
 }
 
 INT_PTR Answer(HWND page, LONG_PTR answer)
@@ -58,9 +59,11 @@ INT_PTR FetchSettings(HWND page, PresetDialogRequest* request, TestSettings* set
         Normalise(settings);
         return Answer(page, 1);
     }
-    if (index < 0 || index >= 2) return Answer(page, 0);
+    if (index < 0 || index >= 2)
+        return Answer(page, 0);
     *settings = kTestPresets[index];
-    if (kTestPresetNames[index]) strcpy(request->presetName, kTestPresetNames[index]);
+    if (kTestPresetNames[index])
+        strcpy(request->presetName, kTestPresetNames[index]);
     return Answer(page, 1);
 }
 
@@ -90,20 +93,30 @@ INT_PTR InitPage(HWND page, LPARAM lParam)
 INT_PTR CALLBACK TestPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* request = reinterpret_cast<PresetDialogRequest*>(GetWindowLongPtrA(page, DWLP_USER));
-    if (request != gSeen.request) gSeen.requestHeldAtEveryMessage = false;
+    if (request != gSeen.request)
+        gSeen.requestHeldAtEveryMessage = false;
     if (message >= PDM_FETCH && message <= PDM_PREVIEW && lParam != reinterpret_cast<LPARAM>(gSeen.request->payload))
         gSeen.payloadInEveryHostMessage = false;
     auto* settings = reinterpret_cast<TestSettings*>(lParam);
     switch (message) {
-    case WM_INITDIALOG: return InitPage(page, lParam);
+    case WM_INITDIALOG:
+        return InitPage(page, lParam);
     case WM_COMMAND:
-        if (gSeen.inInit) ++gSeen.commandsDuringInit;
+        if (gSeen.inInit)
+            ++gSeen.commandsDuringInit;
         return FALSE;
-    case PDM_FETCH: return FetchSettings(page, request, settings, wParam);
-    case PDM_SHOW: return ShowSettings(page, settings);
-    case PDM_CHECK: Normalise(settings); return Answer(page, 1);
-    case PDM_PREVIEW: gSeen.previewContext = request->previewContext; return Answer(page, 1);
-    default: return FALSE;
+    case PDM_FETCH:
+        return FetchSettings(page, request, settings, wParam);
+    case PDM_SHOW:
+        return ShowSettings(page, settings);
+    case PDM_CHECK:
+        Normalise(settings);
+        return Answer(page, 1);
+    case PDM_PREVIEW:
+        gSeen.previewContext = request->previewContext;
+        return Answer(page, 1);
+    default:
+        return FALSE;
     }
 }
 
@@ -167,11 +180,8 @@ TEST_F(PresetDialogTest, BuiltinPresetGoesThroughTheWholeProtocol)
 {
     OdUiScript_PresetChooseBuiltin(1);
     EXPECT_EQ(Run(), 1);
-    ExpectMessages({{WM_INITDIALOG, 0, 0},
-                    {PDM_FETCH, 1, 1},
-                    {PDM_SHOW, 0, 1},
-                    {PDM_FETCH, 0xFFFF, 1},
-                    {PDM_CHECK, 0, 1}});
+    ExpectMessages(
+        {{WM_INITDIALOG, 0, 0}, {PDM_FETCH, 1, 1}, {PDM_SHOW, 0, 1}, {PDM_FETCH, 0xFFFF, 1}, {PDM_CHECK, 0, 1}});
     ExpectSettings({-150, 5, 20});
     EXPECT_STREQ(request.presetName, "Quiet");
     EXPECT_TRUE(gSeen.requestHeldAtInitDialog);
@@ -326,7 +336,8 @@ TEST(PresetStoreTest, EnvironmentNamesThePlainTextFile)
     ASSERT_NE(file, nullptr);
     std::string contents;
     char line[256];
-    while (fgets(line, sizeof line, file)) contents += line;
+    while (fgets(line, sizeof line, file))
+        contents += line;
     fclose(file);
     EXPECT_NE(contents.find("[odlflt:266]\nLoud=1 0 0 0 0 0 0 0 60 60 60\n"), std::string::npos) << contents;
     EXPECT_NE(contents.find("[odlflt:268]\nLoud=2, 250 600 700 2000, -40 0 1\n"), std::string::npos) << contents;

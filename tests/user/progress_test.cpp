@@ -43,7 +43,8 @@ TEST_F(ProgressTest, CancelAtTheKthUpdateCountsAcrossPhases)
     OdUiScript_CancelProgressAt(5);
     ProgressPrepare(nullptr, &record, 0, 0, 0);
     ProgressInitEx(0, &record, "Creating Undo", 3);
-    for (int32_t p = 1; p <= 3; ++p) EXPECT_EQ(ProgressUpdateEx(&record, 0, p, 1), 1);
+    for (int32_t p = 1; p <= 3; ++p)
+        EXPECT_EQ(ProgressUpdateEx(&record, 0, p, 1), 1);
     ProgressEnd(&record);
 
     ProgressInitEx(0, &record, "Filtering", 1000);

@@ -33,9 +33,15 @@ TEST_F(ScrollHelperTest, FaderTopIsItsMaximum)
 {
     // A gain fader of -60 to 20 dB in tenths, resting at -15 dB.
     const ScrollCase cases[] = {
-        {Code(SB_LINEUP), -149},      {Code(SB_LINEDOWN), -151},         {Code(SB_PAGEUP), -140},
-        {Code(SB_PAGEDOWN), -160},    {Code(SB_THUMBPOSITION, -420), -420}, {Code(SB_THUMBTRACK, 150), 150},
-        {Code(SB_TOP), 200},          {Code(SB_BOTTOM), -600},           {Code(SB_ENDSCROLL), -150},
+        {Code(SB_LINEUP), -149},
+        {Code(SB_LINEDOWN), -151},
+        {Code(SB_PAGEUP), -140},
+        {Code(SB_PAGEDOWN), -160},
+        {Code(SB_THUMBPOSITION, -420), -420},
+        {Code(SB_THUMBTRACK, 150), 150},
+        {Code(SB_TOP), 200},
+        {Code(SB_BOTTOM), -600},
+        {Code(SB_ENDSCROLL), -150},
     };
     for (const ScrollCase& c : cases) {
         HWND fader = MakeControl(ODL_FADER_CLASS, -600, 200, -150);
@@ -59,9 +65,9 @@ TEST_F(ScrollHelperTest, TrackbarGrowsToTheRight)
 {
     // A band width of 0.3 to 2.5 octaves in tenths, resting at 1.0.
     const ScrollCase cases[] = {
-        {Code(SB_LINEUP), 9},   {Code(SB_LINEDOWN), 11},           {Code(SB_PAGEUP), 3},
+        {Code(SB_LINEUP), 9},    {Code(SB_LINEDOWN), 11},          {Code(SB_PAGEUP), 3},
         {Code(SB_PAGEDOWN), 20}, {Code(SB_THUMBPOSITION, 17), 17}, {Code(SB_TOP), 3},
-        {Code(SB_BOTTOM), 25},  {Code(SB_ENDSCROLL), 10},
+        {Code(SB_BOTTOM), 25},   {Code(SB_ENDSCROLL), 10},
     };
     for (const ScrollCase& c : cases) {
         HWND trackbar = MakeControl(ODL_TRACKBAR_CLASS, 3, 25, 10);
@@ -75,14 +81,14 @@ TEST_F(ScrollHelperTest, SpinnerStepsFromTheCallersValue)
 {
     // A band frequency of 20 to 15000 Hz; the control sits elsewhere than the field.
     const ScrollCase cases[] = {
-        {Code(SB_LINEUP), 1001},   {Code(SB_LINEDOWN), 999},    {Code(SB_PAGEUP), 1100},
-        {Code(SB_PAGEDOWN), 900},  {Code(SB_TOP), 15000},       {Code(SB_BOTTOM), 20},
+        {Code(SB_LINEUP), 1001},    {Code(SB_LINEDOWN), 999},
+        {Code(SB_PAGEUP), 1100},    {Code(SB_PAGEDOWN), 900},
+        {Code(SB_TOP), 15000},      {Code(SB_BOTTOM), 20},
         {Code(SB_ENDSCROLL), 1000}, {Code(OD_SPINNER_EDIT_CHANGED), 1000},
     };
     for (const ScrollCase& c : cases) {
         HWND spinner = MakeControl(ODL_SPINNER_CLASS, 20, 15000, 300);
-        EXPECT_EQ(Spinner_DefScrollProc(WM_VSCROLL, c.wParam, spinner, 1, 100, 1000), c.expected)
-            << LOWORD(c.wParam);
+        EXPECT_EQ(Spinner_DefScrollProc(WM_VSCROLL, c.wParam, spinner, 1, 100, 1000), c.expected) << LOWORD(c.wParam);
         DestroyWindow(spinner);
     }
 

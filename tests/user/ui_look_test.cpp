@@ -42,7 +42,8 @@ TEST_F(PatBltBkTest, FillsWithTheBackgroundColourAndExtendsUpwardsForNegativeHei
 {
     SetBkColor(dc, RGB(0, 0, 255));
     ASSERT_TRUE(PatBltBk(dc, 2, 7, 1, -3));  // a bar rising from the bottom edge at y 7
-    for (int y = 0; y < 8; ++y) EXPECT_EQ(Painted(2, y), y >= 4 && y <= 6) << y;
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(Painted(2, y), y >= 4 && y <= 6) << y;
     EXPECT_FALSE(Painted(1, 5));
     EXPECT_FALSE(Painted(3, 5));
 

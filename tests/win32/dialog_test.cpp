@@ -123,8 +123,7 @@ TEST_F(DialogTest, ScriptFormsBecomeTheExpectedControls)
 
 TEST_F(DialogTest, AControlThatCannotBeCreatedFailsTheWholeDialog)
 {
-    HWND dialog =
-        CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BROKEN), nullptr, ProtocolProc, 0);
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BROKEN), nullptr, ProtocolProc, 0);
     EXPECT_EQ(dialog, nullptr);
     EXPECT_TRUE(log.messages.empty());  // the procedure never heard of it
 }

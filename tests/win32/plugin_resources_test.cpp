@@ -31,11 +31,14 @@ protected:
 
     static INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-    static void *library;
+    static void* library;
 };
 void* PluginResources::library = nullptr;
 
-uint32_t Pixel(const HeadlessPixels& pixels, int x, int y) { return pixels.pixels[y * pixels.stride + x]; }
+uint32_t Pixel(const HeadlessPixels& pixels, int x, int y)
+{
+    return pixels.pixels[y * pixels.stride + x];
+}
 
 // The colours used inside one cell of the icon strip.
 std::set<uint32_t> CellColours(const HeadlessPixels& strip, int cell)
@@ -110,7 +113,8 @@ TEST_F(PluginResources, StyleSketchesShowTheirResponse)
         bool rightHigh;
         int edges;
     };
-    const Sketch sketches[] = {{110, false, true, 2}, {111, true, false, 2}, {112, false, false, 4}, {113, true, true, 4}};
+    const Sketch sketches[] = {
+        {110, false, true, 2}, {111, true, false, 2}, {112, false, false, 4}, {113, true, true, 4}};
     for (const Sketch& sketch : sketches) {
         SCOPED_TRACE("bitmap " + std::to_string(sketch.id));
         HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(sketch.id), IMAGE_BITMAP, 0, 0, 0));

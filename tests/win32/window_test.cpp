@@ -110,8 +110,8 @@ LRESULT CALLBACK Uppercasing(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 TEST_F(WindowTest, SubclassingReplacesTheProcedureAndChainsToThePreviousOne)
 {
-    previousProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Uppercasing)));
+    previousProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Uppercasing)));
     ASSERT_NE(previousProc, nullptr);
     EXPECT_EQ(GetWindowTextLengthA(top), 1000);
     SetWindowTextA(top, "abc");  // reaches the recorder through the chain

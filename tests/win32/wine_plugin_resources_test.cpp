@@ -21,7 +21,10 @@ std::string DirectoryOfThisProgram()
     return program.substr(0, program.find_last_of("\\/") + 1);
 }
 
-INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
 
 // Loaded once for the whole run, as a host keeps its plug-ins.
 HMODULE LoadPlugin()

@@ -30,7 +30,8 @@ bool ParseChannels(const std::string& text, ToolOptions& options, std::string& e
 
 bool HasExtension(const std::string& path, const std::string& extension)
 {
-    return path.size() > extension.size() && path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
+    return path.size() > extension.size() &&
+           path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
 }
 
 }  // namespace

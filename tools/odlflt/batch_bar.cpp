@@ -43,7 +43,8 @@ void BatchBar::Draw()
     if (!shown_)
         return;
     std::string bar(kBarWidth, '.');
-    bar.replace(0, static_cast<size_t>(percent_ * kBarWidth / 100), static_cast<size_t>(percent_ * kBarWidth / 100), '#');
+    bar.replace(0, static_cast<size_t>(percent_ * kBarWidth / 100), static_cast<size_t>(percent_ * kBarWidth / 100),
+                '#');
     char percent[8];
     std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(percent_));
     std::string text = "\rodlflt [" + bar + "] " + percent + "  " + std::to_string(finished_) + " of " +

@@ -259,9 +259,9 @@ private:
         if (WIFEXITED(status) && WEXITSTATUS(status) == kExitSuccess)
             ++written_;
         else if (!stopping_)
-            Fail(worker.file, WIFEXITED(status) ? ReasonOf(worker.report.Lines(), options_.inputs[worker.file])
-                                                : std::string("the worker ended by signal ") +
-                                                      strsignal(WTERMSIG(status)));
+            Fail(worker.file, WIFEXITED(status)
+                                  ? ReasonOf(worker.report.Lines(), options_.inputs[worker.file])
+                                  : std::string("the worker ended by signal ") + strsignal(WTERMSIG(status)));
         ++finished_;
         workers_.erase(workers_.begin() + static_cast<std::ptrdiff_t>(index));
     }

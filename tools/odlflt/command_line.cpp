@@ -123,7 +123,8 @@ bool ParseOption(OptionReader& reader, ToolOptions& options)
         return !options.output.empty();
     }
     if (analysisTakes && (name == "--rate" || name == "--channels"))
-        return reader.Value(name, inlineValue, hasInline, text) && ParseAnalysisValue(name, text, options, reader.error);
+        return reader.Value(name, inlineValue, hasInline, text) &&
+               ParseAnalysisValue(name, text, options, reader.error);
     if (name == "--start" || name == "--end") {
         auto& frame = name == "--start" ? options.start : options.end;
         return reader.Value(name, inlineValue, hasInline, text) && ParseFrame(name, text, frame, reader.error);
@@ -203,10 +204,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
     // With --output-dir, run takes any number of inputs.
     bool batch = options.command == ToolCommand::Run && !options.outputDir.empty();
-    size_t allowed = batch ? positional.size()
-                     : options.command == ToolCommand::Run ? 2
+    size_t allowed = batch                                                                          ? positional.size()
+                     : options.command == ToolCommand::Run                                          ? 2
                      : (options.command == ToolCommand::View || IsAnalysisCommand(options.command)) ? 1
-                     : 0;
+                                                                                                    : 0;
     if (positional.size() > allowed) {
         parsed.error = "unexpected argument '" + positional[allowed] + "'";
         if (options.command == ToolCommand::Run)

@@ -15,16 +15,16 @@ struct ToolOptions {
     ToolCommand command = ToolCommand::Help;
     bool namesOnly = false;  // list: one process name a line, for scripts
     std::string process;
-    std::string input;                // run: the one input written to `output`
+    std::string input;  // run: the one input written to `output`
     std::string output;
     std::vector<std::string> inputs;  // run: every input, written to `outputDir` when it is given
     std::string outputDir;
-    std::optional<int32_t> jobs;      // run with --output-dir: workers at once (default: the cores)
+    std::optional<int32_t> jobs;   // run with --output-dir: workers at once (default: the cores)
     std::optional<int32_t> start;  // first frame of the selection
     std::optional<int32_t> end;    // last frame, inclusive
     ChannelChoice channel = ChannelChoice::Both;
     bool quiet = false;
-    bool barAlways = false;  // run: the bar even off a terminal (a batch worker's, read by the batch)
+    bool barAlways = false;               // run: the bar even off a terminal (a batch worker's, read by the batch)
     std::optional<std::string> preset;    // a built-in preset: its number or its name
     std::optional<std::string> settings;  // the payload in its text format
     std::optional<uint32_t> rate;         // taps, response: the sample rate the filter is for

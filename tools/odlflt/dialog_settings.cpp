@@ -36,8 +36,8 @@ void ODLAPI ReadAsOkWould(HWND page, void* context)
 
 }  // namespace
 
-bool AcceptedSettings(const ToolOptions& options, const PluginProcess& process, int32_t channels,
-                      uint32_t sampleRate, std::vector<uint8_t>& payload, std::string& error)
+bool AcceptedSettings(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
+                      std::vector<uint8_t>& payload, std::string& error)
 {
     if (!ScriptPresetChoice(options, process, channels, sampleRate, error))
         return false;

@@ -14,5 +14,5 @@
 // The payload bytes the page hands back for the options' choice on a sound of `channels` and
 // `sampleRate`; false with a one-line error when the choice is no preset of the process or the
 // page does not take it.
-bool AcceptedSettings(const ToolOptions& options, const PluginProcess& process, int32_t channels,
-                      uint32_t sampleRate, std::vector<uint8_t>& payload, std::string& error);
+bool AcceptedSettings(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
+                      std::vector<uint8_t>& payload, std::string& error);

@@ -14,13 +14,13 @@ constexpr int kWordBytes = 4;  // eight samples of one channel
 
 // The IMA ADPCM tables: how the step index moves per code, and the step sizes.
 constexpr int kIndexAdjust[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-constexpr int kStepSize[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int kStepSize[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+                               25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+                               88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+                               307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+                               1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+                               3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
+                               12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -131,9 +131,9 @@ std::vector<uint8_t> Header(const ImaWavLayout& layout, int64_t frames, int64_t 
     PutLittle(out, kImaAdpcmTag, 2);
     PutLittle(out, static_cast<uint32_t>(layout.channels), 2);
     PutLittle(out, static_cast<uint32_t>(layout.sampleRate), 4);
-    PutLittle(out, static_cast<uint32_t>(static_cast<int64_t>(layout.sampleRate) * layout.blockAlign /
-                                         layout.samplesPerBlock),
-              4);
+    PutLittle(
+        out,
+        static_cast<uint32_t>(static_cast<int64_t>(layout.sampleRate) * layout.blockAlign / layout.samplesPerBlock), 4);
     PutLittle(out, static_cast<uint32_t>(layout.blockAlign), 2);
     PutLittle(out, 4, 2);  // bits per sample
     PutLittle(out, 2, 2);  // extra bytes: the frames per block

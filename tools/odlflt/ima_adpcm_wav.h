@@ -14,12 +14,12 @@
 struct ImaWavLayout {
     int channels = 0;
     int sampleRate = 0;
-    int blockAlign = 0;        // bytes of one block, all channels
-    int samplesPerBlock = 0;   // frames of one block
-    int64_t dataOffset = 0;    // of the data chunk's bytes in the file
+    int blockAlign = 0;       // bytes of one block, all channels
+    int samplesPerBlock = 0;  // frames of one block
+    int64_t dataOffset = 0;   // of the data chunk's bytes in the file
     int64_t dataBytes = 0;
-    int64_t factFrames = -1;   // the fact chunk's count of frames (the frames that are sound,
-                               // without the last block's padding); -1 when there is none
+    int64_t factFrames = -1;  // the fact chunk's count of frames (the frames that are sound,
+                              // without the last block's padding); -1 when there is none
 };
 
 // The layout of an IMA ADPCM WAV file; false for any other file.

@@ -12,8 +12,8 @@
 
 struct ImpulseResponse {
     uint32_t sampleRate = 0;
-    int32_t amplitude = 0;          // of the impulse at frame 0
-    std::vector<int16_t> samples;   // the processed sound, from frame 0
+    int32_t amplitude = 0;         // of the impulse at frame 0
+    std::vector<int16_t> samples;  // the processed sound, from frame 0
 };
 
 // Runs `process` over a mono sound of `sampleRate` with an impulse at frame 0, as loud as the

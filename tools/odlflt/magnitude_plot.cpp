@@ -45,11 +45,20 @@ std::string Escaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -67,15 +76,14 @@ std::string FrequencyLabel(double f)
 
 void Line(std::ostream& svg, double x1, double y1, double x2, double y2, const char* style)
 {
-    svg << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" " << style
-        << "/>\n";
+    svg << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" " << style << "/>\n";
 }
 
 void Text(std::ostream& svg, double x, double y, const char* anchor, const std::string& text,
           const std::string& extra = "")
 {
-    svg << "<text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"" << anchor << "\"" << extra << ">"
-        << Escaped(text) << "</text>\n";
+    svg << "<text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"" << anchor << "\"" << extra << ">" << Escaped(text)
+        << "</text>\n";
 }
 
 // Grid lines and labels at 1, 2 and 5 times each power of ten within the axis.
@@ -157,8 +165,8 @@ bool WriteMagnitudeSvg(const std::string& path, const MagnitudeCurve& curve, con
         << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     FrequencyGrid(svg, map, lowest, highest);
     LevelGrid(svg, map);
-    svg << "<rect class=\"frame\" x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kPlotWidth
-        << "\" height=\"" << kPlotHeight << "\"/>\n";
+    svg << "<rect class=\"frame\" x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kPlotWidth << "\" height=\""
+        << kPlotHeight << "\"/>\n";
     Curve(svg, map, curve);
     Text(svg, kLeft + kPlotWidth / 2, kHeight - 18, "middle", "Frequency (Hz)");
     const double middle = kTop + kPlotHeight / 2;

@@ -14,22 +14,47 @@ struct NamedFormat {
 
 // Extensions of formats libsndfile writes, and what they name.
 constexpr NamedFormat kWritableExtensions[] = {
-    {"wav", SF_FORMAT_WAV},     {"wave", SF_FORMAT_WAV},   {"aif", SF_FORMAT_AIFF},  {"aiff", SF_FORMAT_AIFF},
-    {"aifc", SF_FORMAT_AIFF},   {"au", SF_FORMAT_AU},      {"snd", SF_FORMAT_AU},    {"avr", SF_FORMAT_AVR},
-    {"caf", SF_FORMAT_CAF},     {"flac", SF_FORMAT_FLAC},  {"htk", SF_FORMAT_HTK},   {"iff", SF_FORMAT_SVX},
-    {"svx", SF_FORMAT_SVX},     {"mat", SF_FORMAT_MAT5},   {"mpc", SF_FORMAT_MPC2K}, {"paf", SF_FORMAT_PAF},
-    {"pvf", SF_FORMAT_PVF},     {"raw", SF_FORMAT_RAW},    {"pcm", SF_FORMAT_RAW},   {"rf64", SF_FORMAT_RF64},
-    {"sd2", SF_FORMAT_SD2},     {"sds", SF_FORMAT_SDS},    {"sf", SF_FORMAT_IRCAM},  {"ircam", SF_FORMAT_IRCAM},
-    {"voc", SF_FORMAT_VOC},     {"w64", SF_FORMAT_W64},    {"nist", SF_FORMAT_NIST}, {"sph", SF_FORMAT_NIST},
-    {"wve", SF_FORMAT_WVE},     {"xi", SF_FORMAT_XI},
-    {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},             {"oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
-    {"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},              {"mp1", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_I},
-    {"mp2", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_II},     {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+    {"wav", SF_FORMAT_WAV},
+    {"wave", SF_FORMAT_WAV},
+    {"aif", SF_FORMAT_AIFF},
+    {"aiff", SF_FORMAT_AIFF},
+    {"aifc", SF_FORMAT_AIFF},
+    {"au", SF_FORMAT_AU},
+    {"snd", SF_FORMAT_AU},
+    {"avr", SF_FORMAT_AVR},
+    {"caf", SF_FORMAT_CAF},
+    {"flac", SF_FORMAT_FLAC},
+    {"htk", SF_FORMAT_HTK},
+    {"iff", SF_FORMAT_SVX},
+    {"svx", SF_FORMAT_SVX},
+    {"mat", SF_FORMAT_MAT5},
+    {"mpc", SF_FORMAT_MPC2K},
+    {"paf", SF_FORMAT_PAF},
+    {"pvf", SF_FORMAT_PVF},
+    {"raw", SF_FORMAT_RAW},
+    {"pcm", SF_FORMAT_RAW},
+    {"rf64", SF_FORMAT_RF64},
+    {"sd2", SF_FORMAT_SD2},
+    {"sds", SF_FORMAT_SDS},
+    {"sf", SF_FORMAT_IRCAM},
+    {"ircam", SF_FORMAT_IRCAM},
+    {"voc", SF_FORMAT_VOC},
+    {"w64", SF_FORMAT_W64},
+    {"nist", SF_FORMAT_NIST},
+    {"sph", SF_FORMAT_NIST},
+    {"wve", SF_FORMAT_WVE},
+    {"xi", SF_FORMAT_XI},
+    {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    {"oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    {"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+    {"mp1", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_I},
+    {"mp2", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_II},
+    {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
 };
 
 // Extensions of sound formats libsndfile does not write.
-constexpr const char* kForeignExtensions[] = {"aac", "ac3", "amr", "ape", "dts", "m4a", "m4b", "mka", "mp4",
-                                              "mpc8", "spx", "tta", "webm", "wma", "wv"};
+constexpr const char* kForeignExtensions[] = {"aac", "ac3",  "amr", "ape", "dts",  "m4a", "m4b", "mka",
+                                              "mp4", "mpc8", "spx", "tta", "webm", "wma", "wv"};
 
 // Subtypes that hold every value of IN's subtype exactly, nearest first.
 std::vector<int> ExactSubtypes(int subtype)
@@ -208,14 +233,14 @@ bool FormatForExtension(const std::string& outPath, int inputFormat, int channel
     format = major | subtype;
     if (!HoldsExactly(subtype, inputSubtype) && !ReencodesEverySample(subtype))
         notes.push_back(outPath + ": " + ContainerName(major) + " as " + SubtypeName(subtype) + ", which holds " +
-                               SubtypeName(inputSubtype) + " samples with less precision");
+                        SubtypeName(inputSubtype) + " samples with less precision");
     return true;
 }
 
 }  // namespace
 
-bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channels, int sampleRate,
-                        bool inputBlocksKept, OutputFormat& chosen, std::string& error)
+bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channels, int sampleRate, bool inputBlocksKept,
+                        OutputFormat& chosen, std::string& error)
 {
     chosen = OutputFormat{};
     if (!FormatForExtension(outPath, inputFormat, channels, sampleRate, chosen.format, chosen.notes, error))

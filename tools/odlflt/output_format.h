@@ -14,8 +14,8 @@ struct OutputFormat {
 // False with a one-line error when the extension names a format that cannot be written (not by
 // libsndfile, or not with this many channels). `inputBlocksKept`: written in IN's own format, IN's
 // codec blocks are kept where nothing was touched.
-bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channels, int sampleRate,
-                        bool inputBlocksKept, OutputFormat& chosen, std::string& error);
+bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channels, int sampleRate, bool inputBlocksKept,
+                        OutputFormat& chosen, std::string& error);
 
 // True for subtypes whose writing re-encodes every sample, so that even samples a process left
 // alone come back changed (lossy codecs, and ADPCM whose encoder does not reproduce its input).

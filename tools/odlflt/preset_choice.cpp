@@ -69,8 +69,8 @@ bool IsPresetNumber(const std::string& text)
     return true;
 }
 
-bool ScriptPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels,
-                        uint32_t sampleRate, std::string& error)
+bool ScriptPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
+                        std::string& error)
 {
     if (options.settings) {
         OdUiScript_PresetChooseText(options.settings->c_str());

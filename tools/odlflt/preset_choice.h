@@ -11,8 +11,8 @@
 // Scripts the next preset dialog of `process`: a built-in preset by number or name, a saved
 // preset by name, or settings text; with none of them the dialog is accepted on the process's
 // defaults. False with a one-line error when --preset names no preset of the process.
-bool ScriptPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels,
-                        uint32_t sampleRate, std::string& error);
+bool ScriptPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
+                        std::string& error);
 
 // True when the text is a preset number rather than a name.
 bool IsPresetNumber(const std::string& text);

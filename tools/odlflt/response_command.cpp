@@ -53,8 +53,8 @@ int RunResponseCommand(const ToolOptions& options)
 
     const double nyquist = rate / 2.0;
     const double lowest = std::min(kLowestFrequency, nyquist / 100);
-    const MagnitudeCurve curve = SampleCurve(lowest, nyquist, kCurvePoints,
-                                             [&](double f) { return MagnitudeDb(response, f); });
+    const MagnitudeCurve curve =
+        SampleCurve(lowest, nyquist, kCurvePoints, [&](double f) { return MagnitudeDb(response, f); });
     const std::string title =
         process->name + " response at " + std::to_string(rate) + " Hz (" + SettingsDescription(options) + ")";
     const bool written = EndsWith(options.output, ".csv") ? WriteMagnitudeCsv(options.output, curve, error)

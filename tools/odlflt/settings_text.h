@@ -6,6 +6,6 @@
 
 #include "plugin_loader.h"
 
-// False with a one-line error that shows the form the text must have, with an example; the process's dialog is shown and
-// cancelled once to learn the form, on a sound that is thrown away.
+// False with a one-line error that shows the form the text must have, with an example; the process's dialog is shown
+// and cancelled once to learn the form, on a sound that is thrown away.
 bool CheckSettingsText(const PluginProcess& process, const std::string& text, std::string& error);

@@ -175,7 +175,7 @@ bool SoundFile::Read(const std::string& path, std::string& error)
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
     format_ = info.format;
-    precision_ = KeepsRealSamples(format_)     ? Precision::Real
+    precision_ = KeepsRealSamples(format_)      ? Precision::Real
                  : IsExactlySixteenBit(format_) ? Precision::Sixteen
                                                 : Precision::Integer;
     metadata_.Read(file.Get(), channels_);
@@ -194,8 +194,8 @@ int16_t* SoundFile::Samples() const
 
 bool SoundFile::TooLong(std::string& error) const
 {
-    error = path_ + ": too long: the host holds at most " + std::to_string(HostFrameLimit(channels_)) +
-            " frames of " + std::to_string(channels_) + " channels (32-bit byte positions)";
+    error = path_ + ": too long: the host holds at most " + std::to_string(HostFrameLimit(channels_)) + " frames of " +
+            std::to_string(channels_) + " channels (32-bit byte positions)";
     return false;
 }
 
@@ -219,8 +219,8 @@ bool SoundFile::Reserve(int64_t frames, std::string& error)
     if (precision_ == Precision::Real && !exactReals_.Resize(values))
         return OutOfMemory(frames, error);
     if (!sound_) {
-        sound_.reset(OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames),
-                                        nullptr));
+        sound_.reset(
+            OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames), nullptr));
         if (!sound_)
             return OutOfMemory(frames, error);
     } else if (OdHostSound_Resize(sound_.get(), static_cast<int32_t>(frames)) != 0) {
@@ -431,7 +431,8 @@ bool SoundFile::WriteImaBlocks(const std::string& path, const ImaWavLayout& layo
 
 bool IsSameFile(const std::string& a, const std::string& b)
 {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }

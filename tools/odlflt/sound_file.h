@@ -47,8 +47,8 @@ public:
     // Writes the host sound's samples, in the request's format at the input's rate. Inside the
     // touched region each sample is the process's 16-bit result; outside it, the value read from
     // the input at the file's own precision. IMA ADPCM WAV written back as such keeps the input's
-    // block size, length and every block part that holds no touched frame, byte for byte. Metadata (texts, cue points, loops, broadcast and
-    // cart chunks) is carried over where the format takes it. False with a one-line error; a
+    // block size, length and every block part that holds no touched frame, byte for byte. Metadata (texts, cue points,
+    // loops, broadcast and cart chunks) is carried over where the format takes it. False with a one-line error; a
     // failed write removes what it wrote.
     bool Write(const std::string& path, const WriteRequest& request, std::string& error) const;
 

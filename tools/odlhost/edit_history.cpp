@@ -47,17 +47,20 @@ std::string EditHistory::RedoText() const
 
 StepResult EditHistory::Undo(OdHostSound* sound, StepRange* changed)
 {
-    if (!CanUndo()) return StepResult::NothingToDo;
+    if (!CanUndo())
+        return StepResult::NothingToDo;
     Step& step = steps_[done_ - 1];
     OdUndoEntry entry{};
-    if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound) return StepResult::NothingToDo;
+    if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound)
+        return StepResult::NothingToDo;
     const int16_t* now = OdHostSound_Data(sound) + entry.first;
     try {
         step.redoSamples.assign(now, now + entry.count);
     } catch (const std::bad_alloc&) {
         return StepResult::NoMemory;
     }
-    if (OdScript_RestoreUndo(step.entryIndex) != 0) return StepResult::NothingToDo;
+    if (OdScript_RestoreUndo(step.entryIndex) != 0)
+        return StepResult::NothingToDo;
     --done_;
     *changed = RangeOf(entry, OdHostSound_Channels(sound));
     return StepResult::Done;
@@ -65,7 +68,8 @@ StepResult EditHistory::Undo(OdHostSound* sound, StepRange* changed)
 
 StepResult EditHistory::Redo(OdHostSound* sound, StepRange* changed)
 {
-    if (!CanRedo()) return StepResult::NothingToDo;
+    if (!CanRedo())
+        return StepResult::NothingToDo;
     Step& step = steps_[done_];
     OdUndoEntry entry{};
     if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound ||

@@ -144,11 +144,14 @@ void ShowEverything(Editor& editor)
 void ShowMenuHelp(Editor& editor, UINT command, UINT flags)
 {
     std::string help;
-    if (const ProcessRow* row = editor.plugin.RowOfCommand(command)) help = row->help;
+    if (const ProcessRow* row = editor.plugin.RowOfCommand(command))
+        help = row->help;
     for (const MenuHelp& entry : kMenuHelp) {
-        if (entry.command == command) help = entry.text;
+        if (entry.command == command)
+            help = entry.text;
     }
-    if (flags & MF_POPUP) help.clear();
+    if (flags & MF_POPUP)
+        help.clear();
     SendMessageA(editor.status, SB_SIMPLE, TRUE, 0);
     SendMessageA(editor.status, SB_SETTEXTA, SB_SIMPLEID | SBT_NOBORDERS, reinterpret_cast<LPARAM>(help.c_str()));
 }
@@ -177,7 +180,8 @@ void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
     editor.history.Clear();
     editor.model.sound = sound;
     OdHostSound_SetWindow(sound, editor.window);
-    if (old) OdHostSound_Destroy(old);
+    if (old)
+        OdHostSound_Destroy(old);
     editor.path = path;
     editor.modified = false;
     editor.model.selection = Selection{};
@@ -206,7 +210,8 @@ const char kWaveFilter[] = "WAV files (*.wav)\0*.wav\0All files (*.*)\0*.*\0";
 bool AskPath(Editor& editor, bool saving, std::string* path)
 {
     char file[MAX_PATH] = {};
-    if (saving && !editor.path.empty()) lstrcpynA(file, editor.path.c_str(), MAX_PATH);
+    if (saving && !editor.path.empty())
+        lstrcpynA(file, editor.path.c_str(), MAX_PATH);
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = editor.window;
@@ -214,17 +219,19 @@ bool AskPath(Editor& editor, bool saving, std::string* path)
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrDefExt = "wav";
-    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER |
-                   (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    dialog.Flags =
+        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     const BOOL chosen = saving ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
-    if (chosen) *path = file;
+    if (chosen)
+        *path = file;
     return chosen != FALSE;
 }
 
 bool SaveAs(Editor& editor)
 {
     std::string path;
-    if (!AskPath(editor, true, &path)) return false;
+    if (!AskPath(editor, true, &path))
+        return false;
     std::string problem;
     if (!SaveWaveFile(path, Sound(editor), &problem)) {
         Warn(editor, problem);
@@ -239,19 +246,24 @@ bool SaveAs(Editor& editor)
 // True when the sound may go: saved, not changed, or the user lets the changes go.
 bool MayDropSound(Editor& editor)
 {
-    if (!editor.modified) return true;
+    if (!editor.modified)
+        return true;
     const std::string question = "Save the changes to " + FileNameOf(editor.path) + "?";
     switch (MessageBoxA(editor.window, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES: return SaveAs(editor);
-    case IDNO: return true;
-    default: return false;
+    case IDYES:
+        return SaveAs(editor);
+    case IDNO:
+        return true;
+    default:
+        return false;
     }
 }
 
 void Open(Editor& editor)
 {
     std::string path;
-    if (MayDropSound(editor) && AskPath(editor, false, &path)) OpenPath(editor, path);
+    if (MayDropSound(editor) && AskPath(editor, false, &path))
+        OpenPath(editor, path);
 }
 
 // ---------------------------------------------------------------- processes and undo
@@ -259,7 +271,8 @@ void Open(Editor& editor)
 void RunProcess(Editor& editor, const ProcessRow& row)
 {
     OdHostSound* sound = Sound(editor);
-    if (Frames(editor) == 0 || !row.entry->process) return;
+    if (Frames(editor) == 0 || !row.entry->process)
+        return;
     const Selection& selection = editor.model.selection;
     OdHostSound_SetSelection(sound, selection.First(), selection.Last());
     OdHostSound_SetChannelSelect(sound, ChannelSelectOf(selection.channels, OdHostSound_Channels(sound)));
@@ -271,9 +284,11 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     const int32_t entriesAfter = OdScript_UndoEntryCount();
     // A run that recorded undo data has changed samples, or was cancelled part way (1); either
     // way its copy takes it back.
-    if (entriesAfter > entriesBefore) editor.history.Record(entriesAfter - 1);
+    if (entriesAfter > entriesBefore)
+        editor.history.Record(entriesAfter - 1);
     const bool changed = entriesAfter > entriesBefore || result == 0;
-    if (changed) editor.modified = true;
+    if (changed)
+        editor.modified = true;
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, OutcomeText(row.entry->menuItem, result, changed));
 }
@@ -284,7 +299,8 @@ void TakeStep(Editor& editor, bool back)
     StepRange changed;
     const StepResult result =
         back ? editor.history.Undo(Sound(editor), &changed) : editor.history.Redo(Sound(editor), &changed);
-    if (result == StepResult::NoMemory) ShowLowMemory(0, 0);
+    if (result == StepResult::NoMemory)
+        ShowLowMemory(0, 0);
     if (result != StepResult::Done) {
         MessageBeep(MB_ICONWARNING);
         return;
@@ -296,7 +312,8 @@ void TakeStep(Editor& editor, bool back)
 
 void ChooseChannels(Editor& editor, ChannelChoice choice)
 {
-    if (OdHostSound_Channels(Sound(editor)) != 2) return;
+    if (OdHostSound_Channels(Sound(editor)) != 2)
+        return;
     editor.model.selection.channels = choice;
     ShowEverything(editor);
 }
@@ -329,35 +346,53 @@ HMENU BuildMenu(Editor& editor)
 void Command(Editor& editor, UINT command)
 {
     switch (command) {
-    case kOpen: Open(editor); return;
-    case kSaveAs: SaveAs(editor); return;
-    case kExit: SendMessageA(editor.window, WM_CLOSE, 0, 0); return;
-    case kUndo: TakeStep(editor, true); return;
-    case kRedo: TakeStep(editor, false); return;
+    case kOpen:
+        Open(editor);
+        return;
+    case kSaveAs:
+        SaveAs(editor);
+        return;
+    case kExit:
+        SendMessageA(editor.window, WM_CLOSE, 0, 0);
+        return;
+    case kUndo:
+        TakeStep(editor, true);
+        return;
+    case kRedo:
+        TakeStep(editor, false);
+        return;
     case kSelectAll:
         SelectAll(editor);
         ShowEverything(editor);
         return;
-    case kBothChannels: ChooseChannels(editor, ChannelChoice::Both); return;
-    case kLeftChannel: ChooseChannels(editor, ChannelChoice::Left); return;
-    case kRightChannel: ChooseChannels(editor, ChannelChoice::Right); return;
+    case kBothChannels:
+        ChooseChannels(editor, ChannelChoice::Both);
+        return;
+    case kLeftChannel:
+        ChooseChannels(editor, ChannelChoice::Left);
+        return;
+    case kRightChannel:
+        ChooseChannels(editor, ChannelChoice::Right);
+        return;
     }
-    if (const ProcessRow* row = editor.plugin.RowOfCommand(command)) RunProcess(editor, *row);
+    if (const ProcessRow* row = editor.plugin.RowOfCommand(command))
+        RunProcess(editor, *row);
 }
 
 bool Create(Editor& editor, HWND window)
 {
     editor.window = window;
     editor.model.sound = OdHostSound_Create(1, kEmptySoundRate, 0, nullptr);
-    if (!editor.model.sound) return false;
+    if (!editor.model.sound)
+        return false;
     OdHostSound_SetWindow(editor.model.sound, window);
     editor.view = CreateWaveView(window, kViewId, &editor.model);
-    editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
-                                    window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), nullptr,
-                                    nullptr);
+    editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, window,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), nullptr, nullptr);
     SendMessageA(editor.status, SB_SETPARTS, kPartCount, reinterpret_cast<LPARAM>(kPartRightEdges));
     std::string problem;
-    if (!editor.plugin.Load(PluginPathBesideProgram(), &problem)) Warn(editor, problem);
+    if (!editor.plugin.Load(PluginPathBesideProgram(), &problem))
+        Warn(editor, problem);
     SetMenu(window, BuildMenu(editor));
     editor.plugin.MenuShown(OdHostSound_Context(editor.model.sound));
     ShowEverything(editor);
@@ -385,34 +420,41 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return Create(*editor, window) ? 0 : -1;
     }
     case WM_SIZE:
-        if (editor) LayOut(*editor);
+        if (editor)
+            LayOut(*editor);
         return 0;
     case WM_SETFOCUS:
-        if (editor && editor->view) SetFocus(editor->view);
+        if (editor && editor->view)
+            SetFocus(editor->view);
         return 0;
     case WM_COMMAND:
-        if (!editor) break;
+        if (!editor)
+            break;
         if (LOWORD(wParam) == kViewId && HIWORD(wParam) == kWaveViewSelectionChanged)
             ShowSelection(*editor);
         else
             Command(*editor, LOWORD(wParam));
         return 0;
     case WM_MENUSELECT:
-        if (!editor) break;
+        if (!editor)
+            break;
         if (HIWORD(wParam) == 0xFFFF && lParam == 0)
             SendMessageA(editor->status, SB_SIMPLE, FALSE, 0);
         else
             ShowMenuHelp(*editor, LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_EXITMENULOOP:
-        if (editor) SendMessageA(editor->status, SB_SIMPLE, FALSE, 0);
+        if (editor)
+            SendMessageA(editor->status, SB_SIMPLE, FALSE, 0);
         return 0;
     case WM_CLOSE:
-        if (editor && !MayDropSound(*editor)) return 0;
+        if (editor && !MayDropSound(*editor))
+            return 0;
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        if (editor) Destroy(*editor);
+        if (editor)
+            Destroy(*editor);
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
@@ -438,22 +480,24 @@ HWND CreateEditorWindow(HINSTANCE instance, const std::string& path, int show)
     RegisterClassA(&editorClass);
 
     auto* editor = new Editor;
-    HWND window = CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  900, 480, nullptr, nullptr, instance, editor);
-    if (!window) return nullptr;  // WM_NCDESTROY has freed the editor
+    HWND window = CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 900,
+                                  480, nullptr, nullptr, instance, editor);
+    if (!window)
+        return nullptr;  // WM_NCDESTROY has freed the editor
     ShowWindow(window, show);
     UpdateWindow(window);
-    if (!path.empty()) OpenPath(*editor, path);
+    if (!path.empty())
+        OpenPath(*editor, path);
     return window;
 }
 
 HACCEL CreateEditorAccelerators()
 {
     ACCEL keys[] = {
-        {FVIRTKEY | FCONTROL, 'O', kOpen},         {FVIRTKEY | FCONTROL, 'S', kSaveAs},
-        {FVIRTKEY | FCONTROL, 'Z', kUndo},         {FVIRTKEY | FCONTROL, 'Y', kRedo},
-        {FVIRTKEY | FCONTROL, 'A', kSelectAll},    {FVIRTKEY | FCONTROL, 'B', kBothChannels},
-        {FVIRTKEY | FCONTROL, 'L', kLeftChannel},  {FVIRTKEY | FCONTROL, 'R', kRightChannel},
+        {FVIRTKEY | FCONTROL, 'O', kOpen},        {FVIRTKEY | FCONTROL, 'S', kSaveAs},
+        {FVIRTKEY | FCONTROL, 'Z', kUndo},        {FVIRTKEY | FCONTROL, 'Y', kRedo},
+        {FVIRTKEY | FCONTROL, 'A', kSelectAll},   {FVIRTKEY | FCONTROL, 'B', kBothChannels},
+        {FVIRTKEY | FCONTROL, 'L', kLeftChannel}, {FVIRTKEY | FCONTROL, 'R', kRightChannel},
     };
     return CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
 }

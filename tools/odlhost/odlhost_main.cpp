@@ -12,11 +12,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     InitCommonControlsEx(&controls);
     const std::string path = __argc > 1 ? __argv[1] : "";
     HWND window = CreateEditorWindow(instance, path, show);
-    if (!window) return 1;
+    if (!window)
+        return 1;
     HACCEL keys = CreateEditorAccelerators();
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (TranslateAcceleratorA(window, keys, &message)) continue;
+        if (TranslateAcceleratorA(window, keys, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -32,9 +32,11 @@ HMENU GroupMenu(HMENU bar, const char* group)
 PluginHost::~PluginHost()
 {
     for (ProcessRow& row : rows_) {
-        if (row.icon) DeleteObject(row.icon);
+        if (row.icon)
+            DeleteObject(row.icon);
     }
-    if (module_) FreeLibrary(module_);
+    if (module_)
+        FreeLibrary(module_);
 }
 
 bool PluginHost::Load(const std::string& path, std::string* problem)
@@ -67,7 +69,8 @@ void PluginHost::CutIcons()
 {
     HBITMAP strip = static_cast<HBITMAP>(
         LoadImageA(module_, MAKEINTRESOURCEA(descriptor_->iconBitmap), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
-    if (!strip) return;
+    if (!strip)
+        return;
     BITMAP size = {};
     GetObjectA(strip, sizeof size, &size);
     HDC screen = GetDC(nullptr);
@@ -76,7 +79,8 @@ void PluginHost::CutIcons()
     HGDIOBJ oldFrom = SelectObject(from, strip);
     for (ProcessRow& row : rows_) {
         const int top = static_cast<int>(row.entry->iconIndex) * kIconSize;
-        if (top + kIconSize > size.bmHeight) continue;
+        if (top + kIconSize > size.bmHeight)
+            continue;
         row.icon = CreateCompatibleBitmap(screen, kIconSize, kIconSize);
         HGDIOBJ oldTo = SelectObject(to, row.icon);
         BitBlt(to, 0, 0, kIconSize, kIconSize, from, 0, top, SRCCOPY);
@@ -107,18 +111,21 @@ void PluginHost::AddMenus(HMENU bar)
 
 void PluginHost::MenuShown(EditContext* context)
 {
-    if (entry_) entry_(PLUGIN_CODE_MENU_OPEN, reinterpret_cast<intptr_t>(context), 0, 0);
+    if (entry_)
+        entry_(PLUGIN_CODE_MENU_OPEN, reinterpret_cast<intptr_t>(context), 0, 0);
 }
 
 void PluginHost::MenuGoing()
 {
-    if (entry_) entry_(PLUGIN_CODE_MENU_CLOSE, 0, 0, 0);
+    if (entry_)
+        entry_(PLUGIN_CODE_MENU_CLOSE, 0, 0, 0);
 }
 
 const ProcessRow* PluginHost::RowOfCommand(UINT command) const
 {
     for (const ProcessRow& row : rows_) {
-        if (row.command == command) return &row;
+        if (row.command == command)
+            return &row;
     }
     return nullptr;
 }

@@ -10,7 +10,8 @@ std::string FileNameOf(const std::string& path)
 
 std::string WindowTitle(const std::string& path, bool modified)
 {
-    if (path.empty()) return "odlhost";
+    if (path.empty())
+        return "odlhost";
     return (modified ? "*" : "") + FileNameOf(path) + " - odlhost";
 }
 
@@ -24,11 +25,15 @@ std::string FrameText(const char* label, int32_t frames, uint32_t sampleRate)
 
 std::string ChannelText(ChannelChoice choice, int32_t channelCount)
 {
-    if (channelCount != 2) return "Mono";
+    if (channelCount != 2)
+        return "Mono";
     switch (choice) {
-    case ChannelChoice::Left: return "Left channel";
-    case ChannelChoice::Right: return "Right channel";
-    default: return "Both channels";
+    case ChannelChoice::Left:
+        return "Left channel";
+    case ChannelChoice::Right:
+        return "Right channel";
+    default:
+        return "Both channels";
     }
 }
 
@@ -43,15 +48,19 @@ std::string FormatText(uint32_t sampleRate, int32_t channelCount)
 std::string OutcomeText(const char* menuItem, int32_t result, bool changed)
 {
     std::string name = menuItem ? menuItem : "";
-    while (!name.empty() && name.back() == '.') name.pop_back();
+    while (!name.empty() && name.back() == '.')
+        name.pop_back();
     switch (result) {
-    case 0: return name + " done";
+    case 0:
+        return name + " done";
     case 1:    // the FIR processes' cancel while filtering
     case -20:  // the Paragraphic EQ's
         return name + " cancelled: the part filtered so far is changed";
-    case -21: return name + " cancelled: nothing changed";
+    case -21:
+        return name + " cancelled: nothing changed";
     case -1:
-        if (!changed) return name + " cancelled";
+        if (!changed)
+            return name + " cancelled";
         break;
     }
     return name + " ended with code " + std::to_string(result) + (changed ? "" : ": nothing changed");

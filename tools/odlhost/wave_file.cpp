@@ -42,14 +42,16 @@ std::string SystemErrorText(DWORD error)
 int64_t FileSize(const std::string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 class MmioFile {
 public:
-    MmioFile(const std::string& path, DWORD mode)
-        : handle_(mmioOpenA(const_cast<char*>(path.c_str()), nullptr, mode)) {}
+    MmioFile(const std::string& path, DWORD mode) : handle_(mmioOpenA(const_cast<char*>(path.c_str()), nullptr, mode))
+    {
+    }
     ~MmioFile() { Close(); }
     MmioFile(const MmioFile&) = delete;
     MmioFile& operator=(const MmioFile&) = delete;
@@ -66,8 +68,7 @@ private:
 };
 
 // What the format chunk says, or the reason the editor cannot take it.
-bool CheckFormat(const uint8_t* bytes, size_t size, const std::string& name, WAVEFORMATEX* format,
-                 std::string* problem)
+bool CheckFormat(const uint8_t* bytes, size_t size, const std::string& name, WAVEFORMATEX* format, std::string* problem)
 {
     if (size < kPcmFormatBytes) {
         *problem = Sentence("%s has a damaged format chunk.", name);
@@ -76,7 +77,8 @@ bool CheckFormat(const uint8_t* bytes, size_t size, const std::string& name, WAV
     memset(format, 0, sizeof *format);
     memcpy(format, bytes, kPcmFormatBytes);
     WORD tag = format->wFormatTag;
-    if (tag == kExtensibleTag && size >= kExtensibleBytes) memcpy(&tag, bytes + kSubFormatOffset, sizeof tag);
+    if (tag == kExtensibleTag && size >= kExtensibleBytes)
+        memcpy(&tag, bytes + kSubFormatOffset, sizeof tag);
     if (tag != WAVE_FORMAT_PCM) {
         char code[16];
         snprintf(code, sizeof code, "%u", static_cast<unsigned>(tag));
@@ -171,13 +173,14 @@ WaveLoad LoadWaveFile(const std::string& path)
     if (!Descend(file.Get(), &formatChunk, &riff, kFormat))
         return Refuse(Sentence(riffComplete ? "%s has no format chunk." : "%s is truncated.", name));
     uint8_t formatBytes[kExtensibleBytes] = {};
-    const LONG formatSize = static_cast<LONG>(formatChunk.cksize < sizeof formatBytes ? formatChunk.cksize
-                                                                                       : sizeof formatBytes);
+    const LONG formatSize =
+        static_cast<LONG>(formatChunk.cksize < sizeof formatBytes ? formatChunk.cksize : sizeof formatBytes);
     if (mmioRead(file.Get(), reinterpret_cast<char*>(formatBytes), formatSize) != formatSize)
         return Refuse(Sentence("%s is truncated.", name));
     WAVEFORMATEX format;
     std::string problem;
-    if (!CheckFormat(formatBytes, static_cast<size_t>(formatSize), name, &format, &problem)) return Refuse(problem);
+    if (!CheckFormat(formatBytes, static_cast<size_t>(formatSize), name, &format, &problem))
+        return Refuse(problem);
     mmioAscend(file.Get(), &formatChunk, 0);
 
     MMCKINFO dataChunk = {};
@@ -186,8 +189,7 @@ WaveLoad LoadWaveFile(const std::string& path)
     if (dataChunk.dwDataOffset + static_cast<int64_t>(dataChunk.cksize) > size) {
         char counts[96];
         snprintf(counts, sizeof counts, "%lu bytes of samples, the file holds %lld",
-                 static_cast<unsigned long>(dataChunk.cksize),
-                 static_cast<long long>(size - dataChunk.dwDataOffset));
+                 static_cast<unsigned long>(dataChunk.cksize), static_cast<long long>(size - dataChunk.dwDataOffset));
         return Refuse(Sentence("%s is truncated: its header promises %s.", name, counts));
     }
 

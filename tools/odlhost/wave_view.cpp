@@ -55,7 +55,8 @@ void PaintLane(HDC dc, const WaveViewModel& model, int32_t channel, int top, int
     const bool chosen = ChannelChosen(model.selection.channels, channels, channel);
     const int selLeft = ColumnOfFrame(model.selection.First(), width, frames);
     const int selRight = std::max(selLeft + 1, ColumnOfFrame(model.selection.Last() + 1, width, frames));
-    if (chosen) Fill(dc, selLeft, top, selRight, top + height, kSelected);
+    if (chosen)
+        Fill(dc, selLeft, top, selRight, top + height, kSelected);
     Fill(dc, 0, top + height / 2, width, top + height / 2 + 1, kMidLine);
     for (int x = 0; x < width && frames > 0; ++x) {
         const int32_t first = FrameAtColumn(x, width, frames);
@@ -82,7 +83,8 @@ void PaintView(HWND view, HDC target)
         const int laneHeight = height / channels;
         for (int32_t c = 0; c < channels; ++c) {
             PaintLane(dc, *model, c, c * laneHeight, laneHeight, width);
-            if (c > 0) Fill(dc, 0, c * laneHeight, width, c * laneHeight + 1, kLaneBorder);
+            if (c > 0)
+                Fill(dc, 0, c * laneHeight, width, c * laneHeight + 1, kLaneBorder);
         }
     }
     BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
@@ -128,11 +130,13 @@ LRESULT CALLBACK WaveViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lPa
         InvalidateRect(view, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
-        if (!model || !model->sound || OdHostSound_Frames(model->sound) == 0) return 0;
+        if (!model || !model->sound || OdHostSound_Frames(model->sound) == 0)
+            return 0;
         SetFocus(view);
         SetCapture(view);
         model->selection.caret = FrameUnderMouse(view, lParam);
-        if (!(wParam & MK_SHIFT)) model->selection.anchor = model->selection.caret;
+        if (!(wParam & MK_SHIFT))
+            model->selection.anchor = model->selection.caret;
         SelectionChanged(view);
         return 0;
     case WM_MOUSEMOVE:
@@ -145,7 +149,8 @@ LRESULT CALLBACK WaveViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lPa
         }
         return 0;
     case WM_LBUTTONUP:
-        if (GetCapture() == view) ReleaseCapture();
+        if (GetCapture() == view)
+            ReleaseCapture();
         return 0;
     }
     return DefWindowProcA(view, message, wParam, lParam);

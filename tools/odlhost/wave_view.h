@@ -12,7 +12,7 @@
 struct WaveViewModel {
     OdHostSound* sound = nullptr;  // null: nothing to show
     Selection selection;
-    HWND notify = nullptr;         // gets WM_COMMAND (kWaveViewSelectionChanged, view) on every change
+    HWND notify = nullptr;  // gets WM_COMMAND (kWaveViewSelectionChanged, view) on every change
     int controlId = 0;
 };
 

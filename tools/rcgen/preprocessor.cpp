@@ -54,7 +54,10 @@ std::string StripComments(const std::string& line, bool& inBlock)
     return out;
 }
 
-bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
+bool FileExists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
 
 }  // namespace
 
@@ -130,8 +133,7 @@ void Preprocessor::Include(const std::string& path, std::vector<SourceLine>& out
     }
 }
 
-void Preprocessor::Directive(const std::string& body, const SourceLine& where, std::vector<SourceLine>& out,
-                             int depth)
+void Preprocessor::Directive(const std::string& body, const SourceLine& where, std::vector<SourceLine>& out, int depth)
 {
     std::istringstream words(body);
     std::string name, argument;

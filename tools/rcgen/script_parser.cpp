@@ -33,11 +33,21 @@ std::string ReadString(const std::string& line, size_t& at, const std::string& w
         if (c == '\\' && at + 1 < line.size()) {
             char escaped = line[++at];
             switch (escaped) {
-            case 'n': value += '\n'; break;
-            case 't': value += '\t'; break;
-            case 'r': value += '\r'; break;
-            case '0': value += '\0'; break;
-            default: value += escaped; break;
+            case 'n':
+                value += '\n';
+                break;
+            case 't':
+                value += '\t';
+                break;
+            case 'r':
+                value += '\r';
+                break;
+            case '0':
+                value += '\0';
+                break;
+            default:
+                value += escaped;
+                break;
             }
             continue;
         }
@@ -84,8 +94,7 @@ std::vector<Token> Tokenize(const std::string& line, const std::string& where)
 
 class Parser {
 public:
-    Parser(const std::vector<SourceLine>& lines, const std::map<std::string, std::string>& macros)
-        : macros_(macros)
+    Parser(const std::vector<SourceLine>& lines, const std::map<std::string, std::string>& macros) : macros_(macros)
     {
         for (const SourceLine& line : lines)
             for (Token& token : Tokenize(line.text, line.file + ":" + std::to_string(line.number)))
@@ -102,10 +111,7 @@ public:
     }
 
 private:
-    const Token& Peek(size_t ahead = 0) const
-    {
-        return at_ + ahead < tokens_.size() ? tokens_[at_ + ahead] : end_;
-    }
+    const Token& Peek(size_t ahead = 0) const { return at_ + ahead < tokens_.size() ? tokens_[at_ + ahead] : end_; }
     Token Next()
     {
         Token token = Peek();

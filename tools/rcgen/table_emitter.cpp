@@ -49,8 +49,8 @@ void EmitDialogs(const ResourceScript& script, std::ostream& out)
     for (const DialogResource& dialog : script.dialogs) {
         out << "const HeadlessDialogControl kDialog" << dialog.id << "Controls[] = {\n";
         for (const ControlResource& control : dialog.controls)
-            out << "    {" << control.id << ", " << Literal(control.className) << ", " << Literal(control.text)
-                << ", " << control.x << ", " << control.y << ", " << control.width << ", " << control.height << ", "
+            out << "    {" << control.id << ", " << Literal(control.className) << ", " << Literal(control.text) << ", "
+                << control.x << ", " << control.y << ", " << control.width << ", " << control.height << ", "
                 << Hex(control.style) << ", " << Hex(control.exStyle) << "},\n";
         if (dialog.controls.empty())
             out << "    {0, nullptr, nullptr, 0, 0, 0, 0, 0, 0},\n";
@@ -61,8 +61,8 @@ void EmitDialogs(const ResourceScript& script, std::ostream& out)
         out << "    {" << dialog.id << ", " << Literal(dialog.caption) << ", " << Hex(dialog.style) << ", "
             << Hex(dialog.exStyle) << ", " << dialog.x << ", " << dialog.y << ", " << dialog.width << ", "
             << dialog.height << ", " << (dialog.hasFont ? dialog.pointSize : 0) << ", "
-            << (dialog.hasFont ? Literal(dialog.faceName) : "nullptr") << ", " << dialog.controls.size()
-            << ", kDialog" << dialog.id << "Controls},\n";
+            << (dialog.hasFont ? Literal(dialog.faceName) : "nullptr") << ", " << dialog.controls.size() << ", kDialog"
+            << dialog.id << "Controls},\n";
     if (script.dialogs.empty())
         out << "    {0, nullptr, 0, 0, 0, 0, 0, 0, 0, nullptr, 0, nullptr},\n";
     out << "};\n\n";
@@ -104,7 +104,8 @@ void EmitTable(const ResourceScript& script, const std::string& scriptName, std:
     // Protected: exported for dlsym, yet bound inside its module, so that a program and the
     // plug-in it loads each keep their own table.
     out << "// Exported so that the headless layer finds it in the module by name.\n";
-    out << "extern \"C\" __attribute__((visibility(\"protected\"))) const HeadlessResourceTable OdHeadlessResourceTable;\n";
+    out << "extern \"C\" __attribute__((visibility(\"protected\"))) const HeadlessResourceTable "
+           "OdHeadlessResourceTable;\n";
     out << "extern \"C\" const HeadlessResourceTable OdHeadlessResourceTable = {\n";
     out << "    ODL_HEADLESS_RESOURCE_VERSION,\n";
     out << "    " << script.strings.size() << ", kStrings,\n";
