@@ -28,6 +28,52 @@ void WriteRecord(SNDFILE* file, int set, const std::vector<uint8_t>& bytes)
         sf_command(file, set, const_cast<uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
+// Whether `text` is well-formed UTF-8: no stray continuation bytes, no truncated, overlong or
+// surrogate sequences, nothing above U+10FFFF.
+bool IsUtf8(const std::string& text)
+{
+    const auto* byte = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = byte + text.size();
+    while (byte < end) {
+        const unsigned char lead = *byte++;
+        int more = 0;
+        uint32_t code = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            code = lead & 0x07;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (end - byte < more)
+            return false;
+        for (int i = 0; i < more; ++i, ++byte) {
+            if ((*byte & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (*byte & 0x3F);
+        }
+        if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+    }
+    return true;
+}
+
+// FLAC and Ogg keep texts as UTF-8 comments, and libsndfile hands libFLAC a comment it could not
+// make from a malformed text anyway, which crashes it: such a text is left out there.
+bool TakesText(SNDFILE* file, const std::string& text)
+{
+    SF_INFO info{};
+    sf_command(file, SFC_GET_CURRENT_SF_INFO, &info, sizeof info);
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    return (container != SF_FORMAT_FLAC && container != SF_FORMAT_OGG) || IsUtf8(text);
+}
+
 }  // namespace
 
 void SoundMetadata::Read(SNDFILE* file, int channels)
@@ -57,8 +103,10 @@ void SoundMetadata::Read(SNDFILE* file, int channels)
 
 void SoundMetadata::Write(SNDFILE* file) const
 {
-    for (const auto& [kind, text] : texts_)
-        sf_set_string(file, kind, text.c_str());
+    for (const auto& [kind, text] : texts_) {
+        if (TakesText(file, text))
+            sf_set_string(file, kind, text.c_str());
+    }
     if (!cues_.empty())
         sf_command(file, SFC_SET_CUE, const_cast<uint32_t*>(cues_.data()),
                    static_cast<int>(cues_.size() * sizeof(uint32_t)));
