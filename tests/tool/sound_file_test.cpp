@@ -346,6 +346,51 @@ TEST(SoundFile, AFailedWriteLeavesNothingBehind)
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.wav"});
 }
 
+// An 8-bit mono AIFF file written by hand: FORM, COMM and SSND, the sound data padded to an even
+// length after the chunk, as the format asks.
+std::string HandMadeAiff8Mono(const std::vector<int8_t>& samples)
+{
+    auto word = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    const auto frames = static_cast<uint32_t>(samples.size());
+    // COMM: channels, frames, bits, and 8000 Hz as an 80-bit extended number.
+    const std::string comm = std::string("\0\1", 2) + word(frames) + std::string("\0\x08", 2) +
+                             std::string("\x40\x0b\xfa\0\0\0\0\0\0\0", 10);
+    std::string ssnd = word(0) + word(0) + std::string(samples.begin(), samples.end());
+    std::string chunks = "COMM" + word(static_cast<uint32_t>(comm.size())) + comm + "SSND" +
+                         word(static_cast<uint32_t>(ssnd.size())) + ssnd;
+    if (ssnd.size() % 2)
+        chunks += '\0';
+    return "FORM" + word(static_cast<uint32_t>(4 + chunks.size())) + "AIFF" + chunks;
+}
+
+// One byte a frame and an odd number of frames: the data ends on an odd byte, and the file that
+// comes back holds that many frames, not one more for the pad byte.
+TEST(SoundFile, OneByteAiffFramesKeepAnOddLength)
+{
+    ScratchFolder folder;
+    for (size_t frames : {size_t{1}, size_t{7}, size_t{301}}) {
+        std::vector<int8_t> samples(frames);
+        for (size_t i = 0; i < frames; ++i)
+            samples[i] = static_cast<int8_t>(int(i * 37 % 255) - 127);
+        WriteWholeFile(folder.Path("in.aiff"), HandMadeAiff8Mono(samples));
+        SoundFile sound;
+        std::string error;
+        ASSERT_TRUE(sound.Read(folder.Path("in.aiff"), error)) << error;
+        ASSERT_EQ(sound.Frames(), static_cast<int32_t>(frames));
+        for (int format : {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, SF_FORMAT_AIFF | SF_FORMAT_ULAW}) {
+            WriteRequest request;
+            request.format = format;
+            ASSERT_TRUE(sound.Write(folder.Path("out.aiff"), request, error)) << error;
+            SoundFile again;
+            ASSERT_TRUE(again.Read(folder.Path("out.aiff"), error)) << error;
+            EXPECT_EQ(again.Frames(), static_cast<int32_t>(frames)) << frames << " frames, format " << format;
+            if (format == (SF_FORMAT_AIFF | SF_FORMAT_PCM_S8))
+                EXPECT_EQ(ReadWholeFile(folder.Path("out.aiff")), ReadWholeFile(folder.Path("in.aiff")));
+            unlink(folder.Path("out.aiff").c_str());
+        }
+    }
+}
+
 TEST(SoundFile, SameFileIsFoundThroughAnySpelling)
 {
     ScratchFolder folder;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "aiff_frame_count.h"
 #include "ima_adpcm_wav.h"
 
 #include <algorithm>
@@ -353,11 +354,24 @@ bool SoundFile::WriteSamples(SNDFILE* file, const WriteRequest& request) const
     return ok;
 }
 
+bool SoundFile::OneByteAiffFrames(int format) const
+{
+    const int subtype = format & SF_FORMAT_SUBMASK;
+    return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF && channels_ == 1 &&
+           (subtype == SF_FORMAT_PCM_S8 || subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_ULAW ||
+            subtype == SF_FORMAT_ALAW);
+}
+
 bool SoundFile::Write(const std::string& path, const WriteRequest& request, std::string& error) const
 {
     struct stat status;
     const bool existed = stat(path.c_str(), &status) == 0;
     bool written = WriteWhole(path, request, error);
+    if (written && OneByteAiffFrames(request.format != 0 ? request.format : format_) &&
+        !MendAiffPaddedFrameCount(path, frames_)) {
+        error = path + ": its frame count could not be set";
+        written = false;
+    }
     if (written && stat(path.c_str(), &status) == 0 && status.st_size == 0) {
         // No reader takes an empty file for a sound: a format that writes its header with the
         // first frames (FLAC) leaves nothing at all for a sound without frames.
