@@ -134,10 +134,7 @@ void BM_FftProcess(benchmark::State& state)
 }
 BENCHMARK(BM_FftProcess)
     ->ArgNames({"n", "fft"})
-    ->Args({1024, OD_SIG_FFT_FFTW})
-    ->Args({4096, OD_SIG_FFT_FFTW})
-    ->Args({1024, OD_SIG_FFT_OWN})
-    ->Args({4096, OD_SIG_FFT_OWN});
+    ->ArgsProduct({{256, 1024, 4096, 8192}, {OD_SIG_FFT_FFTW, OD_SIG_FFT_OWN}});
 
 }  // namespace
 

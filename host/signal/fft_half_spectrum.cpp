@@ -6,31 +6,6 @@
 
 #include "signal_math.h"
 
-namespace {
-
-inline FftComplex operator+(FftComplex a, FftComplex b)
-{
-    return {a.re + b.re, a.im + b.im};
-}
-inline FftComplex operator-(FftComplex a, FftComplex b)
-{
-    return {a.re - b.re, a.im - b.im};
-}
-inline FftComplex operator*(FftComplex a, FftComplex b)
-{
-    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-inline FftComplex operator*(double s, FftComplex a)
-{
-    return {s * a.re, s * a.im};
-}
-inline FftComplex Conj(FftComplex a)
-{
-    return {a.re, -a.im};
-}
-
-}  // namespace
-
 bool HalfSpectrumSplit::Build(int32_t n)
 {
     m_ = n / 2;
@@ -42,46 +17,50 @@ bool HalfSpectrumSplit::Build(int32_t n)
     // Each root on its own, so that no error accumulates along the table.
     for (int32_t k = 0; k <= m_ / 2; ++k) {
         const double angle = -2.0 * kPi * k / n;
-        twiddles_[k] = {cos(angle), sin(angle)};
+        twiddles_[k] = MakeTwiddle(cos(angle), sin(angle));
     }
     return true;
 }
 
 // With E and O the spectra of the even and odd samples, E_k = (Z_k + conj Z_(m-k)) / 2,
 // O_k = (Z_k - conj Z_(m-k)) / 2i, X_k = E_k + W^k O_k and X_(m-k) = conj(E_k - W^k O_k),
-// W = e^(-2 pi i / n). Bins k and m - k are made together, so the pass works in place.
-void HalfSpectrumSplit::Split(FftComplex* z, double factor) const
+// W = e^(-2 pi i / n). Bins k and m - k are made together from the same two inputs.
+void HalfSpectrumSplit::Split(const FftComplex* scrambled, const int32_t* order, FftComplex* packed,
+                              double factor) const
 {
-    const FftComplex z0 = z[0];
-    z[0] = {factor * (z0.re + z0.im), factor * (z0.re - z0.im)};  // DC, then the n/2 term
-    const double half = 0.5 * factor;
+    const FftComplex z0 = scrambled[order[0]];
+    packed[0] = {factor * (z0.re + z0.im), factor * (z0.re - z0.im)};  // DC, then the n/2 term
+    const __m128d half = _mm_set1_pd(0.5 * factor);
     for (int32_t k = 1; k <= m_ / 2; ++k) {
-        const FftComplex a = z[k];
-        const FftComplex b = Conj(z[m_ - k]);
-        const FftComplex even = a + b;
-        const FftComplex diff = a - b;
-        const FftComplex odd = {diff.im, -diff.re};  // diff / i
-        const FftComplex rotated = twiddles_[k] * odd;
-        z[k] = half * (even + rotated);
-        z[m_ - k] = half * Conj(even - rotated);
+        const __m128d a = Load(scrambled + order[k]);
+        const __m128d b = Conj(Load(scrambled + order[m_ - k]));
+        const __m128d even = _mm_add_pd(a, b);
+        const __m128d odd = QuarterTurn<false>(_mm_sub_pd(a, b));  // (a - b) / i
+        const __m128d rotated = Rotate<false>(odd, twiddles_[k]);
+        Store(packed + k, _mm_mul_pd(half, _mm_add_pd(even, rotated)));
+        Store(packed + m_ - k, _mm_mul_pd(half, Conj(_mm_sub_pd(even, rotated))));
     }
 }
 
 // Split() backwards without its halving: Z'_k = E'_k + i O'_k with E'_k = X_k + conj X_(m-k) and
 // O'_k = (X_k - conj X_(m-k)) conj W^k; then Z' = 2Z, and the inverse of length m carries the
 // factor n/m = 2 that the inverse of length n has over it.
-void HalfSpectrumSplit::Merge(FftComplex* z, double factor) const
+void HalfSpectrumSplit::Merge(const FftComplex* packed, const int32_t* order, FftComplex* scrambled,
+                              double factor) const
 {
-    const double dc = z[0].re;
-    const double nyquist = z[0].im;
-    z[0] = {factor * (dc + nyquist), factor * (dc - nyquist)};
+    const double dc = packed[0].re;
+    const double nyquist = packed[0].im;
+    scrambled[order[0]] = {factor * (dc + nyquist), factor * (dc - nyquist)};
+    const __m128d scale = _mm_set1_pd(factor);
     for (int32_t k = 1; k <= m_ / 2; ++k) {
-        const FftComplex a = z[k];
-        const FftComplex b = Conj(z[m_ - k]);
-        const FftComplex even = a + b;
-        const FftComplex odd = (a - b) * Conj(twiddles_[k]);
-        z[k] = factor * (even + FftComplex{-odd.im, odd.re});
-        // Bin m - k: E'_(m-k) = conj E'_k and O'_(m-k) = conj O'_k.
-        z[m_ - k] = factor * (Conj(even) + FftComplex{odd.im, odd.re});
+        const __m128d a = Load(packed + k);
+        const __m128d b = Conj(Load(packed + m_ - k));
+        const __m128d even = _mm_add_pd(a, b);
+        const __m128d odd = Rotate<true>(_mm_sub_pd(a, b), twiddles_[k]);
+        const __m128d turned = QuarterTurn<true>(odd);  // i O'
+        // Bin m - k: E'_(m-k) = conj E'_k and O'_(m-k) = conj O'_k, so Z'_(m-k) = conj(E'_k - i O'_k).
+        const __m128d high = Conj(_mm_sub_pd(even, turned));
+        Store(scrambled + order[k], _mm_mul_pd(scale, _mm_add_pd(even, turned)));
+        Store(scrambled + order[m_ - k], _mm_mul_pd(scale, high));
     }
 }

@@ -1,32 +1,36 @@
 // The step that turns a complex FFT of half the length into a real transform, and back.
 //
 // n real samples read as m = n/2 complex values z[j] = x[2j] + i x[2j+1] are exactly how the
-// packed buffer lies in memory. Once a complex FFT of length m has transformed z in place into Z,
-// Split() separates the spectra of the even and the odd samples and combines them into the
-// n/2 + 1 distinct bins of x, which land in the packed layout without any reordering (the real
-// DC and n/2 terms share element pair 0). Merge() undoes Split() before an inverse complex FFT.
+// packed buffer lies in memory. Once a complex FFT of length m has transformed z into Z, Split()
+// separates the spectra of the even and the odd samples and combines them into the n/2 + 1
+// distinct bins of x, in the packed layout (the real DC and n/2 terms share element pair 0).
+// Merge() undoes Split() before an inverse complex FFT.
+//
+// Our complex FFT leaves Z in an order of its own (and wants Z' in that order), so both steps
+// read or write the complex side through `order`: Z_k lies at scrambled[order[k]]. Folding the
+// reordering in here spares the transform a pass of its own over the data; the price is that the
+// two sides are different buffers.
 #pragma once
 
 #include <stdint.h>
 
 #include <vector>
 
-struct FftComplex {
-    double re, im;
-};
+#include "fft_sse2_complex.h"
 
 class HalfSpectrumSplit {
 public:
     // false when memory runs out. `n` is a power of two, at least 2.
     bool Build(int32_t n);
 
-    // Z (the unnormalised forward transform of z) in, the packed plain DFT of x times `factor` out.
-    void Split(FftComplex* z, double factor) const;
+    // Z (the unnormalised forward transform of z) in, the packed plain DFT of x times `factor`
+    // out in `packed`.
+    void Split(const FftComplex* scrambled, const int32_t* order, FftComplex* packed, double factor) const;
     // A packed spectrum times `factor` in, Z' out such that the unnormalised inverse complex FFT
     // of Z' is the plain inverse DFT of the spectrum, interleaved as z.
-    void Merge(FftComplex* z, double factor) const;
+    void Merge(const FftComplex* packed, const int32_t* order, FftComplex* scrambled, double factor) const;
 
 private:
     int32_t m_ = 0;
-    std::vector<FftComplex> twiddles_;  // e^(-2 pi i k / n) for k = 0 to m/2
+    std::vector<FftTwiddle> twiddles_;  // e^(-2 pi i k / n) for k = 0 to m/2
 };
