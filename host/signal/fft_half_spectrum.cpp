@@ -31,14 +31,17 @@ void HalfSpectrumSplit::Split(const FftComplex* scrambled, const int32_t* order,
     const FftComplex z0 = scrambled[order[0]];
     packed[0] = {factor * (z0.re + z0.im), factor * (z0.re - z0.im)};  // DC, then the n/2 term
     const __m128d half = _mm_set1_pd(0.5 * factor);
-    for (int32_t k = 1; k <= m_ / 2; ++k) {
+    // Locals, so that the stores (which the compiler cannot tell from *this) force no reloads.
+    const int32_t m = m_;
+    const FftTwiddle* w = twiddles_.data();
+    for (int32_t k = 1; k <= m / 2; ++k) {
         const __m128d a = Load(scrambled + order[k]);
-        const __m128d b = Conj(Load(scrambled + order[m_ - k]));
+        const __m128d b = Conj(Load(scrambled + order[m - k]));
         const __m128d even = _mm_add_pd(a, b);
         const __m128d odd = QuarterTurn<false>(_mm_sub_pd(a, b));  // (a - b) / i
-        const __m128d rotated = Rotate<false>(odd, twiddles_[k]);
+        const __m128d rotated = Rotate<false>(odd, w[k]);
         Store(packed + k, _mm_mul_pd(half, _mm_add_pd(even, rotated)));
-        Store(packed + m_ - k, _mm_mul_pd(half, Conj(_mm_sub_pd(even, rotated))));
+        Store(packed + m - k, _mm_mul_pd(half, Conj(_mm_sub_pd(even, rotated))));
     }
 }
 
@@ -52,15 +55,17 @@ void HalfSpectrumSplit::Merge(const FftComplex* packed, const int32_t* order, Ff
     const double nyquist = packed[0].im;
     scrambled[order[0]] = {factor * (dc + nyquist), factor * (dc - nyquist)};
     const __m128d scale = _mm_set1_pd(factor);
-    for (int32_t k = 1; k <= m_ / 2; ++k) {
+    const int32_t m = m_;
+    const FftTwiddle* w = twiddles_.data();
+    for (int32_t k = 1; k <= m / 2; ++k) {
         const __m128d a = Load(packed + k);
-        const __m128d b = Conj(Load(packed + m_ - k));
+        const __m128d b = Conj(Load(packed + m - k));
         const __m128d even = _mm_add_pd(a, b);
-        const __m128d odd = Rotate<true>(_mm_sub_pd(a, b), twiddles_[k]);
+        const __m128d odd = Rotate<true>(_mm_sub_pd(a, b), w[k]);
         const __m128d turned = QuarterTurn<true>(odd);  // i O'
         // Bin m - k: E'_(m-k) = conj E'_k and O'_(m-k) = conj O'_k, so Z'_(m-k) = conj(E'_k - i O'_k).
         const __m128d high = Conj(_mm_sub_pd(even, turned));
         Store(scrambled + order[k], _mm_mul_pd(scale, _mm_add_pd(even, turned)));
-        Store(scrambled + order[m_ - k], _mm_mul_pd(scale, high));
+        Store(scrambled + order[m - k], _mm_mul_pd(scale, high));
     }
 }

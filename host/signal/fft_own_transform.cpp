@@ -122,7 +122,7 @@ private:
     // one of length 4h, for every block of 4h. With h = 1 every twiddle is 1.
     void InverseRadixFourPass(FftComplex* z, int32_t h, const FftTwiddle* w) const
     {
-        for (int32_t block = 0; block < m_; block += 4 * h) {
+        for (int32_t block = 0, m = m_; block < m; block += 4 * h) {
             FftComplex* at = z + block;
             for (int32_t j = 0; j < h; ++j, ++at) {
                 const FftTwiddle* roots = w + 3 * j;
@@ -150,7 +150,7 @@ private:
     // length h, scrambled as above.
     void ForwardRadixFourPass(FftComplex* z, int32_t h, const FftTwiddle* w) const
     {
-        for (int32_t block = 0; block < m_; block += 4 * h) {
+        for (int32_t block = 0, m = m_; block < m; block += 4 * h) {
             FftComplex* at = z + block;
             for (int32_t j = 0; j < h; ++j, ++at) {
                 const FftTwiddle* roots = w + 3 * j;
