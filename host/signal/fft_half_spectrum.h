@@ -6,10 +6,10 @@
 // distinct bins of x, in the packed layout (the real DC and n/2 terms share element pair 0).
 // Merge() undoes Split() before an inverse complex FFT.
 //
-// Our complex FFT leaves Z in an order of its own (and wants Z' in that order), so both steps
-// read or write the complex side through `order`: Z_k lies at scrambled[order[k]]. Folding the
-// reordering in here spares the transform a pass of its own over the data; the price is that the
-// two sides are different buffers.
+// Our complex FFT keeps Z with its real and imaginary parts in separate arrays and in an order
+// of its own (and wants Z' the same way), so both steps reach the complex side through `order`:
+// Z_k is (re[order[k]], im[order[k]]). Folding the reordering in here spares the transform a
+// pass of its own over the data.
 #pragma once
 
 #include <stdint.h>
@@ -25,10 +25,10 @@ public:
 
     // Z (the unnormalised forward transform of z) in, the packed plain DFT of x times `factor`
     // out in `packed`.
-    void Split(const FftComplex* scrambled, const int32_t* order, FftComplex* packed, double factor) const;
+    void Split(const double* re, const double* im, const int32_t* order, FftComplex* packed, double factor) const;
     // A packed spectrum times `factor` in, Z' out such that the unnormalised inverse complex FFT
     // of Z' is the plain inverse DFT of the spectrum, interleaved as z.
-    void Merge(const FftComplex* packed, const int32_t* order, FftComplex* scrambled, double factor) const;
+    void Merge(const FftComplex* packed, const int32_t* order, double* re, double* im, double factor) const;
 
 private:
     int32_t m_ = 0;
