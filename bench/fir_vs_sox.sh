@@ -28,10 +28,14 @@ sound_bytes=$((600 * 44100 * 2 * 2))
 
 # The Graphic EQ at High accuracy (2000 taps): the bass boost preset. The Parametric EQ with a
 # kernel of about 500 taps: a 200 Hz high-pass rejecting 22.5 dB at High accuracy.
+# Parametric preset 4 (273 taps) runs in blocks of its own length through a transform of 1024,
+# where the work around each transform weighs most.
 graphic=(--preset 2)
 parametric=(--settings "0, 100 200 301 335, -225 0 2")
+short=(--preset 4)
 "$odlflt" taps graphic "${graphic[@]}" --rate 44100 >"$work/graphic.taps"
 "$odlflt" taps parametric "${parametric[@]}" --rate 44100 >"$work/parametric.taps"
+"$odlflt" taps parametric "${short[@]}" --rate 44100 >"$work/short.taps"
 
 seconds_now() { date +%s.%N; }
 
@@ -61,7 +65,8 @@ ratio() {
 }
 
 echo "ten minutes of 44.1 kHz stereo, 16-bit: $((sound_bytes / 1048576)) MB of samples; fastest of $rounds rounds"
-echo "graphic taps: $(wc -l <"$work/graphic.taps"), parametric taps: $(wc -l <"$work/parametric.taps")"
+echo "graphic taps: $(wc -l <"$work/graphic.taps"), parametric taps: $(wc -l <"$work/parametric.taps")," \
+    "parametric preset 4 taps: $(wc -l <"$work/short.taps")"
 echo
 
 measure "$odlflt" run graphic "$work/in.wav" -o "$work/ours.wav" "${graphic[@]}" --quiet
@@ -72,6 +77,10 @@ measure "$odlflt" run parametric "$work/in.wav" -o "$work/ours.wav" "${parametri
 parametric_time=$best; report "odlflt run parametric"
 measure sox -D "$work/in.wav" "$work/sox.wav" fir "$work/parametric.taps"
 sox_parametric_time=$best; report "sox -D fir (parametric taps)"
+measure "$odlflt" run parametric "$work/in.wav" -o "$work/ours.wav" "${short[@]}" --quiet
+short_time=$best; report "odlflt run parametric --preset 4"
+measure sox -D "$work/in.wav" "$work/sox.wav" fir "$work/short.taps"
+sox_short_time=$best; report "sox -D fir (preset 4 taps)"
 measure "$odlflt" run graphic "$work/in.wav" -o "$work/ours.wav" "${graphic[@]}" --start 0 --end 0 --quiet
 copy_time=$best; report "odlflt bare copy (one frame)"
 measure sox -D "$work/in.wav" "$work/sox.wav"
@@ -80,6 +89,7 @@ sox_copy_time=$best; report "sox -D bare copy"
 echo
 ratio "graphic: odlflt / sox" "$graphic_time" "$sox_graphic_time"
 ratio "parametric: odlflt / sox" "$parametric_time" "$sox_parametric_time"
+ratio "parametric preset 4: odlflt / sox" "$short_time" "$sox_short_time"
 ratio "bare copy: odlflt / sox" "$copy_time" "$sox_copy_time"
 ratio "graphic filtering alone" "$(echo "$graphic_time - $copy_time" | bc -l)" \
     "$(echo "$sox_graphic_time - $sox_copy_time" | bc -l)"

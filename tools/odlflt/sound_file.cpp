@@ -185,7 +185,27 @@ bool SoundFile::Read(const std::string& path, std::string& error)
     const int64_t headerFrames = info.seekable ? info.frames : 0;
     inputIsRegular_ = S_ISREG(status.st_mode);
     const int64_t fileBytes = inputIsRegular_ ? status.st_size : 0;
-    return ReadSamples(file.Get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error);
+    if (!ReadSamples(file.Get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error))
+        return false;
+    if (HoldsWiderThanEightBits()) {
+        // A damaged file (FLAC frames wider than the stream's header, say): what was decoded
+        // cannot be written back at the file's precision, so nothing of it could be kept exactly.
+        error = path + ": damaged: its samples are wider than the 8 bits its header declares";
+        return false;
+    }
+    return true;
+}
+
+bool SoundFile::HoldsWiderThanEightBits() const
+{
+    const int subtype = format_ & SF_FORMAT_SUBMASK;
+    if (subtype != SF_FORMAT_PCM_S8 && subtype != SF_FORMAT_PCM_U8)
+        return false;
+    const int16_t* data = Samples();
+    int lowBits = 0;
+    for (size_t i = 0, count = SampleCount(); i < count; ++i)
+        lowBits |= data[i] & 0xFF;
+    return lowBits != 0;
 }
 
 int16_t* SoundFile::Samples() const

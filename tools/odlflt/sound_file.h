@@ -77,6 +77,8 @@ private:
     bool Reserve(int64_t frames, std::string& error);
     bool TooLong(std::string& error) const;
     bool OutOfMemory(int64_t frames, std::string& error) const;
+    // Whether an 8-bit file gave samples with bits below its top 8.
+    bool HoldsWiderThanEightBits() const;
     // Whether `format` stores a frame of this sound in one byte of an AIFF file.
     bool OneByteAiffFrames(int format) const;
     // Write without the clean-up: what it created may be left behind when it fails.
