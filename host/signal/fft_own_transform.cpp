@@ -3,8 +3,8 @@
 //
 // The complex FFT works on a buffer of its own with real and imaginary parts apart (see
 // fft_split_complex.h), so that every SSE2 operation does the work of two complex numbers; the
-// samples are parted into it on the way in and joined again on the way out, and the packed
-// spectrum lies in the caller's buffer.
+// first forward pass parts the samples into it as it reads them, the last inverse pass joins
+// them as it writes, and the packed spectrum lies in the caller's buffer.
 //
 // The forward complex FFT is a decimation in frequency: natural order in, the spectrum in
 // bit-reversed order out. The inverse is a decimation in time, which takes its input in
@@ -68,6 +68,35 @@ inline void InverseButterfly(SplitComplex& y0, SplitComplex& y1, SplitComplex& y
     y3 = t1 - t3;
 }
 
+// Two neighbouring complex values at `at`, either from the parts or straight from the
+// interleaved samples: the first forward pass parts the samples as it reads them and the last
+// inverse pass joins them as it writes, so neither takes a pass over memory of its own.
+struct Buffers {
+    double* interleaved;
+    double* re;
+    double* im;
+};
+
+template <bool interleaved>
+inline SplitComplex LoadPair(const Buffers& b, int32_t at)
+{
+    if (!interleaved)
+        return LoadSplit(b.re + at, b.im + at);
+    const __m128d first = _mm_loadu_pd(b.interleaved + 2 * at), second = _mm_loadu_pd(b.interleaved + 2 * at + 2);
+    return {_mm_unpacklo_pd(first, second), _mm_unpackhi_pd(first, second)};
+}
+
+template <bool interleaved>
+inline void StorePair(const Buffers& b, int32_t at, SplitComplex v)
+{
+    if (!interleaved) {
+        StoreSplit(b.re + at, b.im + at, v);
+        return;
+    }
+    _mm_storeu_pd(b.interleaved + 2 * at, _mm_unpacklo_pd(v.re, v.im));
+    _mm_storeu_pd(b.interleaved + 2 * at + 2, _mm_unpackhi_pd(v.re, v.im));
+}
+
 class OwnRealTransform : public RealTransform {
 public:
     bool Build(int32_t n)
@@ -87,11 +116,12 @@ public:
     {
         double* re = work_.data();
         double* im = re + m_;
-        Part(data, re, im);
-        if (m_ < kShortest)
+        if (m_ < kShortest) {
+            Part(data, re, im);
             PlainDft<false>(re, im);
-        else
-            ForwardComplex(re, im);
+        } else {
+            ForwardComplex({data, re, im});
+        }
         split_.Split(re, im, bitReversed_.data(), reinterpret_cast<FftComplex*>(data), factor);
     }
 
@@ -100,11 +130,12 @@ public:
         double* re = work_.data();
         double* im = re + m_;
         split_.Merge(reinterpret_cast<const FftComplex*>(data), bitReversed_.data(), re, im, factor);
-        if (m_ < kShortest)
+        if (m_ < kShortest) {
             PlainDft<true>(re, im);
-        else
-            InverseComplex(re, im);
-        Join(re, im, data);
+            Join(re, im, data);
+        } else {
+            InverseComplex({data, re, im});
+        }
     }
 
 private:
@@ -148,29 +179,19 @@ private:
             append(h, 1, 2 * h);
     }
 
-    // The interleaved samples (x[2j] + i x[2j+1]) into parts, and back.
+    // The interleaved samples (x[2j] + i x[2j+1]) into parts, and back, for the plain DFT.
     void Part(const double* data, double* re, double* im) const
     {
-        for (int32_t j = 0; j + 1 < m_; j += 2) {
-            const __m128d a = _mm_loadu_pd(data + 2 * j), b = _mm_loadu_pd(data + 2 * j + 2);
-            _mm_storeu_pd(re + j, _mm_unpacklo_pd(a, b));
-            _mm_storeu_pd(im + j, _mm_unpackhi_pd(a, b));
-        }
-        if (m_ == 1) {
-            re[0] = data[0];
-            im[0] = data[1];
+        for (int32_t j = 0; j < m_; ++j) {
+            re[j] = data[2 * j];
+            im[j] = data[2 * j + 1];
         }
     }
     void Join(const double* re, const double* im, double* data) const
     {
-        for (int32_t j = 0; j + 1 < m_; j += 2) {
-            const __m128d r = _mm_loadu_pd(re + j), i = _mm_loadu_pd(im + j);
-            _mm_storeu_pd(data + 2 * j, _mm_unpacklo_pd(r, i));
-            _mm_storeu_pd(data + 2 * j + 2, _mm_unpackhi_pd(r, i));
-        }
-        if (m_ == 1) {
-            data[0] = re[0];
-            data[1] = im[0];
+        for (int32_t j = 0; j < m_; ++j) {
+            data[2 * j] = re[j];
+            data[2 * j + 1] = im[j];
         }
     }
 
@@ -181,25 +202,25 @@ private:
             w[r] = LoadSplit(table + 2 * r * count + j, table + (2 * r + 1) * count + j);
     }
 
-    template <bool inverse>
-    void RadixFourPass(double* re, double* im, int32_t h, const double* table) const
+    // `from` and `to` say whether the pass reads or writes the interleaved samples.
+    template <bool inverse, bool from = false, bool to = false>
+    void RadixFourPass(const Buffers& b, int32_t h, const double* table) const
     {
         for (int32_t block = 0, m = m_; block < m; block += 4 * h)
             for (int32_t j = 0; j < h; j += 2) {
-                double* r = re + block + j;
-                double* i = im + block + j;
+                const int32_t at = block + j;
                 SplitComplex w[3];
                 LoadTwiddles(table, h, j, 3, w);
-                SplitComplex y0 = LoadSplit(r, i), y1 = LoadSplit(r + h, i + h);
-                SplitComplex y2 = LoadSplit(r + 2 * h, i + 2 * h), y3 = LoadSplit(r + 3 * h, i + 3 * h);
+                SplitComplex y0 = LoadPair<from>(b, at), y1 = LoadPair<from>(b, at + h);
+                SplitComplex y2 = LoadPair<from>(b, at + 2 * h), y3 = LoadPair<from>(b, at + 3 * h);
                 if (inverse)
                     InverseButterfly<true>(y0, y1, y2, y3, w);
                 else
                     ForwardButterfly<true>(y0, y1, y2, y3, w);
-                StoreSplit(r, i, y0);
-                StoreSplit(r + h, i + h, y1);
-                StoreSplit(r + 2 * h, i + 2 * h, y2);
-                StoreSplit(r + 3 * h, i + 3 * h, y3);
+                StorePair<to>(b, at, y0);
+                StorePair<to>(b, at + h, y1);
+                StorePair<to>(b, at + 2 * h, y2);
+                StorePair<to>(b, at + 3 * h, y3);
             }
     }
 
@@ -209,8 +230,8 @@ private:
     void UnitRadixFourPass(double* re, double* im) const
     {
         for (int32_t block = 0, m = m_; block < m; block += 8) {
-            double* r = re + block;
-            double* i = im + block;
+            double* __restrict r = re + block;
+            double* __restrict i = im + block;
             SplitComplex y0 = LoadSplit(r, i), y2 = LoadSplit(r + 2, i + 2);
             SplitComplex y1 = LoadSplit(r + 4, i + 4), y3 = LoadSplit(r + 6, i + 6);
             Transpose(y0, y1);  // y0 = points 0 and 4, y1 = points 1 and 5
@@ -228,49 +249,61 @@ private:
         }
     }
 
-    // Forward: one transform of length 2h into two of length h (h = m/2, a single block);
-    // inverse: the transpose, two into one.
+    // Forward: one transform of length 2h into two of length h (h = m/2, a single block), the
+    // first pass, reading the interleaved samples; inverse: the transpose, two into one, the last
+    // pass, writing them.
     template <bool inverse>
-    void RadixTwoPass(double* re, double* im, int32_t h, const double* table) const
+    void RadixTwoPass(const Buffers& b, int32_t h, const double* table) const
     {
         for (int32_t j = 0; j < h; j += 2) {
             SplitComplex w;
             LoadTwiddles(table, h, j, 1, &w);
-            const SplitComplex a = LoadSplit(re + j, im + j);
-            SplitComplex b = LoadSplit(re + j + h, im + j + h);
             if (inverse) {
-                b = Rotate<true>(b, w);
-                StoreSplit(re + j, im + j, a + b);
-                StoreSplit(re + j + h, im + j + h, a - b);
+                const SplitComplex x = LoadPair<false>(b, j);
+                const SplitComplex y = Rotate<true>(LoadPair<false>(b, j + h), w);
+                StorePair<true>(b, j, x + y);
+                StorePair<true>(b, j + h, x - y);
             } else {
-                StoreSplit(re + j, im + j, a + b);
-                StoreSplit(re + j + h, im + j + h, Rotate<false>(a - b, w));
+                const SplitComplex x = LoadPair<true>(b, j), y = LoadPair<true>(b, j + h);
+                StorePair<false>(b, j, x + y);
+                StorePair<false>(b, j + h, Rotate<false>(x - y, w));
             }
         }
     }
 
-    // Unnormalised DFT of length m with e^(-...), natural order in, bit-reversed order out.
-    void ForwardComplex(double* re, double* im) const
+    // Unnormalised DFT of length m with e^(-...), natural order in (interleaved), bit-reversed
+    // order out (in parts).
+    void ForwardComplex(const Buffers& b) const
     {
         const int32_t passes = static_cast<int32_t>(passTwiddles_.size());
         const int32_t radixTwoH = 1 << (2 * passes);
-        if (2 * radixTwoH <= m_)
-            RadixTwoPass<false>(re, im, radixTwoH, twiddles_.data() + radixTwoTwiddles_);
-        for (int32_t pass = passes - 1; pass >= 1; --pass)
-            RadixFourPass<false>(re, im, 1 << (2 * pass), twiddles_.data() + passTwiddles_[pass]);
-        UnitRadixFourPass<false>(re, im);
+        int32_t pass = passes - 1;
+        if (2 * radixTwoH <= m_) {
+            RadixTwoPass<false>(b, radixTwoH, twiddles_.data() + radixTwoTwiddles_);
+        } else {
+            RadixFourPass<false, true, false>(b, 1 << (2 * pass), twiddles_.data() + passTwiddles_[pass]);
+            --pass;
+        }
+        for (; pass >= 1; --pass)
+            RadixFourPass<false>(b, 1 << (2 * pass), twiddles_.data() + passTwiddles_[pass]);
+        UnitRadixFourPass<false>(b.re, b.im);
     }
 
-    // Unnormalised DFT of length m with e^(+...), bit-reversed order in, natural order out.
-    void InverseComplex(double* re, double* im) const
+    // Unnormalised DFT of length m with e^(+...), bit-reversed order in (in parts), natural
+    // order out (interleaved).
+    void InverseComplex(const Buffers& b) const
     {
         const int32_t passes = static_cast<int32_t>(passTwiddles_.size());
-        UnitRadixFourPass<true>(re, im);
-        for (int32_t pass = 1; pass < passes; ++pass)
-            RadixFourPass<true>(re, im, 1 << (2 * pass), twiddles_.data() + passTwiddles_[pass]);
         const int32_t radixTwoH = 1 << (2 * passes);
-        if (2 * radixTwoH <= m_)
-            RadixTwoPass<true>(re, im, radixTwoH, twiddles_.data() + radixTwoTwiddles_);
+        const bool endsRadixTwo = 2 * radixTwoH <= m_;
+        UnitRadixFourPass<true>(b.re, b.im);
+        const int32_t last = endsRadixTwo ? passes : passes - 1;  // the radix-4 passes in parts
+        for (int32_t pass = 1; pass < last; ++pass)
+            RadixFourPass<true>(b, 1 << (2 * pass), twiddles_.data() + passTwiddles_[pass]);
+        if (endsRadixTwo)
+            RadixTwoPass<true>(b, radixTwoH, twiddles_.data() + radixTwoTwiddles_);
+        else
+            RadixFourPass<true, false, true>(b, 1 << (2 * last), twiddles_.data() + passTwiddles_[last]);
     }
 
     // The DFT of a short length by its definition, the spectrum in bit-reversed order like the
