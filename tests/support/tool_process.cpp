@@ -160,3 +160,8 @@ std::vector<std::string> SplitLines(const std::string& text)
         lines.push_back(line);
     return lines;
 }
+
+const char* ToolPath()
+{
+    return ODLFLT_TOOL_PATH;
+}

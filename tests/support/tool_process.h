@@ -55,3 +55,6 @@ private:
 
 // Lines of a text, without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);
+
+// Where the tool under test is (the native build tree's odlflt).
+const char* ToolPath();

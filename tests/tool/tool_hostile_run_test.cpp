@@ -288,6 +288,23 @@ TEST_F(ToolOutput, AReplacedFileKeepsItsMode)
     }
 }
 
+// Whether a user with no rights of their own can run `program`: every folder above it searchable by
+// others, and the program executable by them (a checkout in a private home folder is not).
+bool OthersMayRun(const std::string& program)
+{
+    struct stat status {};
+    if (stat(program.c_str(), &status) != 0 || !(status.st_mode & S_IXOTH))
+        return false;
+    for (std::string folder = program; folder.rfind('/') != std::string::npos && folder != "/";) {
+        folder = folder.substr(0, folder.rfind('/'));
+        if (folder.empty())
+            break;
+        if (stat(folder.c_str(), &status) != 0 || !(status.st_mode & S_IXOTH))
+            return false;
+    }
+    return true;
+}
+
 // As cp refuses: a file the user may not write is left as it is. Root may write anything, so the
 // tool runs as nobody there.
 TEST_F(ToolOutput, AFileTheUserMayNotWriteIsRefused)
@@ -297,6 +314,8 @@ TEST_F(ToolOutput, AFileTheUserMayNotWriteIsRefused)
     ASSERT_EQ(chmod(out.c_str(), 0444), 0);
     ToolLaunch launch;
     if (geteuid() == 0) {
+        if (!OthersMayRun(ToolPath()))
+            GTEST_SKIP() << "nobody may not reach " << ToolPath() << " (a folder above it is private)";
         launch.user = 65534;
         ASSERT_EQ(chmod(folder_.Path("").c_str(), 0777), 0);
     }
