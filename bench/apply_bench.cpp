@@ -3,9 +3,9 @@
 // benchmark's second argument (1 FFTW, 2 our own).
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
+#include "bench_signals.h"
 #include "convolve_direct.h"
 #include "convolve_fft.h"
 #include "fft_script.h"
@@ -20,30 +20,6 @@
 namespace {
 
 constexpr int32_t kSelectionFrames = 60 * 44100;  // one minute of stereo at 44.1 kHz
-
-std::vector<int16_t> NoiseSamples(size_t count)
-{
-    std::mt19937 generator(1);
-    std::uniform_int_distribution<int32_t> value(-20000, 20000);
-    std::vector<int16_t> samples(count);
-    for (int16_t& s : samples)
-        s = static_cast<int16_t>(value(generator));
-    return samples;
-}
-
-// A low-pass-like kernel: a windowed sinc, as the designs make.
-std::vector<float> SincTaps(int32_t count)
-{
-    std::vector<float> taps(static_cast<size_t>(count));
-    const double centre = (count - 1) / 2.0;
-    for (int32_t k = 0; k < count; ++k) {
-        const double t = (k - centre) * 0.25;
-        const double sinc = t == 0 ? 1.0 : sin(3.14159265358979 * t) / (3.14159265358979 * t);
-        const double window = 0.54 - 0.46 * cos(2 * 3.14159265358979 * k / (count - 1));
-        taps[k] = static_cast<float>(0.25 * sinc * window);
-    }
-    return taps;
-}
 
 class QuietHost {
 public:
@@ -69,7 +45,7 @@ void RunOnStereoSelection(benchmark::State& state, Convolver convolve)
         state.SkipWithError("FFT not built in");
         return;
     }
-    const std::vector<int16_t> noise = NoiseSamples(2 * static_cast<size_t>(kSelectionFrames));
+    const std::vector<int16_t> noise = NoiseSamples(2 * static_cast<size_t>(kSelectionFrames), 20000);
     const std::vector<float> taps = SincTaps(tapCount);
     OdHostSound* sound = OdHostSound_Create(2, 44100, kSelectionFrames, noise.data());
     EditContext* ctx = OdHostSound_Context(sound);
@@ -120,7 +96,7 @@ void BM_FftProcess(benchmark::State& state)
     for (int32_t k = 0; k < n / 2; ++k)
         kernel[k] = static_cast<double>(n) * taps[k];
     OdSig_FFT(fft, kernel.data(), n, 1.0);
-    const std::vector<int16_t> noise = NoiseSamples(n);
+    const std::vector<int16_t> noise = NoiseSamples(n, 20000);
     for (auto _ : state) {
         for (int32_t j = 0; j < n / 2; ++j)
             block[j] = noise[j];

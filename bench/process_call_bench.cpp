@@ -14,9 +14,9 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <random>
 #include <vector>
 
+#include "bench_signals.h"
 #include "biquad_design.h"
 #include "biquad_kernel.h"
 #include "convolve_direct.h"
@@ -25,51 +25,16 @@
 #include "host_user.h"
 #include "odl_host_sound.h"
 #include "paragraphic_presets.h"
+#include "paragraphic_sections.h"
 #include "plugin_progress.h"
 
 namespace {
-
-std::vector<int16_t> Noise(size_t count)
-{
-    std::mt19937 generator(1);
-    std::uniform_int_distribution<int32_t> value(-12000, 12000);
-    std::vector<int16_t> samples(count);
-    for (int16_t& s : samples)
-        s = static_cast<int16_t>(value(generator));
-    return samples;
-}
-
-// A windowed sinc, as the designs make.
-std::vector<float> SincTaps(int32_t count)
-{
-    const double pi = 3.14159265358979323846;
-    std::vector<float> taps(static_cast<size_t>(count));
-    const double centre = (count - 1) / 2.0;
-    for (int32_t k = 0; k < count; ++k) {
-        const double t = (k - centre) * 0.25;
-        const double sinc = t == 0 ? 1.0 : std::sin(pi * t) / (pi * t);
-        const double window = 0.54 - 0.46 * std::cos(2 * pi * k / (count - 1));
-        taps[k] = static_cast<float>(0.25 * sinc * window);
-    }
-    return taps;
-}
 
 // All four bands and both shelves in use, as bench/paragraphic_vs_sox.sh sets them.
 ChannelFilter FullParagraphicFilter()
 {
     ParagraphicSettings s = ParagraphicDefaults();
-    const int32_t gains[] = {60, -90, 120, -45}, frequencies[] = {150, 700, 2500, 9000}, widths[] = {10, 5, 20, 14};
-    for (int k = 0; k < PARAGRAPHIC_BAND_COUNT; ++k) {
-        s.bandGain[k] = gains[k];
-        s.bandFrequency[k] = frequencies[k];
-        s.bandWidth[k] = widths[k];
-    }
-    s.lowShelfOn = 1;
-    s.lowShelfFrequency = 120;
-    s.lowShelfGain = 50;
-    s.highShelfOn = 1;
-    s.highShelfFrequency = 6000;
-    s.highShelfGain = -70;
+    TurnEverySectionOn(s);
     EditContext context;
     memset(&context, 0, sizeof context);
     context.sampleRate = 44100;
@@ -80,7 +45,8 @@ ChannelFilter FullParagraphicFilter()
 
 class Bench {
 public:
-    Bench(int32_t frames, int rounds) : frames_(frames), rounds_(rounds), noise_(Noise(2 * static_cast<size_t>(frames)))
+    Bench(int32_t frames, int rounds)
+        : frames_(frames), rounds_(rounds), noise_(NoiseSamples(2 * static_cast<size_t>(frames), 12000))
     {
         ResetHostScripts();
         ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);

@@ -16,29 +16,17 @@
 #include "paragraphic/biquad_kernel.h"
 #include "paragraphic/paragraphic_presets.h"
 #include "paragraphic/paragraphic_stream.h"
+#include "paragraphic_sections.h"
 #include "plugin_module.h"
 #include "undo.h"
 
-// Every band and both shelves in use, each far enough from the others to change the sound.
+// Every band and both shelves in use, with a dry trace under the filtered sound.
 inline ParagraphicSettings EverySectionOn()
 {
     ParagraphicSettings s = ParagraphicDefaults();
     s.wetLevel = -20;
     s.dryLevel = -120;
-    const int32_t gains[4] = {60, -90, 120, -45};
-    const int32_t frequencies[4] = {150, 700, 2500, 9000};
-    const int32_t widths[4] = {10, 5, 20, 14};
-    for (int k = 0; k < 4; ++k) {
-        s.bandGain[k] = gains[k];
-        s.bandFrequency[k] = frequencies[k];
-        s.bandWidth[k] = widths[k];
-    }
-    s.lowShelfOn = 1;
-    s.lowShelfFrequency = 120;
-    s.lowShelfGain = 50;
-    s.highShelfOn = 1;
-    s.highShelfFrequency = 6000;
-    s.highShelfGain = -70;
+    TurnEverySectionOn(s);
     return s;
 }
 

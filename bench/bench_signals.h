@@ -1,0 +1,36 @@
+// Inputs the benchmarks share: noise of a fixed seed, and a FIR kernel of the kind the designs
+// make.
+#pragma once
+
+#include <math.h>
+#include <stdint.h>
+
+#include <random>
+#include <vector>
+
+#include "test_math.h"
+
+// `count` samples of uniform noise within ±amplitude, the same on every run.
+inline std::vector<int16_t> NoiseSamples(size_t count, int32_t amplitude)
+{
+    std::mt19937 generator(1);
+    std::uniform_int_distribution<int32_t> value(-amplitude, amplitude);
+    std::vector<int16_t> samples(count);
+    for (int16_t& s : samples)
+        s = static_cast<int16_t>(value(generator));
+    return samples;
+}
+
+// A low-pass-like kernel: a windowed sinc.
+inline std::vector<float> SincTaps(int32_t count)
+{
+    std::vector<float> taps(static_cast<size_t>(count));
+    const double centre = (count - 1) / 2.0;
+    for (int32_t k = 0; k < count; ++k) {
+        const double t = (k - centre) * 0.25;
+        const double sinc = t == 0 ? 1.0 : sin(kTestPi * t) / (kTestPi * t);
+        const double window = 0.54 - 0.46 * cos(2 * kTestPi * k / (count - 1));
+        taps[k] = static_cast<float>(0.25 * sinc * window);
+    }
+    return taps;
+}
