@@ -314,21 +314,34 @@ bool SoundFile::ReadSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
     return true;
 }
 
-bool SoundFile::IsTouched(size_t index, const TouchedRegion& touched) const
+namespace {
+
+// One block of whole frames, samples begin to end: the values read from the input, then the
+// process's results over the part of the touched region that the block holds.
+template <typename Value, typename FromShort>
+void FillBlock(const Value* exact, const int16_t* results, size_t begin, size_t end, int32_t channels,
+               const TouchedRegion& touched, FromShort fromShort, std::vector<Value>& block)
 {
-    const int64_t frame = static_cast<int64_t>(index / channels_);
-    const uint32_t channel = static_cast<uint32_t>(index % channels_);
-    const bool channelSelected = channels_ == 1 || touched.channelSelect == 2 || touched.channelSelect == channel;
-    return channelSelected && frame >= touched.firstFrame && frame <= touched.lastFrame;
+    block.assign(exact + begin, exact + end);
+    const int64_t first = std::max<int64_t>(touched.firstFrame, static_cast<int64_t>(begin / channels));
+    const int64_t last = std::min<int64_t>(touched.lastFrame, static_cast<int64_t>(end / channels) - 1);
+    for (int32_t c = 0; c < channels; ++c) {
+        if (channels != 1 && touched.channelSelect != 2 && touched.channelSelect != static_cast<uint32_t>(c))
+            continue;
+        for (int64_t frame = first; frame <= last; ++frame) {
+            const size_t i = static_cast<size_t>(frame) * channels + c;
+            block[i - begin] = fromShort(results[i]);
+        }
+    }
 }
+
+}  // namespace
 
 bool SoundFile::WriteIntegerBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
                                   std::vector<int>& block) const
 {
-    const int16_t* data = Samples();
-    block.resize(end - begin);
-    for (size_t i = begin; i < end; ++i)
-        block[i - begin] = IsTouched(i, touched) ? data[i] * 65536 : exactInts_[i];
+    FillBlock<int32_t>(
+        exactInts_.Data(), Samples(), begin, end, channels_, touched, [](int16_t v) { return v * 65536; }, block);
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
     return sf_writef_int(file, block.data(), frames) == frames;
 }
@@ -336,10 +349,9 @@ bool SoundFile::WriteIntegerBlock(SNDFILE* file, size_t begin, size_t end, const
 bool SoundFile::WriteRealBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
                                std::vector<double>& block) const
 {
-    const int16_t* data = Samples();
-    block.resize(end - begin);
-    for (size_t i = begin; i < end; ++i)
-        block[i - begin] = IsTouched(i, touched) ? data[i] / kShortScale : exactReals_[i];
+    FillBlock<double>(
+        exactReals_.Data(), Samples(), begin, end, channels_, touched, [](int16_t v) { return v / kShortScale; },
+        block);
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
     return sf_writef_double(file, block.data(), frames) == frames;
 }

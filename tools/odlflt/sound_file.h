@@ -88,7 +88,6 @@ private:
                            std::vector<int>& block) const;
     bool WriteRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                         std::vector<double>& block) const;
-    bool IsTouched(size_t index, const TouchedRegion& touched) const;
     bool WriteImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
                         std::string& error) const;
 
