@@ -384,8 +384,9 @@ TEST(SoundFile, OneByteAiffFramesKeepAnOddLength)
             SoundFile again;
             ASSERT_TRUE(again.Read(folder.Path("out.aiff"), error)) << error;
             EXPECT_EQ(again.Frames(), static_cast<int32_t>(frames)) << frames << " frames, format " << format;
-            if (format == (SF_FORMAT_AIFF | SF_FORMAT_PCM_S8))
+            if (format == (SF_FORMAT_AIFF | SF_FORMAT_PCM_S8)) {
                 EXPECT_EQ(ReadWholeFile(folder.Path("out.aiff")), ReadWholeFile(folder.Path("in.aiff")));
+            }
             unlink(folder.Path("out.aiff").c_str());
         }
     }
