@@ -99,7 +99,12 @@ inline void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t
 {
     if (uint8_t* bytes = CachedFrameRun(ctx, frame, frames, channel)) {
         const int32_t stride = SampleFrameStride(ctx);
-        for (int32_t b = 0; b < frames; ++b, bytes += stride) {
+        int32_t b = 0;
+#if defined(ODL_SATURATE_SSE2)
+        for (; b + 1 < frames; b += 2, bytes += 2 * stride)
+            StoreSamplePair(SaturatePair(_mm_loadu_pd(y + b)), bytes, stride);
+#endif
+        for (; b < frames; ++b, bytes += stride) {
             const int16_t value = static_cast<int16_t>(SaturateSample(y[b]));
             memcpy(bytes, &value, sizeof value);
         }
