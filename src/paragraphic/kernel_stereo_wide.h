@@ -172,7 +172,7 @@ class WideStereoRun {
 public:
     ODL_AVX_CODE WideStereoRun(Chain& first, Chain& second, int16_t* samples, const OutputMix& mix, int32_t frames)
         : first_(first), second_(second), samples_(samples), wet_(_mm_set1_pd(mix.wet)), dry_(_mm_set1_pd(mix.dry)),
-          frames_(frames), bands_{MakeBandQuad(0), MakeBandQuad(1), MakeLoneBand()},
+          frames_(frames), dryOff_(mix.dry == 0.0), bands_{MakeBandQuad(0), MakeBandQuad(1), MakeLoneBand()},
           low_({&first.low[0], &second.low[0], &first.low[1], &second.low[1]}),
           high_({&first.high[0], &second.high[0], &first.high[1], &second.high[1]})
     {
@@ -185,8 +185,13 @@ public:
         int32_t t = 0;
         for (; t < kDepth && t < steps; ++t)
             Step<true>(t);
-        for (; t < frames_; ++t)
-            Step<false>(t);
+        if (dryOff_) {
+            for (; t < frames_; ++t)
+                Step<false, true>(t);
+        } else {
+            for (; t < frames_; ++t)
+                Step<false>(t);
+        }
         for (; t < steps; ++t)
             Step<true>(t);
         Store();
@@ -295,7 +300,9 @@ private:
          ...);
     }
 
-    template <bool Guarded>
+    // DryOff: the dry factor is zero, and its term is left out. wet v + 0 x is wet v but for the
+    // sign of a zero, and every zero becomes the sample 0: the samples are the same.
+    template <bool Guarded, bool DryOff = false>
     ODL_AVX_CODE void Step(int32_t t)
     {
         const __m128d x = !Guarded || t < frames_ ? LoadFrame(FrameAt(t)) : _mm_setzero_pd();
@@ -304,7 +311,8 @@ private:
         if (!Guarded || InBlock(done)) {
             int16_t* at = FrameAt(done);
             const __m128d filtered = LastOutput<kUnits - 1>();
-            StoreFrame(_mm_add_pd(_mm_mul_pd(wet_, filtered), _mm_mul_pd(dry_, LoadFrame(at))), at);
+            const __m128d wet = _mm_mul_pd(wet_, filtered);
+            StoreFrame(DryOff ? wet : _mm_add_pd(wet, _mm_mul_pd(dry_, LoadFrame(at))), at);
         }
     }
 
@@ -313,6 +321,7 @@ private:
     int16_t* samples_;
     __m128d wet_, dry_;
     int32_t frames_;
+    bool dryOff_;
     BandQuad bands_[3];  // two quads and the lone band
     StageQuad low_, high_;
     // Each unit's output of the previous step and of the one before.
