@@ -60,6 +60,20 @@ struct QuadLanes {
     ODL_AVX_CODE explicit QuadLanes(__m256d v) { _mm256_storeu_pd(lane, v); }
 };
 
+// Two interleaved stereo frames as doubles (LoadFrame, twice), and back (StoreFrame, twice).
+ODL_AVX_CODE inline __m256d LoadFrames(const int16_t* frames)
+{
+    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frames));
+    return _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16));
+}
+
+ODL_AVX_CODE inline void StoreFrames(__m256d values, int16_t* frames)
+{
+    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(values, _mm256_set1_pd(-32768.0)), _mm256_set1_pd(32767.0));
+    const __m128i words = _mm256_cvttpd_epi32(clamped);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(frames), _mm_packs_epi32(words, words));
+}
+
 // QuietedPair in four lanes (the ordered less-than of cmpltpd).
 ODL_AVX_CODE inline __m256d QuietedQuad(__m256d v)
 {
@@ -185,13 +199,10 @@ public:
         int32_t t = 0;
         for (; t < kDepth && t < steps; ++t)
             Step<true>(t);
-        if (dryOff_) {
-            for (; t < frames_; ++t)
-                Step<false, true>(t);
-        } else {
-            for (; t < frames_; ++t)
-                Step<false>(t);
-        }
+        if (dryOff_)
+            Steady<true>(t);
+        else
+            Steady<false>(t);
         for (; t < steps; ++t)
             Step<true>(t);
         Store();
@@ -302,6 +313,25 @@ private:
 
     // DryOff: the dry factor is zero, and its term is left out. wet v + 0 x is wet v but for the
     // sign of a zero, and every zero becomes the sample 0: the samples are the same.
+    // The steps from t on where every section has its frame, two at a time: their frames come in
+    // and go out in one conversion each.
+    template <bool DryOff>
+    ODL_AVX_CODE void Steady(int32_t& t)
+    {
+        for (; t + 1 < frames_; t += 2) {
+            const __m256d in = LoadFrames(FrameAt(t));
+            RunUnits<false>(LowHalf(in), t, std::make_index_sequence<kUnits>());
+            const __m128d first = LastOutput<kUnits - 1>();
+            RunUnits<false>(HighHalf(in), t + 1, std::make_index_sequence<kUnits>());
+            int16_t* at = FrameAt(t - kDepth);
+            const __m256d wet = _mm256_mul_pd(_mm256_set_m128d(wet_, wet_), Quad(first, LastOutput<kUnits - 1>()));
+            StoreFrames(DryOff ? wet : _mm256_add_pd(wet, _mm256_mul_pd(_mm256_set_m128d(dry_, dry_), LoadFrames(at))),
+                        at);
+        }
+        if (t < frames_)
+            Step<false, DryOff>(t++);
+    }
+
     template <bool Guarded, bool DryOff = false>
     ODL_AVX_CODE void Step(int32_t t)
     {
