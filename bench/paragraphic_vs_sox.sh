@@ -49,4 +49,4 @@ theirs=$(fastest sox -D "$work/in.wav" "$work/sox.wav" "${sox_chain[@]}")
 
 printf 'odlflt run paragraphic  %8.3f s\n' "$ours"
 printf 'sox -D (6 effects)      %8.3f s\n' "$theirs"
-printf 'ratio odlflt / sox      %8.3f  (goal: at most 0.7)\n' "$(echo "$ours / $theirs" | bc -l)"
+printf 'ratio odlflt / sox      %8.3f  (goal: at most 0.15)\n' "$(echo "$ours / $theirs" | bc -l)"

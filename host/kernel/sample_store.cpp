@@ -12,6 +12,7 @@ namespace odl_kernel {
 
 namespace {
 
+#if defined(__linux__)
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 constexpr size_t kHugeStorageFrom = 2 * kHugePageBytes;
 
@@ -20,7 +21,6 @@ size_t RoundUp(size_t bytes, size_t unit)
     return (bytes + unit - 1) / unit * unit;
 }
 
-#if defined(__linux__)
 // Below this, heap memory: a page mapping per small sound would waste more than it saves.
 constexpr size_t kMapFrom = size_t{256} << 10;
 

@@ -4,8 +4,9 @@
 // so each section's memory and coefficients stay in locals for the whole block and the frame loop
 // has no tests of its own; the sections run skewed over the frames (SkewedRun), so that their
 // work overlaps, two sections to an SSE2 register (or, for both channels of a stereo block in one
-// pass, a section's two channels to a register: kernel_stereo.h); and the zeroing of tiny
-// memories is a select, not a branch.
+// pass, a section's two channels to a register: kernel_stereo.h, or two sections' two channels
+// to an AVX register: kernel_stereo_wide.h); and the zeroing of tiny memories is a select, not a
+// branch.
 #include "biquad_kernel.h"
 
 #include <utility>
@@ -14,6 +15,7 @@
 #include "kernel_pairs.h"
 #include "kernel_sections.h"
 #include "kernel_stereo.h"
+#include "kernel_stereo_wide.h"
 
 namespace {
 
@@ -106,7 +108,8 @@ void RunFrames(int16_t* samples, int32_t stride, const OutputMix& mix, BandSecti
     }
 }
 
-template <int Bands, LowForm Low, bool High>
+// Wide: the run in 256-bit registers (kernel_stereo_wide.h), on processors with AVX.
+template <int Bands, LowForm Low, bool High, bool Wide>
 inline void RunStereoChains(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
                             int32_t frames)
 {
@@ -116,9 +119,16 @@ inline void RunStereoChains(int16_t* samples, const OutputMix& mix, ChannelFilte
     } else {
         Chain a(first->bands, &first->lowShelf, &first->highShelf);
         Chain b(second->bands, &second->lowShelf, &second->highShelf);
-        StereoChain<Bands, Low, High> both(a, b);
-        StereoRun<Bands, Low, High>(both, samples, mix, frames).Run();
-        both.Unpair(&a, &b);
+#if defined(ODL_AVX_DISPATCH)
+        if constexpr (Wide) {
+            WideStereoRun<Bands, Low, High>(a, b, samples, mix, frames).Run();
+        } else
+#endif
+        {
+            StereoChain<Bands, Low, High> both(a, b);
+            StereoRun<Bands, Low, High>(both, samples, mix, frames).Run();
+            both.Unpair(&a, &b);
+        }
         a.Store(first->bands, &first->lowShelf, &first->highShelf);
         b.Store(second->bands, &second->lowShelf, &second->highShelf);
     }
@@ -138,8 +148,15 @@ template <int Bands, LowForm Low, bool High>
 void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
                      int32_t frames)
 {
-    WidestEncoding<RunStereoChains<Bands, Low, High>, int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*,
-                   int32_t>(samples, mix, first, second, frames);
+#if defined(ODL_AVX_DISPATCH)
+    if (HasAvx()) {
+        InAvx<RunStereoChains<Bands, Low, High, true>, int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*,
+              int32_t>(samples, mix, first, second, frames);
+        return;
+    }
+#endif
+    InSse2<RunStereoChains<Bands, Low, High, false>, int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*,
+           int32_t>(samples, mix, first, second, frames);
 }
 
 using FrameRunner = void (*)(int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*, ShelfSection*, int32_t);

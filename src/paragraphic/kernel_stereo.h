@@ -27,9 +27,14 @@ inline void StoreFrame(__m128d value, int16_t* frame)
     memcpy(frame, &pair, sizeof pair);
 }
 
+// Both samples of an interleaved frame as doubles, in one load and one conversion: each 16-bit
+// value sign-extended to 32 bits (the top half of a word that holds it twice, shifted down).
 inline __m128d LoadFrame(const int16_t* frame)
 {
-    return Lanes(frame[0], frame[1]);
+    int32_t pair;
+    memcpy(&pair, frame, sizeof pair);
+    const __m128i words = _mm_cvtsi32_si128(pair);
+    return _mm_cvtepi32_pd(_mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16));
 }
 
 // The sections of one filter shape for both channels, one register pair per section.
