@@ -96,7 +96,7 @@ protected:
 
 TEST_P(HostFft, ForwardIsThePackedDftTimesScaleOverN)
 {
-    for (int32_t n : {2, 4, 8, 16, 256, 1024}) {
+    for (int32_t n : {2, 4, 8, 16, 32, 64, 256, 1024}) {
         SCOPED_TRACE("n = " + std::to_string(n));
         const std::vector<double> x = RandomSignal(n, 17u + n);
         std::vector<double> expected = PackedDft(x);
@@ -231,6 +231,32 @@ TEST(HostFftBackends, AgreeOnEveryLengthTheConvolversUse)
             results.push_back(data);
         }
         EXPECT_LT(LargestDifference(results[0], results[1]), 1e-14);
+    }
+    OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
+}
+
+// Natively, where the processor has AVX, our own transform runs passes four doubles wide; they
+// compute what the SSE2 passes (the Windows build's) compute, value for value. Lengths from the
+// shortest that either takes to ones with and without a radix-2 pass.
+TEST(HostFftBackends, OwnTransformGivesTheSameBitsInEveryInstructionSet)
+{
+    ASSERT_EQ(OdSigScript_SetFftBackend(OD_SIG_FFT_OWN), 0);
+    for (int32_t n : {16, 32, 64, 128, 2048, 8192}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        std::vector<std::vector<double>> spectra, processed;
+        for (const char* lanes : {"sse2", ""}) {
+            SetEnvironment("ODLSIG_FFT_LANES", lanes);
+            OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
+            ASSERT_NE(fft, nullptr);
+            std::vector<double> spectrum = RandomSignal(n, 3), data = RandomSignal(n, 4);
+            OdSig_FFT(fft, spectrum.data(), n, 1.0);
+            OdSig_FFTProcess(fft, data.data(), n, 1.0, 1.0, MultiplyByKernel, spectrum.data());
+            OdSig_UnprepareFFT(fft);
+            spectra.push_back(spectrum);
+            processed.push_back(data);
+        }
+        EXPECT_EQ(spectra[0], spectra[1]);
+        EXPECT_EQ(processed[0], processed[1]);
     }
     OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
 }

@@ -1,0 +1,217 @@
+// The passes of our own complex FFT, written once for any register width (`Lanes`, see
+// fft_split_complex.h) and instantiated by each instruction set's file: fft_own_passes_sse2.cpp,
+// and natively fft_own_passes_avx.cpp.
+//
+// The forward complex FFT is a decimation in frequency: natural order in, the spectrum in
+// bit-reversed order out. The inverse is a decimation in time, which takes its input in
+// bit-reversed order and leaves natural order. Neither needs a reordering pass of its own (the
+// half-spectrum split reads and writes through the bit-reversal table).
+//
+// Both go two stages at a time: a radix-4 pass takes three twiddle products per four points,
+// where two radix-2 stages would take four, and passes over the data half as often. A length
+// that is an odd power of two takes one radix-2 pass as well (first forward, last inverse).
+// The forward passes are the inverse ones transposed in reverse order (the DFT matrix is
+// symmetric), so both share one twiddle table. The first forward pass parts the interleaved
+// samples as it reads them and the last inverse pass joins them as it writes, so neither takes
+// a pass over memory of its own.
+#pragma once
+
+#include "fft_own_plan.h"
+#include "fft_split_complex.h"
+
+template <typename Lanes>
+struct OwnPassesOf {
+    using Complex = SplitComplex<Lanes>;
+    static constexpr int32_t kWidth = Lanes::kWidth;
+
+    // One transform of length 4h into four of length h (outputs at offsets 0, h, 2h, 3h), with
+    // the twiddles W^2j, W^j, W^3j on outputs 1, 2 and 3: the transpose of the inverse butterfly.
+    template <bool twiddled>
+    static void ForwardButterfly(Complex& y0, Complex& y1, Complex& y2, Complex& y3, const Complex* w = nullptr)
+    {
+        const Complex s0 = y0 + y2, s1 = y0 - y2;
+        const Complex s2 = y1 + y3, s3 = QuarterTurn<false>(y1 - y3);
+        y0 = s0 + s2;
+        y1 = s0 - s2;
+        y2 = s1 + s3;
+        y3 = s1 - s3;
+        if (twiddled) {
+            y1 = Rotate<false>(y1, w[1]);
+            y2 = Rotate<false>(y2, w[0]);
+            y3 = Rotate<false>(y3, w[2]);
+        }
+    }
+
+    // Four transforms of length h (in the bit-reversed order: residues 0, 2, 1, 3) into one of
+    // length 4h, the conjugate twiddles applied to inputs 1, 2 and 3 first.
+    template <bool twiddled>
+    static void InverseButterfly(Complex& y0, Complex& y1, Complex& y2, Complex& y3, const Complex* w = nullptr)
+    {
+        if (twiddled) {
+            y1 = Rotate<true>(y1, w[1]);
+            y2 = Rotate<true>(y2, w[0]);
+            y3 = Rotate<true>(y3, w[2]);
+        }
+        const Complex t0 = y0 + y1, t1 = y0 - y1;
+        const Complex t2 = y2 + y3, t3 = QuarterTurn<true>(y2 - y3);
+        y0 = t0 + t2;
+        y1 = t1 + t3;
+        y2 = t0 - t2;
+        y3 = t1 - t3;
+    }
+
+    // kWidth neighbouring complex values at `at`, from the parts or the interleaved samples.
+    template <bool interleaved>
+    static Complex LoadAt(const OwnFftBuffers& b, int32_t at)
+    {
+        if (!interleaved)
+            return LoadSplit<Lanes>(b.re + at, b.im + at);
+        Complex v;
+        Lanes::LoadInterleaved(b.interleaved + 2 * at, v.re, v.im);
+        return v;
+    }
+    template <bool interleaved>
+    static void StoreAt(const OwnFftBuffers& b, int32_t at, Complex v)
+    {
+        if (interleaved)
+            Lanes::StoreInterleaved(b.interleaved + 2 * at, v.re, v.im);
+        else
+            StoreSplit<Lanes>(b.re + at, b.im + at, v);
+    }
+
+    // The twiddles of neighbours j to j + kWidth - 1 in a pass's table of 2 * count doubles per
+    // root.
+    static void LoadTwiddles(const double* table, int32_t count, int32_t j, int32_t roots, Complex* w)
+    {
+        for (int32_t r = 0; r < roots; ++r)
+            w[r] = LoadSplit<Lanes>(table + 2 * r * count + j, table + (2 * r + 1) * count + j);
+    }
+
+    // `from` and `to` say whether the pass reads or writes the interleaved samples.
+    template <bool inverse, bool from = false, bool to = false>
+    static void RadixFourPass(const OwnFftBuffers& b, int32_t m, int32_t h, const double* table)
+    {
+        for (int32_t block = 0; block < m; block += 4 * h)
+            for (int32_t j = 0; j < h; j += kWidth) {
+                const int32_t at = block + j;
+                Complex w[3];
+                LoadTwiddles(table, h, j, 3, w);
+                Complex y0 = LoadAt<from>(b, at), y1 = LoadAt<from>(b, at + h);
+                Complex y2 = LoadAt<from>(b, at + 2 * h), y3 = LoadAt<from>(b, at + 3 * h);
+                if (inverse)
+                    InverseButterfly<true>(y0, y1, y2, y3, w);
+                else
+                    ForwardButterfly<true>(y0, y1, y2, y3, w);
+                StoreAt<to>(b, at, y0);
+                StoreAt<to>(b, at + h, y1);
+                StoreAt<to>(b, at + 2 * h, y2);
+                StoreAt<to>(b, at + 3 * h, y3);
+            }
+    }
+
+    // Four registers of neighbouring values into one register per point of kWidth butterflies.
+    static void LoadPoints(const double* re, const double* im, Complex* y)
+    {
+        typename Lanes::V r[4], i[4], pr[4], pi[4];
+        for (int32_t k = 0; k < 4; ++k) {
+            r[k] = Lanes::Load(re + k * kWidth);
+            i[k] = Lanes::Load(im + k * kWidth);
+        }
+        Lanes::ToPoints(r, pr);
+        Lanes::ToPoints(i, pi);
+        for (int32_t k = 0; k < 4; ++k)
+            y[k] = {pr[k], pi[k]};
+    }
+    static void StorePoints(double* re, double* im, const Complex* y)
+    {
+        typename Lanes::V pr[4], pi[4], r[4], i[4];
+        for (int32_t k = 0; k < 4; ++k) {
+            pr[k] = y[k].re;
+            pi[k] = y[k].im;
+        }
+        Lanes::FromPoints(pr, r);
+        Lanes::FromPoints(pi, i);
+        for (int32_t k = 0; k < 4; ++k) {
+            Lanes::Store(re + k * kWidth, r[k]);
+            Lanes::Store(im + k * kWidth, i[k]);
+        }
+    }
+
+    // The pass over transforms of length 1, whose four points are neighbours: kWidth
+    // butterflies are loaded and transposed so that each register holds one point of each.
+    template <bool inverse>
+    static void UnitRadixFourPass(double* re, double* im, int32_t m)
+    {
+        for (int32_t block = 0; block < m; block += 4 * kWidth) {
+            Complex y[4];
+            LoadPoints(re + block, im + block, y);
+            if (inverse)
+                InverseButterfly<false>(y[0], y[1], y[2], y[3]);
+            else
+                ForwardButterfly<false>(y[0], y[1], y[2], y[3]);
+            StorePoints(re + block, im + block, y);
+        }
+    }
+
+    // Forward: one transform of length 2h into two of length h (h = m/2, a single block), the
+    // first pass, reading the interleaved samples; inverse: the transpose, two into one, the last
+    // pass, writing them.
+    template <bool inverse>
+    static void RadixTwoPass(const OwnFftBuffers& b, int32_t h, const double* table)
+    {
+        for (int32_t j = 0; j < h; j += kWidth) {
+            Complex w;
+            LoadTwiddles(table, h, j, 1, &w);
+            if (inverse) {
+                const Complex x = LoadAt<false>(b, j);
+                const Complex y = Rotate<true>(LoadAt<false>(b, j + h), w);
+                StoreAt<true>(b, j, x + y);
+                StoreAt<true>(b, j + h, x - y);
+            } else {
+                const Complex x = LoadAt<true>(b, j), y = LoadAt<true>(b, j + h);
+                StoreAt<false>(b, j, x + y);
+                StoreAt<false>(b, j + h, Rotate<false>(x - y, w));
+            }
+        }
+    }
+
+    static const double* PassTable(const OwnFftPlan& plan, int32_t pass)
+    {
+        return plan.twiddles + plan.passTwiddles[pass];
+    }
+
+    static void Forward(const OwnFftPlan& plan, const OwnFftBuffers& b)
+    {
+        const int32_t m = plan.m;
+        const int32_t radixTwoH = 1 << (2 * plan.passes);
+        int32_t pass = plan.passes - 1;
+        if (2 * radixTwoH <= m) {
+            RadixTwoPass<false>(b, radixTwoH, plan.twiddles + plan.radixTwoTwiddles);
+        } else {
+            RadixFourPass<false, true, false>(b, m, 1 << (2 * pass), PassTable(plan, pass));
+            --pass;
+        }
+        for (; pass >= 1; --pass)
+            RadixFourPass<false>(b, m, 1 << (2 * pass), PassTable(plan, pass));
+        UnitRadixFourPass<false>(b.re, b.im, m);
+    }
+
+    static void Inverse(const OwnFftPlan& plan, const OwnFftBuffers& b)
+    {
+        const int32_t m = plan.m;
+        const int32_t radixTwoH = 1 << (2 * plan.passes);
+        const bool endsRadixTwo = 2 * radixTwoH <= m;
+        UnitRadixFourPass<true>(b.re, b.im, m);
+        const int32_t last = endsRadixTwo ? plan.passes : plan.passes - 1;  // the radix-4 passes in parts
+        for (int32_t pass = 1; pass < last; ++pass)
+            RadixFourPass<true>(b, m, 1 << (2 * pass), PassTable(plan, pass));
+        if (endsRadixTwo)
+            RadixTwoPass<true>(b, radixTwoH, plan.twiddles + plan.radixTwoTwiddles);
+        else
+            RadixFourPass<true, false, true>(b, m, 1 << (2 * last), PassTable(plan, last));
+    }
+
+    // The shortest length whose every pass fills a register: the unit pass takes 4 kWidth
+    // values, the others kWidth neighbours at a time, and h >= 4 outside the unit pass.
+    static constexpr int32_t kShortest = 4 * kWidth > 8 ? 4 * kWidth : 8;
+};
