@@ -32,6 +32,10 @@ struct AvxLanes {
         _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(even, odd, 0x31));
     }
 
+    // (re, im) pairs: lanes 0 and 2 in PairsLow, lanes 1 and 3 in PairsHigh.
+    static V PairsLow(V re, V im) { return _mm256_unpacklo_pd(re, im); }
+    static V PairsHigh(V re, V im) { return _mm256_unpackhi_pd(re, im); }
+
     // kWidth runs of four neighbouring values, r[k] holding run k, into p[j] = value j of every
     // run: a 4 x 4 transpose, which is its own way back.
     static void ToPoints(const V* r, V* p)

@@ -6,20 +6,6 @@
 
 #include "signal_math.h"
 
-namespace {
-
-inline __m128d Gather(const double* re, const double* im, int32_t at)
-{
-    return _mm_loadh_pd(_mm_load_sd(re + at), im + at);
-}
-inline void Scatter(double* re, double* im, int32_t at, __m128d z)
-{
-    _mm_storel_pd(re + at, z);
-    _mm_storeh_pd(im + at, z);
-}
-
-}  // namespace
-
 bool HalfSpectrumSplit::Build(int32_t n)
 {
     m_ = n / 2;
@@ -39,18 +25,17 @@ bool HalfSpectrumSplit::Build(int32_t n)
 // With E and O the spectra of the even and odd samples, E_k = (Z_k + conj Z_(m-k)) / 2,
 // O_k = (Z_k - conj Z_(m-k)) / 2i, X_k = E_k + W^k O_k and X_(m-k) = conj(E_k - W^k O_k),
 // W = e^(-2 pi i / n). Bins k and m - k are made together from the same two inputs.
-void HalfSpectrumSplit::Split(const double* re, const double* im, const int32_t* order, FftComplex* packed,
-                              double factor) const
+void HalfSpectrumSplit::Split(const double* z, const int32_t* offsets, FftComplex* packed, double factor) const
 {
-    const double r0 = re[order[0]], i0 = im[order[0]];
+    const double r0 = z[offsets[0]], i0 = z[offsets[0] + 1];
     packed[0] = {factor * (r0 + i0), factor * (r0 - i0)};  // DC, then the n/2 term
     const __m128d half = _mm_set1_pd(0.5 * factor);
     // Locals, so that the stores (which the compiler cannot tell from *this) force no reloads.
     const int32_t m = m_;
     const FftTwiddle* w = twiddles_.data();
     for (int32_t k = 1; k <= m / 2; ++k) {
-        const __m128d a = Gather(re, im, order[k]);
-        const __m128d b = Conj(Gather(re, im, order[m - k]));
+        const __m128d a = _mm_loadu_pd(z + offsets[k]);
+        const __m128d b = Conj(_mm_loadu_pd(z + offsets[m - k]));
         const __m128d even = _mm_add_pd(a, b);
         const __m128d odd = QuarterTurn<false>(_mm_sub_pd(a, b));  // (a - b) / i
         const __m128d rotated = Rotate<false>(odd, w[k]);
@@ -62,13 +47,12 @@ void HalfSpectrumSplit::Split(const double* re, const double* im, const int32_t*
 // Split() backwards without its halving: Z'_k = E'_k + i O'_k with E'_k = X_k + conj X_(m-k) and
 // O'_k = (X_k - conj X_(m-k)) conj W^k; then Z' = 2Z, and the inverse of length m carries the
 // factor n/m = 2 that the inverse of length n has over it.
-void HalfSpectrumSplit::Merge(const FftComplex* packed, const int32_t* order, double* re, double* im,
-                              double factor) const
+void HalfSpectrumSplit::Merge(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const
 {
     const double dc = packed[0].re;
     const double nyquist = packed[0].im;
-    re[order[0]] = factor * (dc + nyquist);
-    im[order[0]] = factor * (dc - nyquist);
+    z[offsets[0]] = factor * (dc + nyquist);
+    z[offsets[0] + 1] = factor * (dc - nyquist);
     const __m128d scale = _mm_set1_pd(factor);
     const int32_t m = m_;
     const FftTwiddle* w = twiddles_.data();
@@ -80,7 +64,7 @@ void HalfSpectrumSplit::Merge(const FftComplex* packed, const int32_t* order, do
         const __m128d turned = QuarterTurn<true>(odd);  // i O'
         // Bin m - k: E'_(m-k) = conj E'_k and O'_(m-k) = conj O'_k, so Z'_(m-k) = conj(E'_k - i O'_k).
         const __m128d high = Conj(_mm_sub_pd(even, turned));
-        Scatter(re, im, order[k], _mm_mul_pd(scale, _mm_add_pd(even, turned)));
-        Scatter(re, im, order[m - k], _mm_mul_pd(scale, high));
+        _mm_storeu_pd(z + offsets[k], _mm_mul_pd(scale, _mm_add_pd(even, turned)));
+        _mm_storeu_pd(z + offsets[m - k], _mm_mul_pd(scale, high));
     }
 }

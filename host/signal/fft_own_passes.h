@@ -137,19 +137,42 @@ struct OwnPassesOf {
         }
     }
 
+    // The spectrum's layout (OwnSpectrumOffset): the four points of kWidth butterflies as
+    // (re, im) pairs, PairsLow's in the block's real parts, PairsHigh's in its imaginary parts.
+    // The same shuffles part them again.
+    static void StoreSpectrum(double* low, double* high, const Complex* y)
+    {
+        for (int32_t k = 0; k < 4; ++k) {
+            Lanes::Store(low + k * kWidth, Lanes::PairsLow(y[k].re, y[k].im));
+            Lanes::Store(high + k * kWidth, Lanes::PairsHigh(y[k].re, y[k].im));
+        }
+    }
+    static void LoadSpectrum(const double* low, const double* high, Complex* y)
+    {
+        for (int32_t k = 0; k < 4; ++k) {
+            const typename Lanes::V pairsLow = Lanes::Load(low + k * kWidth),
+                                    pairsHigh = Lanes::Load(high + k * kWidth);
+            y[k] = {Lanes::PairsLow(pairsLow, pairsHigh), Lanes::PairsHigh(pairsLow, pairsHigh)};
+        }
+    }
+
     // The pass over transforms of length 1, whose four points are neighbours: kWidth
-    // butterflies are loaded and transposed so that each register holds one point of each.
+    // butterflies are loaded so that each register holds one point of each. Forward, it is the
+    // last pass and leaves the spectrum in its layout; inverse, the first, and takes it so.
     template <bool inverse>
     static void UnitRadixFourPass(double* re, double* im, int32_t m)
     {
         for (int32_t block = 0; block < m; block += 4 * kWidth) {
             Complex y[4];
-            LoadPoints(re + block, im + block, y);
-            if (inverse)
+            if (inverse) {
+                LoadSpectrum(re + block, im + block, y);
                 InverseButterfly<false>(y[0], y[1], y[2], y[3]);
-            else
+                StorePoints(re + block, im + block, y);
+            } else {
+                LoadPoints(re + block, im + block, y);
                 ForwardButterfly<false>(y[0], y[1], y[2], y[3]);
-            StorePoints(re + block, im + block, y);
+                StoreSpectrum(re + block, im + block, y);
+            }
         }
     }
 

@@ -11,7 +11,7 @@
 const OwnFftPasses* AvxOwnFftPasses()
 {
     static const OwnFftPasses passes = {OwnPassesOf<AvxLanes>::Forward, OwnPassesOf<AvxLanes>::Inverse,
-                                        OwnPassesOf<AvxLanes>::kShortest};
+                                        OwnPassesOf<AvxLanes>::kShortest, AvxLanes::kWidth};
     return &passes;
 }
 #endif

@@ -5,7 +5,7 @@
 const OwnFftPasses& Sse2OwnFftPasses()
 {
     static const OwnFftPasses passes = {OwnPassesOf<Sse2Lanes>::Forward, OwnPassesOf<Sse2Lanes>::Inverse,
-                                        OwnPassesOf<Sse2Lanes>::kShortest};
+                                        OwnPassesOf<Sse2Lanes>::kShortest, Sse2Lanes::kWidth};
     return passes;
 }
 

@@ -5,9 +5,10 @@
 // every vector operation does the work of two complex numbers (SSE2) or four (AVX, natively,
 // where the processor has it); its passes are in fft_own_passes.h. The first forward pass parts
 // the samples into that buffer as it reads them, the last inverse pass joins them as it writes,
-// and the packed spectrum lies in the caller's buffer. The complex spectrum is in bit-reversed
-// order: the split reads it through the bit-reversal table and the merge writes it back the same
-// way (see fft_half_spectrum.h). Lengths too short for the passes take a plain DFT.
+// and the packed spectrum lies in the caller's buffer. The complex spectrum lies in an order and
+// layout of the passes' own (OwnSpectrumOffset): the split reads it through a table of where
+// each bin is and the merge writes it back the same way (see fft_half_spectrum.h). Lengths too
+// short for the passes take a plain DFT.
 //
 // ODLSIG_FFT_LANES=sse2 holds a handle prepared natively to the SSE2 passes, for comparing the
 // two: they compute the same operations and give the same values bit for bit.
@@ -30,14 +31,14 @@ public:
     bool Build(int32_t n)
     {
         m_ = n / 2;
+        passes_ = &ChoosePasses(m_);
         try {
-            BuildBitReversal();
+            BuildSpectrumOffsets();
             BuildTwiddles();
             work_.resize(2 * static_cast<size_t>(m_));
         } catch (const std::bad_alloc&) {
             return false;
         }
-        passes_ = &ChoosePasses(m_);
         plan_ = {m_, static_cast<int32_t>(passTwiddles_.size()), twiddles_.data(), passTwiddles_.data(),
                  radixTwoTwiddles_};
         return split_.Build(n);
@@ -46,33 +47,24 @@ public:
     void Forward(double* data, double factor) override
     {
         double* re = work_.data();
-        double* im = re + m_;
-        if (m_ < passes_->shortest) {
-            Part(data, re, im);
-            PlainDft<false>(re, im);
-        } else {
-            passes_->forward(plan_, {data, re, im});
-        }
-        split_.Split(re, im, bitReversed_.data(), reinterpret_cast<FftComplex*>(data), factor);
+        if (IsShort())
+            PlainDft<false>(data, re);
+        else
+            passes_->forward(plan_, {data, re, re + m_});
+        split_.Split(re, spectrumOffsets_.data(), reinterpret_cast<FftComplex*>(data), factor);
     }
 
     void Inverse(double* data, double factor) override
     {
         double* re = work_.data();
-        double* im = re + m_;
-        split_.Merge(reinterpret_cast<const FftComplex*>(data), bitReversed_.data(), re, im, factor);
-        if (m_ < passes_->shortest) {
-            PlainDft<true>(re, im);
-            Join(re, im, data);
-        } else {
-            passes_->inverse(plan_, {data, re, im});
-        }
+        split_.Merge(reinterpret_cast<const FftComplex*>(data), spectrumOffsets_.data(), re, factor);
+        if (IsShort())
+            PlainDft<true>(re, data);
+        else
+            passes_->inverse(plan_, {data, re, re + m_});
     }
 
 private:
-    // The plain DFT's longest length: the SSE2 passes take any m from 8 on.
-    static const int32_t kShortest = 8;
-
     // The AVX passes where the processor has them and m fills their registers, else SSE2.
     static const OwnFftPasses& ChoosePasses(int32_t m)
     {
@@ -93,18 +85,17 @@ private:
 #endif
     }
 
-    void BuildBitReversal()
+    bool IsShort() const
     {
-        int32_t bits = 0;
-        while ((1 << bits) < m_)
-            ++bits;
-        bitReversed_.resize(m_);
-        for (int32_t j = 0; j < m_; ++j) {
-            int32_t r = 0;
-            for (int32_t b = 0; b < bits; ++b)
-                r |= ((j >> b) & 1) << (bits - 1 - b);
-            bitReversed_[j] = r;
-        }
+        return m_ < passes_->shortest;
+    }
+
+    // The plain DFT keeps the spectrum interleaved in natural order, the passes as they lay it out.
+    void BuildSpectrumOffsets()
+    {
+        spectrumOffsets_.resize(m_);
+        for (int32_t k = 0; k < m_; ++k)
+            spectrumOffsets_[k] = IsShort() ? 2 * k : OwnSpectrumOffset(k, m_, passes_->width);
     }
 
     // For each radix-4 pass over transforms of length h >= 4, the real parts of W^j, then their
@@ -131,51 +122,28 @@ private:
             append(h, 1, 2 * h);
     }
 
-    // The interleaved samples (x[2j] + i x[2j+1]) into parts, and back, for the plain DFT.
-    void Part(const double* data, double* re, double* im) const
-    {
-        for (int32_t j = 0; j < m_; ++j) {
-            re[j] = data[2 * j];
-            im[j] = data[2 * j + 1];
-        }
-    }
-    void Join(const double* re, const double* im, double* data) const
-    {
-        for (int32_t j = 0; j < m_; ++j) {
-            data[2 * j] = re[j];
-            data[2 * j + 1] = im[j];
-        }
-    }
-
-    // The DFT of a short length by its definition, the spectrum in bit-reversed order like the
-    // fast transform's: forward from natural order, the inverse back into it.
+    // The DFT of a short length by its definition, from the interleaved values in `from` to
+    // those in `to`, both in natural order.
     template <bool inverse>
-    void PlainDft(double* re, double* im) const
+    void PlainDft(const double* from, double* to) const
     {
-        double outRe[kShortest], outIm[kShortest];
         for (int32_t k = 0; k < m_; ++k) {
             double sumRe = 0.0, sumIm = 0.0;
             for (int32_t j = 0; j < m_; ++j) {
-                const int32_t from = inverse ? bitReversed_[j] : j;
                 const double angle = (inverse ? 2.0 : -2.0) * kPi * ((j * k) % m_) / m_;
                 const double c = cos(angle), s = sin(angle);
-                sumRe += re[from] * c - im[from] * s;
-                sumIm += re[from] * s + im[from] * c;
+                sumRe += from[2 * j] * c - from[2 * j + 1] * s;
+                sumIm += from[2 * j] * s + from[2 * j + 1] * c;
             }
-            const int32_t to = inverse ? k : bitReversed_[k];
-            outRe[to] = sumRe;
-            outIm[to] = sumIm;
-        }
-        for (int32_t k = 0; k < m_; ++k) {
-            re[k] = outRe[k];
-            im[k] = outIm[k];
+            to[2 * k] = sumRe;
+            to[2 * k + 1] = sumIm;
         }
     }
 
     int32_t m_ = 0;
     const OwnFftPasses* passes_ = nullptr;
     OwnFftPlan plan_ = {};
-    std::vector<int32_t> bitReversed_;
+    std::vector<int32_t> spectrumOffsets_;  // see OwnSpectrumOffset
     std::vector<double> twiddles_;
     std::vector<size_t> passTwiddles_;  // where each radix-4 pass's twiddles start, h = 1 first
     size_t radixTwoTwiddles_ = 0;
@@ -184,6 +152,19 @@ private:
 };
 
 }  // namespace
+
+int32_t OwnSpectrumOffset(int32_t k, int32_t m, int32_t width)
+{
+    int32_t bits = 0;
+    while ((1 << bits) < m)
+        ++bits;
+    int32_t p = 0;  // k's place in bit-reversed order
+    for (int32_t b = 0; b < bits; ++b)
+        p |= ((k >> b) & 1) << (bits - 1 - b);
+    // Lane `lane` of the register of point `point` of the block from `block` on (StoreSpectrum).
+    const int32_t block = p - p % (4 * width), lane = p % (4 * width) / 4, point = p % 4;
+    return block + width * point + (lane >= 2 ? 2 : 0) + (lane % 2 ? m : 0);
+}
 
 std::unique_ptr<RealTransform> MakeOwnRealTransform(int32_t n)
 {

@@ -29,6 +29,10 @@ struct Sse2Lanes {
         _mm_storeu_pd(p + 2, _mm_unpackhi_pd(re, im));
     }
 
+    // Lane by lane, (re, im) pairs: the lower lane's pair, then the upper lane's.
+    static V PairsLow(V re, V im) { return _mm_unpacklo_pd(re, im); }
+    static V PairsHigh(V re, V im) { return _mm_unpackhi_pd(re, im); }
+
     // kWidth runs of four neighbouring values, loaded as r[0..3] (r[2k], r[2k+1] hold run k),
     // into p[j] = value j of every run; FromPoints is the way back.
     static void ToPoints(const V* r, V* p)
