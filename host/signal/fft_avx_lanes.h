@@ -14,7 +14,6 @@ struct AvxLanes {
     static V Add(V a, V b) { return _mm256_add_pd(a, b); }
     static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
     static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
-    static V Negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
 
     // kWidth complex values (re, im, re, im, ...) apart into their parts, and back.
     static void LoadInterleaved(const double* p, V& re, V& im)

@@ -30,11 +30,10 @@ struct OwnPassesOf {
     static void ForwardButterfly(Complex& y0, Complex& y1, Complex& y2, Complex& y3, const Complex* w = nullptr)
     {
         const Complex s0 = y0 + y2, s1 = y0 - y2;
-        const Complex s2 = y1 + y3, s3 = QuarterTurn<false>(y1 - y3);
+        const Complex s2 = y1 + y3, d = y1 - y3;
         y0 = s0 + s2;
         y1 = s0 - s2;
-        y2 = s1 + s3;
-        y3 = s1 - s3;
+        AddSubQuarterTurn<false>(s1, d, y2, y3);
         if (twiddled) {
             y1 = Rotate<false>(y1, w[1]);
             y2 = Rotate<false>(y2, w[0]);
@@ -53,11 +52,10 @@ struct OwnPassesOf {
             y3 = Rotate<true>(y3, w[2]);
         }
         const Complex t0 = y0 + y1, t1 = y0 - y1;
-        const Complex t2 = y2 + y3, t3 = QuarterTurn<true>(y2 - y3);
+        const Complex t2 = y2 + y3, d = y2 - y3;
         y0 = t0 + t2;
-        y1 = t1 + t3;
         y2 = t0 - t2;
-        y3 = t1 - t3;
+        AddSubQuarterTurn<true>(t1, d, y1, y3);
     }
 
     // kWidth neighbouring complex values at `at`, from the parts or the interleaved samples.
@@ -89,7 +87,7 @@ struct OwnPassesOf {
 
     // `from` and `to` say whether the pass reads or writes the interleaved samples.
     template <bool inverse, bool from = false, bool to = false>
-    static void RadixFourPass(const OwnFftBuffers& b, int32_t m, int32_t h, const double* table)
+    static void RadixFourPass(const OwnFftBuffers b, int32_t m, int32_t h, const double* table)
     {
         for (int32_t block = 0; block < m; block += 4 * h)
             for (int32_t j = 0; j < h; j += kWidth) {
@@ -180,7 +178,7 @@ struct OwnPassesOf {
     // first pass, reading the interleaved samples; inverse: the transpose, two into one, the last
     // pass, writing them.
     template <bool inverse>
-    static void RadixTwoPass(const OwnFftBuffers& b, int32_t h, const double* table)
+    static void RadixTwoPass(const OwnFftBuffers b, int32_t h, const double* table)
     {
         for (int32_t j = 0; j < h; j += kWidth) {
             Complex w;

@@ -33,13 +33,23 @@ inline SplitComplex<Lanes> operator-(SplitComplex<Lanes> a, SplitComplex<Lanes> 
     return {Lanes::Sub(a.re, b.re), Lanes::Sub(a.im, b.im)};
 }
 
-// -i a forward, +i a for the inverse.
+// a + q and a - q for the quarter turn q of d (-i d forward, +i d for the inverse). A quarter
+// turn only exchanges d's parts and flips one sign, so the sums take d's parts as they are, a
+// difference in place of each sum with a flipped sign: the same values, to the bit, without the
+// flips.
 template <bool inverse, typename Lanes>
-inline SplitComplex<Lanes> QuarterTurn(SplitComplex<Lanes> a)
+inline void AddSubQuarterTurn(SplitComplex<Lanes> a, SplitComplex<Lanes> d, SplitComplex<Lanes>& sum,
+                              SplitComplex<Lanes>& difference)
 {
-    if (inverse)
-        return {Lanes::Negate(a.im), a.re};
-    return {a.im, Lanes::Negate(a.re)};
+    const typename Lanes::V reAdd = Lanes::Add(a.re, d.im), reSub = Lanes::Sub(a.re, d.im);
+    const typename Lanes::V imAdd = Lanes::Add(a.im, d.re), imSub = Lanes::Sub(a.im, d.re);
+    if (inverse) {  // q = (-d.im, d.re)
+        sum = {reSub, imAdd};
+        difference = {reAdd, imSub};
+    } else {  // q = (d.im, -d.re)
+        sum = {reAdd, imSub};
+        difference = {reSub, imAdd};
+    }
 }
 
 // w a, or conj(w) a for the inverse.

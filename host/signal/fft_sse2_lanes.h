@@ -14,7 +14,6 @@ struct Sse2Lanes {
     static V Add(V a, V b) { return _mm_add_pd(a, b); }
     static V Sub(V a, V b) { return _mm_sub_pd(a, b); }
     static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
-    static V Negate(V a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
 
     // kWidth complex values (re, im, re, im, ...) apart into their parts, and back.
     static void LoadInterleaved(const double* p, V& re, V& im)
