@@ -107,32 +107,45 @@ struct OwnPassesOf {
             }
     }
 
-    // Four registers of neighbouring values into one register per point of kWidth butterflies.
-    static void LoadPoints(const double* re, const double* im, Complex* y)
+    // Four runs of neighbouring values, each a register wide, into one register per point of
+    // kWidth butterflies, and back.
+    static void ToPoints(const Complex* runs, Complex* points)
     {
         typename Lanes::V r[4], i[4], pr[4], pi[4];
         for (int32_t k = 0; k < 4; ++k) {
-            r[k] = Lanes::Load(re + k * kWidth);
-            i[k] = Lanes::Load(im + k * kWidth);
+            r[k] = runs[k].re;
+            i[k] = runs[k].im;
         }
         Lanes::ToPoints(r, pr);
         Lanes::ToPoints(i, pi);
         for (int32_t k = 0; k < 4; ++k)
-            y[k] = {pr[k], pi[k]};
+            points[k] = {pr[k], pi[k]};
     }
-    static void StorePoints(double* re, double* im, const Complex* y)
+    static void FromPoints(const Complex* points, Complex* runs)
     {
         typename Lanes::V pr[4], pi[4], r[4], i[4];
         for (int32_t k = 0; k < 4; ++k) {
-            pr[k] = y[k].re;
-            pi[k] = y[k].im;
+            pr[k] = points[k].re;
+            pi[k] = points[k].im;
         }
         Lanes::FromPoints(pr, r);
         Lanes::FromPoints(pi, i);
-        for (int32_t k = 0; k < 4; ++k) {
-            Lanes::Store(re + k * kWidth, r[k]);
-            Lanes::Store(im + k * kWidth, i[k]);
-        }
+        for (int32_t k = 0; k < 4; ++k)
+            runs[k] = {r[k], i[k]};
+    }
+    static void LoadPoints(const double* re, const double* im, Complex* points)
+    {
+        Complex runs[4];
+        for (int32_t k = 0; k < 4; ++k)
+            runs[k] = LoadSplit<Lanes>(re + k * kWidth, im + k * kWidth);
+        ToPoints(runs, points);
+    }
+    static void StorePoints(double* re, double* im, const Complex* points)
+    {
+        Complex runs[4];
+        FromPoints(points, runs);
+        for (int32_t k = 0; k < 4; ++k)
+            StoreSplit<Lanes>(re + k * kWidth, im + k * kWidth, runs[k]);
     }
 
     // The spectrum's layout (OwnSpectrumOffset): the four points of kWidth butterflies as
@@ -174,6 +187,53 @@ struct OwnPassesOf {
         }
     }
 
+    // The passes over transforms of length 4 and 1 together, 16 values at a time kept in
+    // registers between the two: the length-4 butterflies of 16 values leave exactly the four
+    // runs of four that the unit pass takes. Forward these are the last two passes and leave the
+    // spectrum in its layout; inverse, the first two.
+    template <bool inverse>
+    static void LastTwoPasses(double* re, double* im, int32_t m, const double* table)
+    {
+        constexpr int32_t kSideBySide = 4 / kWidth;  // length-4 butterflies side by side
+        for (int32_t block = 0; block < m; block += 16) {
+            Complex y[kSideBySide][4], w[kSideBySide][3];
+            for (int32_t g = 0; g < kSideBySide; ++g)
+                LoadTwiddles(table, 4, g * kWidth, 3, w[g]);
+            if (!inverse)
+                for (int32_t g = 0; g < kSideBySide; ++g) {
+                    for (int32_t k = 0; k < 4; ++k)
+                        y[g][k] = LoadSplit<Lanes>(re + block + g * kWidth + 4 * k, im + block + g * kWidth + 4 * k);
+                    ForwardButterfly<true>(y[g][0], y[g][1], y[g][2], y[g][3], w[g]);
+                }
+            // Unit butterflies `u`: runs u kWidth to u kWidth + kWidth - 1, r[i] = part i % kSideBySide of run
+            // u kWidth + i / kSideBySide.
+            for (int32_t u = 0; u < kSideBySide; ++u) {
+                Complex runs[4], points[4];
+                double* low = re + block + 4 * kWidth * u;
+                double* high = im + block + 4 * kWidth * u;
+                if (inverse) {
+                    LoadSpectrum(low, high, points);
+                    InverseButterfly<false>(points[0], points[1], points[2], points[3]);
+                    FromPoints(points, runs);
+                    for (int32_t i = 0; i < 4; ++i)
+                        y[i % kSideBySide][u * kWidth + i / kSideBySide] = runs[i];
+                } else {
+                    for (int32_t i = 0; i < 4; ++i)
+                        runs[i] = y[i % kSideBySide][u * kWidth + i / kSideBySide];
+                    ToPoints(runs, points);
+                    ForwardButterfly<false>(points[0], points[1], points[2], points[3]);
+                    StoreSpectrum(low, high, points);
+                }
+            }
+            if (inverse)
+                for (int32_t g = 0; g < kSideBySide; ++g) {
+                    InverseButterfly<true>(y[g][0], y[g][1], y[g][2], y[g][3], w[g]);
+                    for (int32_t k = 0; k < 4; ++k)
+                        StoreSplit<Lanes>(re + block + g * kWidth + 4 * k, im + block + g * kWidth + 4 * k, y[g][k]);
+                }
+        }
+    }
+
     // Forward: one transform of length 2h into two of length h (h = m/2, a single block), the
     // first pass, reading the interleaved samples; inverse: the transpose, two into one, the last
     // pass, writing them.
@@ -212,9 +272,12 @@ struct OwnPassesOf {
             RadixFourPass<false, true, false>(b, m, 1 << (2 * pass), PassTable(plan, pass));
             --pass;
         }
-        for (; pass >= 1; --pass)
+        for (; pass >= 2; --pass)
             RadixFourPass<false>(b, m, 1 << (2 * pass), PassTable(plan, pass));
-        UnitRadixFourPass<false>(b.re, b.im, m);
+        if (pass == 1)
+            LastTwoPasses<false>(b.re, b.im, m, PassTable(plan, 1));
+        else
+            UnitRadixFourPass<false>(b.re, b.im, m);
     }
 
     static void Inverse(const OwnFftPlan& plan, const OwnFftBuffers& b)
@@ -222,9 +285,15 @@ struct OwnPassesOf {
         const int32_t m = plan.m;
         const int32_t radixTwoH = 1 << (2 * plan.passes);
         const bool endsRadixTwo = 2 * radixTwoH <= m;
-        UnitRadixFourPass<true>(b.re, b.im, m);
         const int32_t last = endsRadixTwo ? plan.passes : plan.passes - 1;  // the radix-4 passes in parts
-        for (int32_t pass = 1; pass < last; ++pass)
+        int32_t pass = 1;
+        if (last > 1) {
+            LastTwoPasses<true>(b.re, b.im, m, PassTable(plan, 1));
+            pass = 2;
+        } else {
+            UnitRadixFourPass<true>(b.re, b.im, m);
+        }
+        for (; pass < last; ++pass)
             RadixFourPass<true>(b, m, 1 << (2 * pass), PassTable(plan, pass));
         if (endsRadixTwo)
             RadixTwoPass<true>(b, radixTwoH, plan.twiddles + plan.radixTwoTwiddles);
