@@ -19,6 +19,10 @@
 #include "fft_own_plan.h"
 #include "fft_split_complex.h"
 
+// Each file that instantiates the passes keeps its own copy (the namespace gives them internal
+// linkage): no pass compiled for AVX can stand in for an SSE2 one, and none is exported.
+namespace {
+
 template <typename Lanes>
 struct OwnPassesOf {
     using Complex = SplitComplex<Lanes>;
@@ -305,3 +309,5 @@ struct OwnPassesOf {
     // values, the others kWidth neighbours at a time, and h >= 4 outside the unit pass.
     static constexpr int32_t kShortest = 4 * kWidth > 8 ? 4 * kWidth : 8;
 };
+
+}  // namespace
