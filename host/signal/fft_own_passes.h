@@ -91,9 +91,9 @@ struct OwnPassesOf {
 
     // `from` and `to` say whether the pass reads or writes the interleaved samples.
     template <bool inverse, bool from = false, bool to = false>
-    static void RadixFourPass(const OwnFftBuffers b, int32_t m, int32_t h, const double* table)
+    static void RadixFourPass(const OwnFftBuffers b, int32_t begin, int32_t end, int32_t h, const double* table)
     {
-        for (int32_t block = 0; block < m; block += 4 * h)
+        for (int32_t block = begin; block < end; block += 4 * h)
             for (int32_t j = 0; j < h; j += kWidth) {
                 const int32_t at = block + j;
                 Complex w[3];
@@ -265,44 +265,74 @@ struct OwnPassesOf {
         return plan.twiddles + plan.passTwiddles[pass];
     }
 
+    // Blocks of this many complex values (16 kB in parts) stay in the first-level cache: once
+    // the passes have parted the transform into blocks this short, each block goes through all
+    // of its remaining passes before the next, where every pass would run over the whole.
+    static constexpr int32_t kCachedBlock = 1024;
+
+    static int32_t PassH(int32_t pass) { return 1 << (2 * pass); }
+    static bool SpansCachedBlocks(int32_t pass) { return 4 * PassH(pass) > kCachedBlock; }
+
+    // Passes `top` to 0 forward (0 to `top` inverse) over the values from `begin` to `end`.
+    template <bool inverse>
+    static void LowerPasses(const OwnFftPlan& plan, const OwnFftBuffers& b, int32_t begin, int32_t end, int32_t top)
+    {
+        double* re = b.re + begin;
+        double* im = b.im + begin;
+        if (inverse) {
+            if (top >= 1)
+                LastTwoPasses<true>(re, im, end - begin, PassTable(plan, 1));
+            else
+                UnitRadixFourPass<true>(re, im, end - begin);
+        }
+        for (int32_t k = 2; k <= top; ++k) {
+            const int32_t pass = inverse ? k : top + 2 - k;
+            RadixFourPass<inverse>(b, begin, end, PassH(pass), PassTable(plan, pass));
+        }
+        if (!inverse) {
+            if (top >= 1)
+                LastTwoPasses<false>(re, im, end - begin, PassTable(plan, 1));
+            else
+                UnitRadixFourPass<false>(re, im, end - begin);
+        }
+    }
+
     static void Forward(const OwnFftPlan& plan, const OwnFftBuffers& b)
     {
         const int32_t m = plan.m;
-        const int32_t radixTwoH = 1 << (2 * plan.passes);
+        const int32_t radixTwoH = PassH(plan.passes);
         int32_t pass = plan.passes - 1;
         if (2 * radixTwoH <= m) {
             RadixTwoPass<false>(b, radixTwoH, plan.twiddles + plan.radixTwoTwiddles);
         } else {
-            RadixFourPass<false, true, false>(b, m, 1 << (2 * pass), PassTable(plan, pass));
+            RadixFourPass<false, true, false>(b, 0, m, PassH(pass), PassTable(plan, pass));
             --pass;
         }
-        for (; pass >= 2; --pass)
-            RadixFourPass<false>(b, m, 1 << (2 * pass), PassTable(plan, pass));
-        if (pass == 1)
-            LastTwoPasses<false>(b.re, b.im, m, PassTable(plan, 1));
-        else
-            UnitRadixFourPass<false>(b.re, b.im, m);
+        for (; pass >= 2 && SpansCachedBlocks(pass); --pass)
+            RadixFourPass<false>(b, 0, m, PassH(pass), PassTable(plan, pass));
+        const int32_t block = m < kCachedBlock ? m : kCachedBlock;
+        for (int32_t begin = 0; begin < m; begin += block)
+            LowerPasses<false>(plan, b, begin, begin + block, pass);
     }
 
     static void Inverse(const OwnFftPlan& plan, const OwnFftBuffers& b)
     {
         const int32_t m = plan.m;
-        const int32_t radixTwoH = 1 << (2 * plan.passes);
+        const int32_t radixTwoH = PassH(plan.passes);
         const bool endsRadixTwo = 2 * radixTwoH <= m;
         const int32_t last = endsRadixTwo ? plan.passes : plan.passes - 1;  // the radix-4 passes in parts
-        int32_t pass = 1;
-        if (last > 1) {
-            LastTwoPasses<true>(b.re, b.im, m, PassTable(plan, 1));
-            pass = 2;
-        } else {
-            UnitRadixFourPass<true>(b.re, b.im, m);
-        }
-        for (; pass < last; ++pass)
-            RadixFourPass<true>(b, m, 1 << (2 * pass), PassTable(plan, pass));
+        int32_t top = 0;                                                    // the last pass made block by block
+        while (top + 1 < last && !SpansCachedBlocks(top + 1))
+            ++top;
+        const int32_t block = m < kCachedBlock ? m : kCachedBlock;
+        for (int32_t begin = 0; begin < m; begin += block)
+            LowerPasses<true>(plan, b, begin, begin + block, top);
+        for (int32_t pass = top + 1; pass < last; ++pass)
+            RadixFourPass<true>(b, 0, m, PassH(pass), PassTable(plan, pass));
         if (endsRadixTwo)
             RadixTwoPass<true>(b, radixTwoH, plan.twiddles + plan.radixTwoTwiddles);
         else
-            RadixFourPass<true, false, true>(b, m, 1 << (2 * last), PassTable(plan, last));
+            RadixFourPass<true, false, true>(b, 0, m, PassH(last), PassTable(plan, last));
     }
 
     // The shortest length whose every pass fills a register: the unit pass takes 4 kWidth
