@@ -30,6 +30,17 @@ public:
     void Merge(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const;
 
 private:
+    // Two neighbouring bins k, k + 1 and their partners m - k, m - k - 1 at a time, with the two
+    // bins' real parts in one register and their imaginary parts in another: the same values as
+    // one bin at a time, in fewer operations.
+    void SplitPairs(const double* z, const int32_t* offsets, FftComplex* packed, double factor) const;
+    void MergePairs(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const;
+
+    // Where the real part of e^(-2 pi i k / n) lies in pairTwiddles_ (the imaginary part two
+    // further on): the real parts of bins k and k + 1 (k odd), then their imaginary parts, so
+    // that each pair of bins loads its roots as two neighbouring registers.
+    static size_t PairTwiddle(int32_t k) { return 2 * static_cast<size_t>(k - 1) - (k % 2 == 0 ? 1 : 0); }
+
     int32_t m_ = 0;
-    std::vector<FftTwiddle> twiddles_;  // e^(-2 pi i k / n) for k = 0 to m/2
+    std::vector<double> pairTwiddles_;  // for k = 1 to m/2
 };
