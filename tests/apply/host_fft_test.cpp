@@ -143,7 +143,7 @@ int32_t ODLAPI PassThrough(int32_t, double*, int32_t, void*)
 
 TEST_P(HostFft, InverseUndoesTheForwardWithItsOwnScale)
 {
-    for (int32_t n : {2, 8, 512, 4096}) {
+    for (int32_t n : {2, 8, 512, 4096, 8192, 16384}) {
         SCOPED_TRACE("n = " + std::to_string(n));
         const std::vector<double> x = RandomSignal(n, 99u + n);
         std::vector<double> data = x;
