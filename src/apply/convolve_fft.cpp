@@ -140,7 +140,7 @@ namespace {
 #if defined(ODL_AVX_DISPATCH)
 // Two complex bins per step from element j on, each as the SSE2 loop below computes one. Returns
 // where it stopped.
-__attribute__((target("avx"))) int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
+ODL_AVX_ENTRY int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
 {
     const __m256d negateReal = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
     for (; j + 3 < n; j += 4) {

@@ -39,17 +39,11 @@ void ConvertCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, doub
 }
 
 #if defined(ODL_MIX_SSE2)
-// SaturateSample's rule on two lanes: the same products and sum, half away from zero as
-// v + copysign(0.5, v), min and max taking the bound whenever std::min and std::max would, then
-// truncation.
+// SaturateSample's rule on two lanes of the mix: the same products and sum.
 inline __m128i MixedWords(const double* wet, const double* dry, __m128d wetWeight, __m128d dryWeight)
 {
-    const __m128d v = _mm_add_pd(_mm_mul_pd(dryWeight, _mm_loadu_pd(dry)), _mm_mul_pd(wetWeight, _mm_loadu_pd(wet)));
-    const __m128d rounded = _mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5)));
-    const __m128d clamped = _mm_max_pd(_mm_min_pd(rounded, _mm_set1_pd(32767.0)), _mm_set1_pd(-32768.0));
-    return _mm_cvttpd_epi32(clamped);
+    return SaturatePair(_mm_add_pd(_mm_mul_pd(dryWeight, _mm_loadu_pd(dry)), _mm_mul_pd(wetWeight, _mm_loadu_pd(wet))));
 }
-
 #endif
 
 // Mixes, rounds, saturates and stores one channel's run into the cache in one pass.
@@ -65,11 +59,7 @@ void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeigh
     const __m128d dw = _mm_set1_pd(dryWeight);
     const __m128d ww = _mm_set1_pd(wetWeight);
     for (; i + 1 < frames; i += 2, bytes += 2 * stride) {
-        const __m128i words = MixedWords(wet + i, dry + i, ww, dw);
-        const int16_t first = static_cast<int16_t>(_mm_cvtsi128_si32(words));
-        const int16_t second = static_cast<int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(words, 4)));
-        memcpy(bytes, &first, sizeof first);
-        memcpy(bytes + stride, &second, sizeof second);
+        StoreSamplePair(MixedWords(wet + i, dry + i, ww, dw), bytes, stride);
     }
 #endif
     for (; i < frames; ++i, bytes += stride) {

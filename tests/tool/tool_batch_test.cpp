@@ -108,10 +108,12 @@ TEST_F(ToolBatch, RefusesSameNamedInputsBeforeAnythingRuns)
     EXPECT_EQ(access(out_.c_str(), F_OK), -1) << "nothing ran, not even the folder was made";
 }
 
-// Where the stop comes from: Ctrl-C at a terminal signals the whole job, `kill` the batch alone.
+// Where the stop comes from: Ctrl-C at a terminal signals the whole job, `kill` the batch alone; a
+// session's end or a service manager sends SIGTERM, to the group or to the batch.
 struct StopCase {
     const char* name;
     bool wholeGroup;
+    int signal;
 };
 
 class ToolBatchStop : public ToolBatch, public testing::WithParamInterface<StopCase> {};
@@ -178,7 +180,7 @@ TEST_P(ToolBatchStop, StopsEveryWorkerAndWritesNothingUnfinished)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(inProgress, 3u) << "the workers never all reached their progress phase";
     const pid_t batch = tool.Pid();
-    ASSERT_EQ(kill(GetParam().wholeGroup ? -batch : batch, SIGINT), 0);
+    ASSERT_EQ(kill(GetParam().wholeGroup ? -batch : batch, GetParam().signal), 0);
     ToolOutcome outcome = tool.Wait();
 
     EXPECT_EQ(outcome.exitStatus, 130) << outcome.err;
@@ -189,7 +191,10 @@ TEST_P(ToolBatchStop, StopsEveryWorkerAndWritesNothingUnfinished)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, ToolBatchStop,
-                         testing::Values(StopCase{"CtrlCAtTheTerminal", true}, StopCase{"KillOfTheBatch", false}),
+                         testing::Values(StopCase{"CtrlCAtTheTerminal", true, SIGINT},
+                                         StopCase{"InterruptOfTheBatch", false, SIGINT},
+                                         StopCase{"TerminationOfTheGroup", true, SIGTERM},
+                                         StopCase{"TerminationOfTheBatch", false, SIGTERM}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
