@@ -2,16 +2,16 @@
 // half-spectrum split.
 //
 // The complex FFT works on a buffer of its own with real and imaginary parts apart, so that
-// every vector operation does the work of two complex numbers (SSE2) or four (AVX, natively,
-// where the processor has it); its passes are in fft_own_passes.h. The first forward pass parts
+// every vector operation does the work of two complex numbers (SSE2) or four (AVX, where the
+// processor and system have it); its passes are in fft_own_passes.h. The first forward pass parts
 // the samples into that buffer as it reads them, the last inverse pass joins them as it writes,
 // and the packed spectrum lies in the caller's buffer. The complex spectrum lies in an order and
 // layout of the passes' own (OwnSpectrumOffset): the split reads it through a table of where
 // each bin is and the merge writes it back the same way (see fft_half_spectrum.h). Lengths too
 // short for the passes take a plain DFT.
 //
-// ODLSIG_FFT_LANES=sse2 holds a handle prepared natively to the SSE2 passes, for comparing the
-// two: they compute the same operations and give the same values bit for bit.
+// ODLSIG_FFT_LANES=sse2 holds a handle to the SSE2 passes, for comparing the two: they compute
+// the same operations and give the same values bit for bit.
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,6 +22,7 @@
 #include "fft_half_spectrum.h"
 #include "fft_own_plan.h"
 #include "fft_transform.h"
+#include "instruction_encoding.h"
 #include "signal_math.h"
 
 namespace {
@@ -78,8 +79,8 @@ private:
 
     static bool ProcessorHasAvx()
     {
-#if defined(ODL_OWN_FFT_AVX)
-        return __builtin_cpu_supports("avx");
+#if defined(ODL_AVX_DISPATCH)
+        return HasAvx();
 #else
         return false;
 #endif

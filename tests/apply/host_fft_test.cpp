@@ -10,6 +10,7 @@
 
 #include "fft_script.h"
 #include "host_signal_fft.h"
+#include "misaligned_stack.h"
 #include "test_math.h"
 
 namespace {
@@ -260,6 +261,36 @@ TEST(HostFftBackends, OwnTransformGivesTheSameBitsInEveryInstructionSet)
     }
     OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
 }
+
+#if defined(ODL_MISALIGNED_CALLS)
+// A 32-bit Windows caller may leave the stack at any 4-byte offset from a 32-byte boundary: the
+// AVX passes realign their own frames and give the SSE2 passes' values at every offset.
+TEST(HostFftBackends, OwnTransformGivesTheSameBitsWhateverTheStackAlignment)
+{
+    const int32_t n = 1024;
+    ASSERT_EQ(OdSigScript_SetFftBackend(OD_SIG_FFT_OWN), 0);
+    // Forward, then forward and inverse, on one signal.
+    const auto transform = [n](std::vector<double>& spectrum, std::vector<double>& roundTrip) {
+        OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
+        ASSERT_NE(fft, nullptr);
+        OdSig_FFT(fft, spectrum.data(), n, 1.0);
+        OdSig_FFTProcess(fft, roundTrip.data(), n, 1.0, 1.0, PassThrough, nullptr);
+        OdSig_UnprepareFFT(fft);
+    };
+    SetEnvironment("ODLSIG_FFT_LANES", "sse2");
+    std::vector<double> expectedSpectrum = RandomSignal(n, 8), expectedRoundTrip = expectedSpectrum;
+    transform(expectedSpectrum, expectedRoundTrip);
+    SetEnvironment("ODLSIG_FFT_LANES", "");
+    for (int32_t offset : kStackOffsets) {
+        std::vector<double> spectrum = RandomSignal(n, 8), roundTrip = spectrum;
+        auto call = [&] { transform(spectrum, roundTrip); };
+        RunAtStackOffset(call, offset);
+        EXPECT_EQ(spectrum, expectedSpectrum) << "stack at 32n + " << offset;
+        EXPECT_EQ(roundTrip, expectedRoundTrip) << "stack at 32n + " << offset;
+    }
+    OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
+}
+#endif
 
 TEST(HostFftBackends, ScriptingChoiceOverridesTheEnvironment)
 {
