@@ -8,14 +8,21 @@
 
 namespace {
 
-inline __m128d Gather(const double* re, const double* im, int32_t at)
+// Two bins' (re, im) pairs into their real parts and their imaginary parts, and back.
+inline void LoadBins(const double* first, const double* second, __m128d& re, __m128d& im)
 {
-    return _mm_loadh_pd(_mm_load_sd(re + at), im + at);
+    const __m128d a = _mm_loadu_pd(first), b = _mm_loadu_pd(second);
+    re = _mm_unpacklo_pd(a, b);
+    im = _mm_unpackhi_pd(a, b);
 }
-inline void Scatter(double* re, double* im, int32_t at, __m128d z)
+inline void StoreBins(double* first, double* second, __m128d re, __m128d im)
 {
-    _mm_storel_pd(re + at, z);
-    _mm_storeh_pd(im + at, z);
+    _mm_storeu_pd(first, _mm_unpacklo_pd(re, im));
+    _mm_storeu_pd(second, _mm_unpackhi_pd(re, im));
+}
+inline __m128d Negate(__m128d a)
+{
+    return _mm_xor_pd(a, _mm_set1_pd(-0.0));
 }
 
 }  // namespace
@@ -24,14 +31,16 @@ bool HalfSpectrumSplit::Build(int32_t n)
 {
     m_ = n / 2;
     try {
-        twiddles_.resize(m_ / 2 + 1);
+        pairTwiddles_.resize(2 * static_cast<size_t>(m_ / 2 + 1));
     } catch (const std::bad_alloc&) {
         return false;
     }
     // Each root on its own, so that no error accumulates along the table.
-    for (int32_t k = 0; k <= m_ / 2; ++k) {
+    for (int32_t k = 1; k <= m_ / 2; ++k) {
         const double angle = -2.0 * kPi * k / n;
-        twiddles_[k] = MakeTwiddle(cos(angle), sin(angle));
+        double* pair = &pairTwiddles_[PairTwiddle(k)];
+        pair[0] = cos(angle);
+        pair[2] = sin(angle);
     }
     return true;
 }
@@ -39,21 +48,24 @@ bool HalfSpectrumSplit::Build(int32_t n)
 // With E and O the spectra of the even and odd samples, E_k = (Z_k + conj Z_(m-k)) / 2,
 // O_k = (Z_k - conj Z_(m-k)) / 2i, X_k = E_k + W^k O_k and X_(m-k) = conj(E_k - W^k O_k),
 // W = e^(-2 pi i / n). Bins k and m - k are made together from the same two inputs.
-void HalfSpectrumSplit::Split(const double* re, const double* im, const int32_t* order, FftComplex* packed,
-                              double factor) const
+void HalfSpectrumSplit::Split(const double* z, const int32_t* offsets, FftComplex* packed, double factor) const
 {
-    const double r0 = re[order[0]], i0 = im[order[0]];
+    const double r0 = z[offsets[0]], i0 = z[offsets[0] + 1];
     packed[0] = {factor * (r0 + i0), factor * (r0 - i0)};  // DC, then the n/2 term
+    if (m_ >= 4) {
+        SplitPairs(z, offsets, packed, factor);
+        return;
+    }
     const __m128d half = _mm_set1_pd(0.5 * factor);
-    // Locals, so that the stores (which the compiler cannot tell from *this) force no reloads.
     const int32_t m = m_;
-    const FftTwiddle* w = twiddles_.data();
     for (int32_t k = 1; k <= m / 2; ++k) {
-        const __m128d a = Gather(re, im, order[k]);
-        const __m128d b = Conj(Gather(re, im, order[m - k]));
+        const double* pair = &pairTwiddles_[PairTwiddle(k)];
+        const FftTwiddle w = MakeTwiddle(pair[0], pair[2]);
+        const __m128d a = _mm_loadu_pd(z + offsets[k]);
+        const __m128d b = Conj(_mm_loadu_pd(z + offsets[m - k]));
         const __m128d even = _mm_add_pd(a, b);
         const __m128d odd = QuarterTurn<false>(_mm_sub_pd(a, b));  // (a - b) / i
-        const __m128d rotated = Rotate<false>(odd, w[k]);
+        const __m128d rotated = Rotate<false>(odd, w);
         Store(packed + k, _mm_mul_pd(half, _mm_add_pd(even, rotated)));
         Store(packed + m - k, _mm_mul_pd(half, Conj(_mm_sub_pd(even, rotated))));
     }
@@ -62,25 +74,81 @@ void HalfSpectrumSplit::Split(const double* re, const double* im, const int32_t*
 // Split() backwards without its halving: Z'_k = E'_k + i O'_k with E'_k = X_k + conj X_(m-k) and
 // O'_k = (X_k - conj X_(m-k)) conj W^k; then Z' = 2Z, and the inverse of length m carries the
 // factor n/m = 2 that the inverse of length n has over it.
-void HalfSpectrumSplit::Merge(const FftComplex* packed, const int32_t* order, double* re, double* im,
-                              double factor) const
+void HalfSpectrumSplit::Merge(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const
 {
     const double dc = packed[0].re;
     const double nyquist = packed[0].im;
-    re[order[0]] = factor * (dc + nyquist);
-    im[order[0]] = factor * (dc - nyquist);
+    z[offsets[0]] = factor * (dc + nyquist);
+    z[offsets[0] + 1] = factor * (dc - nyquist);
+    if (m_ >= 4) {
+        MergePairs(packed, offsets, z, factor);
+        return;
+    }
     const __m128d scale = _mm_set1_pd(factor);
     const int32_t m = m_;
-    const FftTwiddle* w = twiddles_.data();
     for (int32_t k = 1; k <= m / 2; ++k) {
+        const double* pair = &pairTwiddles_[PairTwiddle(k)];
+        const FftTwiddle w = MakeTwiddle(pair[0], pair[2]);
         const __m128d a = Load(packed + k);
         const __m128d b = Conj(Load(packed + m - k));
         const __m128d even = _mm_add_pd(a, b);
-        const __m128d odd = Rotate<true>(_mm_sub_pd(a, b), w[k]);
+        const __m128d odd = Rotate<true>(_mm_sub_pd(a, b), w);
         const __m128d turned = QuarterTurn<true>(odd);  // i O'
         // Bin m - k: E'_(m-k) = conj E'_k and O'_(m-k) = conj O'_k, so Z'_(m-k) = conj(E'_k - i O'_k).
         const __m128d high = Conj(_mm_sub_pd(even, turned));
-        Scatter(re, im, order[k], _mm_mul_pd(scale, _mm_add_pd(even, turned)));
-        Scatter(re, im, order[m - k], _mm_mul_pd(scale, high));
+        _mm_storeu_pd(z + offsets[k], _mm_mul_pd(scale, _mm_add_pd(even, turned)));
+        _mm_storeu_pd(z + offsets[m - k], _mm_mul_pd(scale, high));
+    }
+}
+
+// Split() on two bins at a time. With A = Z_k and B = Z_(m-k) (b = conj B), a + b and a - b take
+// B's imaginary parts with the opposite sign, and the quarter turn and the product by W^k are
+// written out so that each value is the sum of the same two products as in Split(); only the
+// conjugate of bin m - k keeps its sign flip, so that a zero keeps its sign too.
+void HalfSpectrumSplit::SplitPairs(const double* z, const int32_t* offsets, FftComplex* packed, double factor) const
+{
+    const __m128d half = _mm_set1_pd(0.5 * factor);
+    const int32_t m = m_;
+    const double* w = pairTwiddles_.data();
+    double* out = &packed[0].re;
+    for (int32_t k = 1; k < m / 2; k += 2) {
+        __m128d aRe, aIm, bRe, bIm;
+        LoadBins(z + offsets[k], z + offsets[k + 1], aRe, aIm);
+        LoadBins(z + offsets[m - k], z + offsets[m - k - 1], bRe, bIm);
+        const __m128d evenRe = _mm_add_pd(aRe, bRe), evenIm = _mm_sub_pd(aIm, bIm);
+        const __m128d diffRe = _mm_sub_pd(aRe, bRe), diffIm = _mm_add_pd(aIm, bIm);
+        // (a - b) / i = (diff.im, -diff.re), times W^k.
+        const __m128d cos = _mm_loadu_pd(w + 2 * (k - 1)), sin = _mm_loadu_pd(w + 2 * (k - 1) + 2);
+        const __m128d rotatedRe = _mm_add_pd(_mm_mul_pd(cos, diffIm), _mm_mul_pd(sin, diffRe));
+        const __m128d rotatedIm = _mm_sub_pd(_mm_mul_pd(sin, diffIm), _mm_mul_pd(cos, diffRe));
+        StoreBins(out + 2 * k, out + 2 * k + 2, _mm_mul_pd(half, _mm_add_pd(evenRe, rotatedRe)),
+                  _mm_mul_pd(half, _mm_add_pd(evenIm, rotatedIm)));
+        StoreBins(out + 2 * (m - k), out + 2 * (m - k - 1), _mm_mul_pd(half, _mm_sub_pd(evenRe, rotatedRe)),
+                  _mm_mul_pd(half, Negate(_mm_sub_pd(evenIm, rotatedIm))));
+    }
+}
+
+// Merge() on two bins at a time, written out as SplitPairs() is: i O' adds to E' as
+// (E'.re - O'.im, E'.im + O'.re), and bin m - k keeps the sign flip of its conjugate.
+void HalfSpectrumSplit::MergePairs(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const
+{
+    const __m128d scale = _mm_set1_pd(factor);
+    const int32_t m = m_;
+    const double* w = pairTwiddles_.data();
+    const double* in = &packed[0].re;
+    for (int32_t k = 1; k < m / 2; k += 2) {
+        __m128d aRe, aIm, bRe, bIm;
+        LoadBins(in + 2 * k, in + 2 * k + 2, aRe, aIm);
+        LoadBins(in + 2 * (m - k), in + 2 * (m - k - 1), bRe, bIm);
+        const __m128d evenRe = _mm_add_pd(aRe, bRe), evenIm = _mm_sub_pd(aIm, bIm);
+        const __m128d diffRe = _mm_sub_pd(aRe, bRe), diffIm = _mm_add_pd(aIm, bIm);
+        // O' = (a - b) conj W^k.
+        const __m128d cos = _mm_loadu_pd(w + 2 * (k - 1)), sin = _mm_loadu_pd(w + 2 * (k - 1) + 2);
+        const __m128d oddRe = _mm_add_pd(_mm_mul_pd(cos, diffRe), _mm_mul_pd(sin, diffIm));
+        const __m128d oddIm = _mm_sub_pd(_mm_mul_pd(cos, diffIm), _mm_mul_pd(sin, diffRe));
+        StoreBins(z + offsets[k], z + offsets[k + 1], _mm_mul_pd(scale, _mm_sub_pd(evenRe, oddIm)),
+                  _mm_mul_pd(scale, _mm_add_pd(evenIm, oddRe)));
+        StoreBins(z + offsets[m - k], z + offsets[m - k - 1], _mm_mul_pd(scale, _mm_add_pd(evenRe, oddIm)),
+                  _mm_mul_pd(scale, Negate(_mm_sub_pd(evenIm, oddRe))));
     }
 }

@@ -6,10 +6,9 @@
 // distinct bins of x, in the packed layout (the real DC and n/2 terms share element pair 0).
 // Merge() undoes Split() before an inverse complex FFT.
 //
-// Our complex FFT keeps Z with its real and imaginary parts in separate arrays and in an order
-// of its own (and wants Z' the same way), so both steps reach the complex side through `order`:
-// Z_k is (re[order[k]], im[order[k]]). Folding the reordering in here spares the transform a
-// pass of its own over the data.
+// Our complex FFT keeps Z in an order and layout of its own (and wants Z' the same way), so both
+// steps reach the complex side through `offsets`: Z_k is (z[offsets[k]], z[offsets[k] + 1]).
+// Folding the reordering in here spares the transform a pass of its own over the data.
 #pragma once
 
 #include <stdint.h>
@@ -25,12 +24,23 @@ public:
 
     // Z (the unnormalised forward transform of z) in, the packed plain DFT of x times `factor`
     // out in `packed`.
-    void Split(const double* re, const double* im, const int32_t* order, FftComplex* packed, double factor) const;
+    void Split(const double* z, const int32_t* offsets, FftComplex* packed, double factor) const;
     // A packed spectrum times `factor` in, Z' out such that the unnormalised inverse complex FFT
     // of Z' is the plain inverse DFT of the spectrum, interleaved as z.
-    void Merge(const FftComplex* packed, const int32_t* order, double* re, double* im, double factor) const;
+    void Merge(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const;
 
 private:
+    // Two neighbouring bins k, k + 1 and their partners m - k, m - k - 1 at a time, with the two
+    // bins' real parts in one register and their imaginary parts in another: the same values as
+    // one bin at a time, in fewer operations.
+    void SplitPairs(const double* z, const int32_t* offsets, FftComplex* packed, double factor) const;
+    void MergePairs(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const;
+
+    // Where the real part of e^(-2 pi i k / n) lies in pairTwiddles_ (the imaginary part two
+    // further on): the real parts of bins k and k + 1 (k odd), then their imaginary parts, so
+    // that each pair of bins loads its roots as two neighbouring registers.
+    static size_t PairTwiddle(int32_t k) { return 2 * static_cast<size_t>(k - 1) - (k % 2 == 0 ? 1 : 0); }
+
     int32_t m_ = 0;
-    std::vector<FftTwiddle> twiddles_;  // e^(-2 pi i k / n) for k = 0 to m/2
+    std::vector<double> pairTwiddles_;  // for k = 1 to m/2
 };

@@ -1,61 +1,64 @@
-// Complex arithmetic on two complex numbers at a time, kept split: one SSE2 register holds two
-// real parts, another the two imaginary parts. A product then takes four multiplications and
-// two sums for two numbers, with no shuffling, and a quarter turn is only an exchange of the two
-// registers and one sign; this is how our own transform's passes run.
+// Complex arithmetic on a register's worth of complex numbers at a time, kept split: one register
+// holds the real parts, another the imaginary parts (`Lanes` says how wide a register is and how
+// it loads: fft_sse2_lanes.h, fft_avx_lanes.h). A product then takes four multiplications and two
+// sums for as many numbers as a register holds, with no shuffling, and a quarter turn is only an
+// exchange of the two registers and one sign; this is how our own transform's passes run.
 #pragma once
 
-#include <emmintrin.h>
-
+template <typename Lanes>
 struct SplitComplex {
-    __m128d re, im;
+    typename Lanes::V re, im;
 };
 
-inline SplitComplex LoadSplit(const double* re, const double* im)
+template <typename Lanes>
+inline SplitComplex<Lanes> LoadSplit(const double* re, const double* im)
 {
-    return {_mm_loadu_pd(re), _mm_loadu_pd(im)};
+    return {Lanes::Load(re), Lanes::Load(im)};
 }
-inline void StoreSplit(double* re, double* im, SplitComplex a)
+template <typename Lanes>
+inline void StoreSplit(double* re, double* im, SplitComplex<Lanes> a)
 {
-    _mm_storeu_pd(re, a.re);
-    _mm_storeu_pd(im, a.im);
-}
-
-inline SplitComplex operator+(SplitComplex a, SplitComplex b)
-{
-    return {_mm_add_pd(a.re, b.re), _mm_add_pd(a.im, b.im)};
-}
-inline SplitComplex operator-(SplitComplex a, SplitComplex b)
-{
-    return {_mm_sub_pd(a.re, b.re), _mm_sub_pd(a.im, b.im)};
+    Lanes::Store(re, a.re);
+    Lanes::Store(im, a.im);
 }
 
-inline __m128d Negate(__m128d a)
+template <typename Lanes>
+inline SplitComplex<Lanes> operator+(SplitComplex<Lanes> a, SplitComplex<Lanes> b)
 {
-    return _mm_xor_pd(a, _mm_set1_pd(-0.0));
+    return {Lanes::Add(a.re, b.re), Lanes::Add(a.im, b.im)};
+}
+template <typename Lanes>
+inline SplitComplex<Lanes> operator-(SplitComplex<Lanes> a, SplitComplex<Lanes> b)
+{
+    return {Lanes::Sub(a.re, b.re), Lanes::Sub(a.im, b.im)};
 }
 
-// -i a forward, +i a for the inverse.
-template <bool inverse>
-inline SplitComplex QuarterTurn(SplitComplex a)
+// a + q and a - q for the quarter turn q of d (-i d forward, +i d for the inverse). A quarter
+// turn only exchanges d's parts and flips one sign, so the sums take d's parts as they are, a
+// difference in place of each sum with a flipped sign: the same values, to the bit, without the
+// flips.
+template <bool inverse, typename Lanes>
+inline void AddSubQuarterTurn(SplitComplex<Lanes> a, SplitComplex<Lanes> d, SplitComplex<Lanes>& sum,
+                              SplitComplex<Lanes>& difference)
 {
-    return inverse ? SplitComplex{Negate(a.im), a.re} : SplitComplex{a.im, Negate(a.re)};
+    const typename Lanes::V reAdd = Lanes::Add(a.re, d.im), reSub = Lanes::Sub(a.re, d.im);
+    const typename Lanes::V imAdd = Lanes::Add(a.im, d.re), imSub = Lanes::Sub(a.im, d.re);
+    if (inverse) {  // q = (-d.im, d.re)
+        sum = {reSub, imAdd};
+        difference = {reAdd, imSub};
+    } else {  // q = (d.im, -d.re)
+        sum = {reAdd, imSub};
+        difference = {reSub, imAdd};
+    }
 }
 
 // w a, or conj(w) a for the inverse.
-template <bool inverse>
-inline SplitComplex Rotate(SplitComplex a, SplitComplex w)
+template <bool inverse, typename Lanes>
+inline SplitComplex<Lanes> Rotate(SplitComplex<Lanes> a, SplitComplex<Lanes> w)
 {
     if (inverse)
-        return {_mm_add_pd(_mm_mul_pd(a.re, w.re), _mm_mul_pd(a.im, w.im)),
-                _mm_sub_pd(_mm_mul_pd(a.im, w.re), _mm_mul_pd(a.re, w.im))};
-    return {_mm_sub_pd(_mm_mul_pd(a.re, w.re), _mm_mul_pd(a.im, w.im)),
-            _mm_add_pd(_mm_mul_pd(a.re, w.im), _mm_mul_pd(a.im, w.re))};
-}
-
-// Two pairs (a0, a1), (b0, b1) into (a0, b0), (a1, b1), in both parts.
-inline void Transpose(SplitComplex& a, SplitComplex& b)
-{
-    const SplitComplex low = {_mm_unpacklo_pd(a.re, b.re), _mm_unpacklo_pd(a.im, b.im)};
-    b = {_mm_unpackhi_pd(a.re, b.re), _mm_unpackhi_pd(a.im, b.im)};
-    a = low;
+        return {Lanes::Add(Lanes::Mul(a.re, w.re), Lanes::Mul(a.im, w.im)),
+                Lanes::Sub(Lanes::Mul(a.im, w.re), Lanes::Mul(a.re, w.im))};
+    return {Lanes::Sub(Lanes::Mul(a.re, w.re), Lanes::Mul(a.im, w.im)),
+            Lanes::Add(Lanes::Mul(a.re, w.im), Lanes::Mul(a.im, w.re))};
 }

@@ -10,6 +10,7 @@
 
 #include "fft_script.h"
 #include "host_signal_fft.h"
+#include "misaligned_stack.h"
 #include "test_math.h"
 
 namespace {
@@ -96,7 +97,7 @@ protected:
 
 TEST_P(HostFft, ForwardIsThePackedDftTimesScaleOverN)
 {
-    for (int32_t n : {2, 4, 8, 16, 256, 1024}) {
+    for (int32_t n : {2, 4, 8, 16, 32, 64, 256, 1024}) {
         SCOPED_TRACE("n = " + std::to_string(n));
         const std::vector<double> x = RandomSignal(n, 17u + n);
         std::vector<double> expected = PackedDft(x);
@@ -143,7 +144,7 @@ int32_t ODLAPI PassThrough(int32_t, double*, int32_t, void*)
 
 TEST_P(HostFft, InverseUndoesTheForwardWithItsOwnScale)
 {
-    for (int32_t n : {2, 8, 512, 4096}) {
+    for (int32_t n : {2, 8, 512, 4096, 8192, 16384}) {
         SCOPED_TRACE("n = " + std::to_string(n));
         const std::vector<double> x = RandomSignal(n, 99u + n);
         std::vector<double> data = x;
@@ -234,6 +235,62 @@ TEST(HostFftBackends, AgreeOnEveryLengthTheConvolversUse)
     }
     OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
 }
+
+// Natively, where the processor has AVX, our own transform runs passes four doubles wide; they
+// compute what the SSE2 passes (the Windows build's) compute, value for value. Lengths from the
+// shortest that either takes to ones with and without a radix-2 pass.
+TEST(HostFftBackends, OwnTransformGivesTheSameBitsInEveryInstructionSet)
+{
+    ASSERT_EQ(OdSigScript_SetFftBackend(OD_SIG_FFT_OWN), 0);
+    for (int32_t n : {16, 32, 64, 128, 2048, 8192}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        std::vector<std::vector<double>> spectra, processed;
+        for (const char* lanes : {"sse2", ""}) {
+            SetEnvironment("ODLSIG_FFT_LANES", lanes);
+            OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
+            ASSERT_NE(fft, nullptr);
+            std::vector<double> spectrum = RandomSignal(n, 3), data = RandomSignal(n, 4);
+            OdSig_FFT(fft, spectrum.data(), n, 1.0);
+            OdSig_FFTProcess(fft, data.data(), n, 1.0, 1.0, MultiplyByKernel, spectrum.data());
+            OdSig_UnprepareFFT(fft);
+            spectra.push_back(spectrum);
+            processed.push_back(data);
+        }
+        EXPECT_EQ(spectra[0], spectra[1]);
+        EXPECT_EQ(processed[0], processed[1]);
+    }
+    OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
+}
+
+#if defined(ODL_MISALIGNED_CALLS)
+// A 32-bit Windows caller may leave the stack at any 4-byte offset from a 32-byte boundary: the
+// AVX passes realign their own frames and give the SSE2 passes' values at every offset.
+TEST(HostFftBackends, OwnTransformGivesTheSameBitsWhateverTheStackAlignment)
+{
+    const int32_t n = 1024;
+    ASSERT_EQ(OdSigScript_SetFftBackend(OD_SIG_FFT_OWN), 0);
+    // Forward, then forward and inverse, on one signal.
+    const auto transform = [n](std::vector<double>& spectrum, std::vector<double>& roundTrip) {
+        OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
+        ASSERT_NE(fft, nullptr);
+        OdSig_FFT(fft, spectrum.data(), n, 1.0);
+        OdSig_FFTProcess(fft, roundTrip.data(), n, 1.0, 1.0, PassThrough, nullptr);
+        OdSig_UnprepareFFT(fft);
+    };
+    SetEnvironment("ODLSIG_FFT_LANES", "sse2");
+    std::vector<double> expectedSpectrum = RandomSignal(n, 8), expectedRoundTrip = expectedSpectrum;
+    transform(expectedSpectrum, expectedRoundTrip);
+    SetEnvironment("ODLSIG_FFT_LANES", "");
+    for (int32_t offset : kStackOffsets) {
+        std::vector<double> spectrum = RandomSignal(n, 8), roundTrip = spectrum;
+        auto call = [&] { transform(spectrum, roundTrip); };
+        RunAtStackOffset(call, offset);
+        EXPECT_EQ(spectrum, expectedSpectrum) << "stack at 32n + " << offset;
+        EXPECT_EQ(roundTrip, expectedRoundTrip) << "stack at 32n + " << offset;
+    }
+    OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
+}
+#endif
 
 TEST(HostFftBackends, ScriptingChoiceOverridesTheEnvironment)
 {
