@@ -89,10 +89,68 @@ struct OwnPassesOf {
             w[r] = LoadSplit<Lanes>(table + 2 * r * count + j, table + (2 * r + 1) * count + j);
     }
 
+    // A 32-bit build has 8 vector registers, too few for a butterfly's four inputs and three
+    // twiddles at once: written as RadixFourPass is, the compiler spills most of them around
+    // every butterfly. There each block of a radix-4 pass goes through the lean butterflies
+    // below instead: the same operations on the same values, in an order that keeps few of them
+    // alive, each output stored as soon as it is known and each twiddle read where it is used.
+    static constexpr bool kFewRegisters = sizeof(void*) == 4;
+
+    // ForwardButterfly<true> on the points j, j + h, j + 2h, j + 3h of `re` and `im` (which never
+    // overlap, so storing one part before reading the other changes nothing) with the twiddles
+    // of a pass's table from `w` on.
+    static void LeanForwardButterfly(double* re, double* im, int32_t h, const double* w)
+    {
+        const Complex y0 = LoadSplit<Lanes>(re, im), y2 = LoadSplit<Lanes>(re + 2 * h, im + 2 * h);
+        const Complex s0 = y0 + y2, s1 = y0 - y2;
+        const Complex y1 = LoadSplit<Lanes>(re + h, im + h), y3 = LoadSplit<Lanes>(re + 3 * h, im + 3 * h);
+        const Complex s2 = y1 + y3, d = y1 - y3;
+        StoreSplit<Lanes>(re, im, s0 + s2);
+        StoreSplit<Lanes>(re + h, im + h, Rotate<false>(s0 - s2, LoadSplit<Lanes>(w + 2 * h, w + 3 * h)));
+        Complex z2, z3;
+        AddSubQuarterTurn<false>(s1, d, z2, z3);
+        StoreSplit<Lanes>(re + 2 * h, im + 2 * h, Rotate<false>(z2, LoadSplit<Lanes>(w, w + h)));
+        StoreSplit<Lanes>(re + 3 * h, im + 3 * h, Rotate<false>(z3, LoadSplit<Lanes>(w + 4 * h, w + 5 * h)));
+    }
+
+    // InverseButterfly<true>, likewise.
+    static void LeanInverseButterfly(double* re, double* im, int32_t h, const double* w)
+    {
+        const Complex r2 = Rotate<true>(LoadSplit<Lanes>(re + 2 * h, im + 2 * h), LoadSplit<Lanes>(w, w + h));
+        const Complex r3 =
+            Rotate<true>(LoadSplit<Lanes>(re + 3 * h, im + 3 * h), LoadSplit<Lanes>(w + 4 * h, w + 5 * h));
+        const Complex t2 = r2 + r3, d = r2 - r3;
+        const Complex r1 = Rotate<true>(LoadSplit<Lanes>(re + h, im + h), LoadSplit<Lanes>(w + 2 * h, w + 3 * h));
+        const Complex y0 = LoadSplit<Lanes>(re, im);
+        const Complex t0 = y0 + r1, t1 = y0 - r1;
+        StoreSplit<Lanes>(re, im, t0 + t2);
+        StoreSplit<Lanes>(re + 2 * h, im + 2 * h, t0 - t2);
+        Complex z1, z3;
+        AddSubQuarterTurn<true>(t1, d, z1, z3);
+        StoreSplit<Lanes>(re + h, im + h, z1);
+        StoreSplit<Lanes>(re + 3 * h, im + 3 * h, z3);
+    }
+
+    template <bool inverse>
+    static void LeanRadixFourBlock(double* re, double* im, int32_t h, const double* table)
+    {
+        for (int32_t j = 0; j < h; j += kWidth) {
+            if (inverse)
+                LeanInverseButterfly(re + j, im + j, h, table + j);
+            else
+                LeanForwardButterfly(re + j, im + j, h, table + j);
+        }
+    }
+
     // `from` and `to` say whether the pass reads or writes the interleaved samples.
     template <bool inverse, bool from = false, bool to = false>
     static void RadixFourPass(const OwnFftBuffers b, int32_t begin, int32_t end, int32_t h, const double* table)
     {
+        if (kFewRegisters && !from && !to) {
+            for (int32_t block = begin; block < end; block += 4 * h)
+                LeanRadixFourBlock<inverse>(b.re + block, b.im + block, h, table);
+            return;
+        }
         for (int32_t block = begin; block < end; block += 4 * h)
             for (int32_t j = 0; j < h; j += kWidth) {
                 const int32_t at = block + j;
