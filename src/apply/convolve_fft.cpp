@@ -16,6 +16,7 @@
 #include "plugin_progress.h"
 #include "processed_channels.h"
 #include "sample_block.h"
+#include "zero_doubles.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ private:
 void FilterBlock(OdSigFft* fft, ChannelBuffers* c, double* kernelSpectrum, int32_t n, int32_t frames, int32_t tapCount)
 {
     double* block = c->samples.block;
-    memset(block + frames, 0, sizeof(double) * static_cast<size_t>(n - frames));
+    ZeroDoubles(block + frames, n - frames);
     OdSig_FFTProcess(fft, block, n, 1.0, 1.0, MultiplySpectra, kernelSpectrum);
     for (int32_t k = 0; k < tapCount - 1; ++k) {
         block[k] += c->tail[k];
