@@ -128,19 +128,19 @@ int32_t FftLengthForTaps(int32_t tapCount)
 namespace {
 
 #if defined(ODL_AVX_DISPATCH)
-// Two complex bins per step from element j on, each as the SSE2 loop below computes one. Returns
-// where it stopped.
+// Two complex bins per step from element j on, each as the SSE2 loop below computes one:
+// (re*kr - im*ki, re*ki + im*kr), with x - y exactly x + (-y). The real and imaginary parts come
+// doubled straight from memory (the imaginary ones from one element on), which costs the shuffle
+// unit nothing; only the kernel's swap needs it. Reading one element past the pair ends the loop a
+// step early. Returns where it stopped.
 __attribute__((target("avx"))) int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
 {
-    const __m256d negateReal = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
-    for (; j + 3 < n; j += 4) {
-        const __m256d x = _mm256_loadu_pd(spectrum + j);
+    for (; j + 4 < n; j += 4) {
+        const __m256d re = _mm256_movedup_pd(_mm256_loadu_pd(spectrum + j));      // re0 re0 re1 re1
+        const __m256d im = _mm256_movedup_pd(_mm256_loadu_pd(spectrum + j + 1));  // im0 im0 im1 im1
         const __m256d k = _mm256_loadu_pd(kernel + j);
-        const __m256d re = _mm256_movedup_pd(x);             // re0 re0 re1 re1
-        const __m256d im = _mm256_permute_pd(x, 0xF);        // im0 im0 im1 im1
         const __m256d kSwapped = _mm256_permute_pd(k, 0x5);  // ki0 kr0 ki1 kr1
-        const __m256d cross = _mm256_xor_pd(_mm256_mul_pd(im, kSwapped), negateReal);
-        _mm256_storeu_pd(spectrum + j, _mm256_add_pd(_mm256_mul_pd(re, k), cross));
+        _mm256_storeu_pd(spectrum + j, _mm256_addsub_pd(_mm256_mul_pd(re, k), _mm256_mul_pd(im, kSwapped)));
     }
     return j;
 }
