@@ -206,19 +206,18 @@ __attribute__((target("avx"))) int32_t MixOverlappedQuads(BlockBuffers a, BlockB
     return k;
 }
 
-// ConvertCachedFrames four frames at a time: eight samples read with one load.
+// ConvertCachedFrames four frames at a time: eight samples read with one load, parted by channel
+// with one byte shuffle and widened exactly.
 __attribute__((target("avx"))) int32_t ConvertCachedQuads(const uint8_t* bytes, int32_t frames, BlockBuffers a,
                                                           BlockBuffers b)
 {
+    const __m128i byChannel = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
     int32_t i = 0;
     for (; i + 3 < frames; i += 4, bytes += 16) {
-        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-        const __m128i first = _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);          // L0 R0 L1 R1
-        const __m128i second = _mm_srai_epi32(_mm_unpackhi_epi16(words, words), 16);         // L2 R2 L3 R3
-        const __m128i firstByChannel = _mm_shuffle_epi32(first, _MM_SHUFFLE(3, 1, 2, 0));    // L0 L1 R0 R1
-        const __m128i secondByChannel = _mm_shuffle_epi32(second, _MM_SHUFFLE(3, 1, 2, 0));  // L2 L3 R2 R3
-        const __m256d left = _mm256_cvtepi32_pd(_mm_unpacklo_epi64(firstByChannel, secondByChannel));
-        const __m256d right = _mm256_cvtepi32_pd(_mm_unpackhi_epi64(firstByChannel, secondByChannel));
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));  // L0 R0 L1 R1 ...
+        const __m128i parted = _mm_shuffle_epi8(words, byChannel);                       // L0 L1 L2 L3 R0 ...
+        const __m256d left = _mm256_cvtepi32_pd(_mm_cvtepi16_epi32(parted));
+        const __m256d right = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_unpackhi_epi16(parted, parted), 16));
         _mm256_storeu_pd(a.block + i, left);
         _mm256_storeu_pd(a.dry + i, left);
         _mm256_storeu_pd(b.block + i, right);
