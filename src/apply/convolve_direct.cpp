@@ -27,18 +27,26 @@ constexpr int32_t kFramesBetweenReports = 4001;
 // pipeline (and the vector unit) instead, each chain still summed in its own order.
 constexpr int32_t kBatchFrames = 8;
 
-// The input of one channel as the filter needs it: the tapCount - 1 samples before the batch,
-// then the batch itself. Silence before the selection start: the block starts zero-filled.
+// Frames a history window slides over before its tail moves back to the front of the block.
+constexpr int32_t kSlideFrames = 32 * kBatchFrames;
+
+// The input of one channel as the filter needs it: a window of the tapCount - 1 samples before
+// the batch, then the batch itself. The window slides along the block batch by batch, and only
+// when it reaches the end does its tail move back to the front, once every kSlideFrames frames
+// instead of once a batch. Silence before the selection start: the block starts zero-filled.
 struct History {
-    double* samples;
-    int32_t span;  // tapCount - 1: where the batch begins
+    double* samples;    // the block: span + kSlideFrames + kBatchFrames samples
+    int32_t span;       // tapCount - 1: where the batch begins in the window
+    int32_t start = 0;  // where the window begins in the block
+
+    double* Window() const { return samples + start; }
 };
 
 // A batch the cache serves whole is read and written straight, with no test per sample; any
 // other goes sample by sample through the access rule, in frame order.
 void ReadBatch(EditContext* ctx, const History& history, int32_t frame, int32_t frames, int32_t channel)
 {
-    double* batch = history.samples + history.span;
+    double* batch = history.Window() + history.span;
     if (const uint8_t* bytes = CachedFrameRun(ctx, frame, frames, channel)) {
         const int32_t stride = SampleFrameStride(ctx);
         for (int32_t b = 0; b < frames; ++b, bytes += stride) {
@@ -78,7 +86,7 @@ void FilterBatchLanes(const double* samples, const double* taps, int32_t tapCoun
 
 void FilterBatch(const History& history, const double* taps, int32_t tapCount, double* out)
 {
-    WidestEncoding<FilterBatchLanes, const double*, const double*, int32_t, double*>(history.samples, taps, tapCount,
+    WidestEncoding<FilterBatchLanes, const double*, const double*, int32_t, double*>(history.Window(), taps, tapCount,
                                                                                      out);
 }
 #else
@@ -87,7 +95,7 @@ void FilterBatch(const History& history, const double* taps, int32_t tapCount, d
     double y[kBatchFrames] = {};
     for (int32_t m = 0; m < tapCount; ++m) {
         const double tap = taps[tapCount - 1 - m];
-        const double* x = history.samples + m;
+        const double* x = history.Window() + m;
         for (int32_t b = 0; b < kBatchFrames; ++b)
             y[b] += tap * x[b];
     }
@@ -99,7 +107,12 @@ inline void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t
 {
     if (uint8_t* bytes = CachedFrameRun(ctx, frame, frames, channel)) {
         const int32_t stride = SampleFrameStride(ctx);
-        for (int32_t b = 0; b < frames; ++b, bytes += stride) {
+        int32_t b = 0;
+#if defined(ODL_SATURATE_SSE2)
+        for (; b + 1 < frames; b += 2, bytes += 2 * stride)
+            StoreSamplePair(SaturatePair(_mm_loadu_pd(y + b)), bytes, stride);
+#endif
+        for (; b < frames; ++b, bytes += stride) {
             const int16_t value = static_cast<int16_t>(SaturateSample(y[b]));
             memcpy(bytes, &value, sizeof value);
         }
@@ -110,10 +123,15 @@ inline void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t
         WriteSampleValue(ctx, frame + b, channel, SaturateSample(y[b]));
 }
 
-// The last span samples move to the front, ready for the next batch.
-void KeepTail(const History& history, int32_t frames)
+// The window moves past the batch; where a whole batch no longer fits after it, its samples move
+// to the front of the block.
+void KeepTail(History& history, int32_t frames)
 {
-    memmove(history.samples, history.samples + frames, sizeof(double) * static_cast<size_t>(history.span));
+    history.start += frames;
+    if (history.start > kSlideFrames) {
+        memmove(history.samples, history.Window(), sizeof(double) * static_cast<size_t>(history.span));
+        history.start = 0;
+    }
 }
 
 struct DirectStorage {
@@ -121,12 +139,13 @@ struct DirectStorage {
     double* historyA = nullptr;
     double* historyB = nullptr;
 
-    // Histories hold tapCount - 1 + kBatchFrames samples. A kernel without taps still gets one
-    // zero tap: its output is the empty sum, 0.
+    // Histories hold tapCount - 1 + kSlideFrames + kBatchFrames samples. A kernel without taps
+    // still gets one zero tap: its output is the empty sum, 0.
     bool Allocate(int32_t tapCount, bool both)
     {
         const size_t tapBytes = sizeof(double) * static_cast<size_t>(std::max(tapCount, 1));
-        const size_t historyBytes = sizeof(double) * static_cast<size_t>(std::max(tapCount - 1, 0) + kBatchFrames);
+        const size_t historyBytes =
+            sizeof(double) * static_cast<size_t>(std::max(tapCount - 1, 0) + kSlideFrames + kBatchFrames);
         taps = static_cast<double*>(AllocHeapBlock(tapBytes));
         if (taps)
             historyA = static_cast<double*>(AllocHeapBlock(historyBytes));
@@ -144,7 +163,7 @@ struct DirectStorage {
 };
 
 // Filters frames [first, end) batch by batch, each frame read before it is written.
-void FilterFrames(EditContext* ctx, ProcessedChannels channels, const History& a, const History& b, const double* taps,
+void FilterFrames(EditContext* ctx, ProcessedChannels channels, History& a, History& b, const double* taps,
                   int32_t tapCount, int32_t first, int32_t end)
 {
     double yA[kBatchFrames];
@@ -181,8 +200,8 @@ int32_t ConvolveDirect(EditContext* ctx, MixLevels, const float* taps, int32_t t
     for (int32_t k = 0; k < tapCount; ++k)
         storage.taps[k] = taps[k];
     const int32_t span = std::max(tapCount - 1, 0);
-    const History historyA{storage.historyA, span};
-    const History historyB{storage.historyB, span};
+    History historyA{storage.historyA, span};
+    History historyB{storage.historyB, span};
 
     ProgressInitEx(0, &gProgressRecord, title, length);
     const int64_t end = static_cast<int64_t>(start) + std::max(length, 0);

@@ -133,7 +133,7 @@ namespace {
 // doubled straight from memory (the imaginary ones from one element on), which costs the shuffle
 // unit nothing; only the kernel's swap needs it. Reading one element past the pair ends the loop a
 // step early. Returns where it stopped.
-__attribute__((target("avx"))) int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
+ODL_AVX_ENTRY int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
 {
     for (; j + 4 < n; j += 4) {
         const __m256d re = _mm256_movedup_pd(_mm256_loadu_pd(spectrum + j));      // re0 re0 re1 re1

@@ -40,17 +40,11 @@ void ConvertCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, doub
 }
 
 #if defined(ODL_MIX_SSE2)
-// SaturateSample's rule on two lanes: the same products and sum, half away from zero as
-// v + copysign(0.5, v), min and max taking the bound whenever std::min and std::max would, then
-// truncation.
+// SaturateSample's rule on two lanes of the mix: the same products and sum.
 inline __m128i MixedWords(__m128d wet, __m128d dry, __m128d wetWeight, __m128d dryWeight)
 {
-    const __m128d v = _mm_add_pd(_mm_mul_pd(dryWeight, dry), _mm_mul_pd(wetWeight, wet));
-    const __m128d rounded = _mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5)));
-    const __m128d clamped = _mm_max_pd(_mm_min_pd(rounded, _mm_set1_pd(32767.0)), _mm_set1_pd(-32768.0));
-    return _mm_cvttpd_epi32(clamped);
+    return SaturatePair(_mm_add_pd(_mm_mul_pd(dryWeight, dry), _mm_mul_pd(wetWeight, wet)));
 }
-
 #endif
 
 // Mixes, rounds, saturates and stores one channel's run into the cache in one pass.
@@ -66,11 +60,7 @@ void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeigh
     const __m128d dw = _mm_set1_pd(dryWeight);
     const __m128d ww = _mm_set1_pd(wetWeight);
     for (; i + 1 < frames; i += 2, bytes += 2 * stride) {
-        const __m128i words = MixedWords(_mm_loadu_pd(wet + i), _mm_loadu_pd(dry + i), ww, dw);
-        const int16_t first = static_cast<int16_t>(_mm_cvtsi128_si32(words));
-        const int16_t second = static_cast<int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(words, 4)));
-        memcpy(bytes, &first, sizeof first);
-        memcpy(bytes + stride, &second, sizeof second);
+        StoreSamplePair(MixedWords(_mm_loadu_pd(wet + i), _mm_loadu_pd(dry + i), ww, dw), bytes, stride);
     }
 #endif
     for (; i < frames; ++i, bytes += stride) {
@@ -168,7 +158,8 @@ int32_t MixOverlappedPairs(BlockBuffers a, BlockBuffers b, RunOverlap overlapA, 
 
 #if defined(ODL_AVX_DISPATCH)
 // MixedWords on four lanes: the same operations in the same order.
-__attribute__((target("avx"))) inline __m128i MixedQuad(__m256d wet, __m256d dry, __m256d wetWeight, __m256d dryWeight)
+__attribute__((target("avx"), always_inline)) inline __m128i MixedQuad(__m256d wet, __m256d dry, __m256d wetWeight,
+                                                                       __m256d dryWeight)
 {
     const __m256d v = _mm256_add_pd(_mm256_mul_pd(dryWeight, dry), _mm256_mul_pd(wetWeight, wet));
     const __m256d half = _mm256_or_pd(_mm256_and_pd(v, _mm256_set1_pd(-0.0)), _mm256_set1_pd(0.5));
@@ -178,7 +169,8 @@ __attribute__((target("avx"))) inline __m128i MixedQuad(__m256d wet, __m256d dry
 }
 
 // OverlappedPair on four frames.
-__attribute__((target("avx"))) inline __m256d OverlappedQuad(const double* block, const RunOverlap& overlap, int32_t k)
+__attribute__((target("avx"), always_inline)) inline __m256d OverlappedQuad(const double* block,
+                                                                            const RunOverlap& overlap, int32_t k)
 {
     const __m256d wet = _mm256_add_pd(_mm256_loadu_pd(block + k), _mm256_loadu_pd(overlap.tail + k));
     _mm256_storeu_pd(overlap.tail + k, _mm256_loadu_pd(overlap.overhang + k));
@@ -187,9 +179,8 @@ __attribute__((target("avx"))) inline __m256d OverlappedQuad(const double* block
 }
 
 // MixOverlappedPairs four frames at a time, the eight rounded samples stored with one write.
-__attribute__((target("avx"))) int32_t MixOverlappedQuads(BlockBuffers a, BlockBuffers b, RunOverlap overlapA,
-                                                          RunOverlap overlapB, int32_t frames, MixWeights weights,
-                                                          uint8_t* bytes)
+ODL_AVX_ENTRY int32_t MixOverlappedQuads(BlockBuffers a, BlockBuffers b, RunOverlap overlapA, RunOverlap overlapB,
+                                         int32_t frames, MixWeights weights, uint8_t* bytes)
 {
     const __m256d wetWeight = _mm256_set1_pd(weights.wet);
     const __m256d dryWeight = _mm256_set1_pd(weights.dry);
@@ -208,8 +199,7 @@ __attribute__((target("avx"))) int32_t MixOverlappedQuads(BlockBuffers a, BlockB
 
 // ConvertCachedFrames four frames at a time: eight samples read with one load, parted by channel
 // with one byte shuffle and widened exactly.
-__attribute__((target("avx"))) int32_t ConvertCachedQuads(const uint8_t* bytes, int32_t frames, BlockBuffers a,
-                                                          BlockBuffers b)
+ODL_AVX_ENTRY int32_t ConvertCachedQuads(const uint8_t* bytes, int32_t frames, BlockBuffers a, BlockBuffers b)
 {
     const __m128i byChannel = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
     int32_t i = 0;

@@ -46,10 +46,12 @@ public:
             GuardedStep(t);
         if (t < frames_) {
             Paired paired(chain_, pending_);
-            for (; t < frames_; ++t) {
-                const double v = paired.Step(*SampleAt(t));
-                Finish(t - (kStages - 1), v);
+            for (; t + 1 < frames_; t += 2) {
+                PairedStep(paired, t);
+                PairedStep(paired, t + 1);
             }
+            for (; t < frames_; ++t)
+                PairedStep(paired, t);
             paired.Unpair(&chain_, pending_);
         }
         for (; t < steps; ++t)
@@ -58,6 +60,8 @@ public:
 
 private:
     int16_t* SampleAt(int32_t frame) const { return samples_ + static_cast<intptr_t>(frame) * stride_; }
+
+    void PairedStep(Paired& paired, int32_t t) { Finish(t - (kStages - 1), paired.Step(*SampleAt(t))); }
 
     // The frame's sample is still its input x until this writes the output over it.
     void Finish(int32_t frame, double v)

@@ -102,17 +102,25 @@ public:
         int32_t t = 0;
         for (; t < kStages - 1 && t < steps; ++t)
             GuardedStep(t);
-        for (; t < frames_; ++t) {
-            pending_[0] = LoadFrame(FrameAt(t));
-            Sections(std::make_index_sequence<kStages>());
-            Finish(t - (kStages - 1));
+        for (; t + 1 < frames_; t += 2) {
+            FullStep(t);
+            FullStep(t + 1);
         }
+        for (; t < frames_; ++t)
+            FullStep(t);
         for (; t < steps; ++t)
             GuardedStep(t);
     }
 
 private:
     int16_t* FrameAt(int32_t frame) const { return samples_ + 2 * static_cast<intptr_t>(frame); }
+
+    void FullStep(int32_t t)
+    {
+        pending_[0] = LoadFrame(FrameAt(t));
+        Sections(std::make_index_sequence<kStages>());
+        Finish(t - (kStages - 1));
+    }
 
     // The frame still holds its input x until this writes the output over it.
     void Finish(int32_t frame)

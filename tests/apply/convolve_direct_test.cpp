@@ -7,6 +7,7 @@
 #include "apply_fixture.h"
 #include "convolver_cases.h"
 #include "convolve_direct.h"
+#include "misaligned_stack.h"
 #include "plain_convolution.h"
 #if !defined(_WIN32)
 #include "headless_script.h"
@@ -62,6 +63,28 @@ TEST_F(ConvolveDirectTest, FiltersEverySelectionLayoutAndCacheWindowAsThePlainSu
         }
     }
 }
+
+#if defined(ODL_MISALIGNED_CALLS)
+// A 32-bit Windows caller may leave the stack only 4-byte aligned: the batches, in the widest
+// encoding the processor has, come out the same from every offset.
+TEST_F(ConvolveDirectTest, FiltersAsThePlainSumWhateverTheStackAlignment)
+{
+    const std::vector<float> taps = RandomTaps(39, 39, kBoostedTap);
+    const Layout& both = kLayouts[3];
+    for (int32_t offset : kStackOffsets) {
+        SCOPED_TRACE("stack at 32n + " + std::to_string(offset));
+        OdScript_Reset();
+        EditContext* ctx = MakeRandomSound(both.channels, 300, offset + 1);
+        OdHostSound_SetSelection(sound_, 7, 7 + 250 - 1);
+        OdHostSound_SetChannelSelect(sound_, both.channelSelect);
+        int32_t result = -2;
+        auto filter = [&] { result = ConvolveDirect(ctx, kPipelineLevels, taps.data(), 39, 7, 250, "Filtering"); };
+        RunAtStackOffset(filter, offset);
+        ASSERT_EQ(result, 0);
+        ExpectFiltered(both, taps);
+    }
+}
+#endif
 
 // Small kernels whose effect is known outright, on a selection that starts after nonzero frames.
 TEST_F(ConvolveDirectTest, KnownKernelsGiveTheirClosedFormOutput)

@@ -10,6 +10,7 @@
 #include "apply_fixture.h"
 #include "convolver_cases.h"
 #include "convolve_fft.h"
+#include "misaligned_stack.h"
 #include "fft_script.h"
 #include "plain_convolution.h"
 #if !defined(_WIN32)
@@ -95,6 +96,33 @@ TEST(MultiplySpectra, MultipliesTheRealTermsThenEachBinAsAComplexNumber)
     EXPECT_EQ(shortest[1], -3);
     EXPECT_EQ(shortest[2], 7);  // n = 2 holds only the two real terms
 }
+
+#if defined(ODL_MISALIGNED_CALLS)
+// The bins two at a time in 256-bit registers, where the processor has AVX, from a stack of every
+// alignment a 32-bit Windows caller can leave: each bin is the complex product of the scalar rule.
+TEST(MultiplySpectra, GivesEachBinsComplexProductWhateverTheStackAlignment)
+{
+    constexpr int32_t n = 64;
+    for (int32_t offset : kStackOffsets) {
+        double spectrum[n], kernel[n];
+        for (int32_t j = 0; j < n; ++j) {
+            spectrum[j] = 0.25 * (j % 7) - 0.5 * offset;
+            kernel[j] = 1.5 - 0.125 * (j % 5);
+        }
+        double expected[n];
+        expected[0] = spectrum[0] * kernel[0];
+        expected[1] = spectrum[1] * kernel[1];
+        for (int32_t j = 2; j < n; j += 2) {
+            expected[j] = spectrum[j] * kernel[j] - spectrum[j + 1] * kernel[j + 1];
+            expected[j + 1] = spectrum[j] * kernel[j + 1] + spectrum[j + 1] * kernel[j];
+        }
+        auto multiply = [&] { MultiplySpectra(0, spectrum, n, kernel); };
+        RunAtStackOffset(multiply, offset);
+        for (int32_t j = 0; j < n; ++j)
+            ASSERT_EQ(spectrum[j], expected[j]) << "bin element " << j << ", stack at 32n + " << offset;
+    }
+}
+#endif
 
 // Lengths shorter than, equal to, a multiple of and not a multiple of the kernel, on every layout
 // and cache window, with the selection after nonzero frames and before more of them.

@@ -11,7 +11,9 @@
 
 #include "biquad_design.h"
 #include "biquad_kernel.h"
+#include "misaligned_stack.h"
 #include "paragraphic_presets.h"
+#include "paragraphic_sections.h"
 #include "reference_kernel.h"
 
 namespace {
@@ -376,5 +378,42 @@ TEST(Kernel, StereoPassMatchesThePlainRecurrencesOfEachChannelBitForBit)
         }
     }
 }
+
+#if defined(ODL_MISALIGNED_CALLS)
+// A 32-bit Windows caller may leave the stack only 4-byte aligned: both kernels, in the widest
+// encoding the processor has and with every section in use (the most values to spill), give the
+// plain recurrences' samples from every offset.
+TEST(Kernel, BothPassesMatchThePlainRecurrencesWhateverTheStackAlignment)
+{
+    ParagraphicSettings settings = ParagraphicDefaults();
+    TurnEverySectionOn(settings);
+    const ChannelFilter designed = DesignedFilter(settings, 44100);
+    RandomFilters random(20261225);
+    const OutputMix mix{0.75, 0.25};
+    for (int32_t offset : kStackOffsets) {
+        SCOPED_TRACE("stack at 32n + " + std::to_string(offset));
+        const std::vector<int16_t> block = random.Block(2 * 700);
+        ChannelFilter first = designed, second = designed, alone = designed;
+        std::vector<int16_t> stereo = block, mono = block;
+        auto run = [&] {
+            FilterStereoFrames(stereo.data(), &mix, &first, &second, 700);
+            FilterFrames(mono.data(), 2, &mix, alone.bands, &alone.lowShelf, &alone.highShelf, 700);
+        };
+        RunAtStackOffset(run, offset);
+
+        ChannelFilter plainFirst = designed, plainSecond = designed;
+        std::vector<int16_t> plain = block;
+        ReferenceFilterFrames(plain.data(), 2, mix, &plainFirst, 700);
+        ReferenceFilterFrames(plain.data() + 1, 2, mix, &plainSecond, 700);
+        EXPECT_EQ(stereo, plain);
+        for (size_t k = 1; k < plain.size(); k += 2)
+            plain[k] = block[k];  // the one-channel pass filters the first channel alone
+        EXPECT_EQ(mono, plain);
+        EXPECT_TRUE(SameMemories(first, plainFirst));
+        EXPECT_TRUE(SameMemories(second, plainSecond));
+        EXPECT_TRUE(SameMemories(alone, plainFirst));
+    }
+}
+#endif
 
 }  // namespace
