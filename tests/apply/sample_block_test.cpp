@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apply_fixture.h"
+#include "misaligned_stack.h"
 #include "sample_block.h"
 #include "saturate_sample.h"
 
@@ -113,6 +114,62 @@ TEST_F(SampleBlock, OverlappedWritesAddTheTailThenPassTheOverhangOn)
         }
     }
 }
+
+#if defined(ODL_MISALIGNED_CALLS)
+// The stereo read and the overlapped write take four frames a step in 256-bit registers where the
+// processor has AVX; from a stack of every alignment a 32-bit Windows caller can leave, each frame
+// is still the scalar rule's.
+TEST_F(SampleBlock, StereoBlocksPassWhateverTheStackAlignment)
+{
+    constexpr int32_t tapCount = 37;
+    const MixWeights weights{0.5, 0.25};
+    for (int32_t offset : kStackOffsets) {
+        SCOPED_TRACE("stack at 32n + " + std::to_string(offset));
+        EditContext* ctx = MakeRandomSound(2, tapCount, 40 + offset);
+        std::vector<double> block[2], dry[2], tail[2];
+        OverlapBuffers buffers[2];
+        for (int32_t c = 0; c < 2; ++c) {
+            block[c].assign(2 * tapCount, 0.0);
+            dry[c].assign(tapCount, 0.0);
+            tail[c].assign(tapCount - 1, 0.0);
+            buffers[c] = {{block[c].data(), dry[c].data()}, tail[c].data()};
+        }
+        int32_t cursor = 0;
+        auto read = [&] {
+            ReadSampleBlock(ctx, &cursor, tapCount, &buffers[0].samples, &buffers[1].samples, tapCount, 0);
+        };
+        RunAtStackOffset(read, offset);
+        ASSERT_EQ(cursor, tapCount);
+        std::vector<double> expected[2];
+        for (int32_t c = 0; c < 2; ++c) {
+            for (int32_t k = 0; k < tapCount; ++k) {
+                ASSERT_EQ(block[c][k], Original(k, c)) << "frame " << k << " channel " << c;
+                ASSERT_EQ(dry[c][k], Original(k, c)) << "frame " << k << " channel " << c;
+                if (k < tapCount - 1)
+                    tail[c][k] = 0.5 * (k + 1) - 9.0 * c;
+                block[c][tapCount + k] = 7.0 + k;
+                const double wet = k < tapCount - 1 ? block[c][k] + tail[c][k] : block[c][k];
+                expected[c].push_back(SaturateSample(weights.dry * dry[c][k] + weights.wet * wet));
+            }
+        }
+        cursor = 0;
+        auto write = [&] {
+            WriteOverlappedBlock(ctx, &cursor, tapCount, &buffers[0], &buffers[1], tapCount, tapCount, weights, 0);
+        };
+        RunAtStackOffset(write, offset);
+        ASSERT_EQ(cursor, tapCount);
+        for (int32_t c = 0; c < 2; ++c) {
+            for (int32_t k = 0; k < tapCount; ++k) {
+                EXPECT_EQ(Now(k, c), expected[c][k]) << "frame " << k << " channel " << c;
+                if (k < tapCount - 1) {
+                    EXPECT_EQ(tail[c][k], 7.0 + k);
+                    EXPECT_EQ(block[c][tapCount + k], 0.0);
+                }
+            }
+        }
+    }
+}
+#endif
 
 TEST_F(SampleBlock, StopsAtTheEndAndLeavesTheRestOfTheBuffersAlone)
 {
