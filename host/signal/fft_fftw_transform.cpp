@@ -45,6 +45,23 @@ Planner ChosenPlanner()
 
 int32_t gLastPlanning = OD_SIG_FFTW_NOT_PLANNED;
 
+// out[j] = factor x in[j] for `count` elements; out may be in itself. The loop over one array
+// alone is the one a transform's own buffer takes, and needs no test of overlap to run four
+// products at a time where the processor has AVX (the same products, so the same values).
+#if defined(__x86_64__) && !defined(_WIN32)
+__attribute__((target_clones("avx", "default")))
+#endif
+void ScaleRun(double* out, const double* in, double factor, int32_t count)
+{
+    if (out == in) {
+        for (int32_t j = 0; j < count; ++j)
+            out[j] *= factor;
+        return;
+    }
+    for (int32_t j = 0; j < count; ++j)
+        out[j] = factor * in[j];
+}
+
 class FftwRealTransform : public RealTransform {
 public:
     explicit FftwRealTransform(int32_t n) : n_(n) {}
@@ -134,8 +151,7 @@ private:
         packed[1] = nyquist;
         // A factor of one changes no value: a plain copy, or nothing where the spectrum lies.
         if (factor != 1.0)
-            for (int32_t j = 2; j < n_; ++j)
-                packed[j] = factor * half[j];
+            ScaleRun(packed + 2, half + 2, factor, n_ - 2);
         else if (packed != half)
             memcpy(packed + 2, half + 2, sizeof(double) * (n_ - 2));
     }
@@ -147,8 +163,7 @@ private:
         const double dc = factor * packed[0];
         const double nyquist = factor * packed[1];
         if (factor != 1.0)
-            for (int32_t j = 2; j < n_; ++j)
-                half[j] = factor * packed[j];
+            ScaleRun(half + 2, packed + 2, factor, n_ - 2);
         else if (packed != half)
             memcpy(half + 2, packed + 2, sizeof(double) * (n_ - 2));
         half[0] = dc;

@@ -1,7 +1,5 @@
 #include "convolve_fft.h"
 
-#include <string.h>
-
 #if defined(__SSE2__) && defined(__SSE2_MATH__)
 #include <immintrin.h>
 #define ODL_SPECTRA_SSE2 1
@@ -23,17 +21,10 @@ namespace {
 // After the first block, reports come once at least this many more frames have been read.
 constexpr int32_t kFramesPerReport = 4000;
 
-// The block, dry copy and overlap tail of one filtered channel.
-struct ChannelBuffers {
-    BlockBuffers samples = {};  // block N: the input, then its filtered output; dry N: the
-                                // unfiltered block (its first tapCount elements)
-    double* tail = nullptr;     // tapCount - 1: the previous block's overhang
-};
-
 // Every working block of one call, released on every path.
 struct FftStorage {
     double* kernelSpectrum = nullptr;
-    ChannelBuffers a, b;
+    OverlapBuffers a = {}, b = {};
 
     // In the order K, T_A, X_A, D_A, then T_B, X_B, D_B for two channels; false at the first
     // refusal.
@@ -58,13 +49,13 @@ struct FftStorage {
 private:
     static double* Doubles(size_t bytes) { return static_cast<double*>(AllocHeapBlock(bytes)); }
 
-    static bool AllocateChannel(ChannelBuffers* c, size_t transformBytes, size_t tailBytes)
+    static bool AllocateChannel(OverlapBuffers* c, size_t transformBytes, size_t tailBytes)
     {
         return (c->tail = Doubles(tailBytes)) && (c->samples.block = Doubles(transformBytes)) &&
                (c->samples.dry = Doubles(transformBytes));
     }
 
-    static void FreeChannel(ChannelBuffers* c)
+    static void FreeChannel(OverlapBuffers* c)
     {
         FreeHeapBlock(c->samples.dry);
         FreeHeapBlock(c->samples.block);
@@ -72,17 +63,15 @@ private:
     }
 };
 
-// Filters one block of `frames` frames in place and adds the previous block's overhang, keeping
-// this block's for the next.
-void FilterBlock(OdSigFft* fft, ChannelBuffers* c, double* kernelSpectrum, int32_t n, int32_t frames, int32_t tapCount)
+// Filters one block of `frames` frames in place. Of its zero padding, the stretch from tapCount
+// to 2 x tapCount - 2 is left zero by the write of the block before (WriteOverlappedBlock clears
+// the overhang it moves into the tail) or by the allocation; the rest is cleared here.
+void FilterBlock(OdSigFft* fft, double* block, double* kernelSpectrum, int32_t n, int32_t frames, int32_t tapCount)
 {
-    double* block = c->samples.block;
-    ZeroDoubles(block + frames, n - frames);
+    const int32_t overhangEnd = 2 * tapCount - 1;
+    ZeroDoubles(block + frames, tapCount - frames);
+    ZeroDoubles(block + overhangEnd, n - overhangEnd);
     OdSig_FFTProcess(fft, block, n, 1.0, 1.0, MultiplySpectra, kernelSpectrum);
-    for (int32_t k = 0; k < tapCount - 1; ++k) {
-        block[k] += c->tail[k];
-        c->tail[k] = block[tapCount + k];
-    }
 }
 
 // The kernel's spectrum, from n x taps so that it carries the 1/n of the block's forward transform.
@@ -104,7 +93,7 @@ int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, Pr
     int32_t writeCursor = start;
     int32_t threshold = 0;
     int32_t total = 0;
-    ChannelBuffers* b = channels.both ? &storage->b : nullptr;
+    OverlapBuffers* b = channels.both ? &storage->b : nullptr;
     int32_t frames;
     do {
         frames = ReadSampleBlock(ctx, &readCursor, end, &storage->a.samples, b ? &b->samples : nullptr, tapCount,
@@ -115,11 +104,10 @@ int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, Pr
                 return 1;
             threshold = total + kFramesPerReport;
         }
-        FilterBlock(fft, &storage->a, storage->kernelSpectrum, n, frames, tapCount);
+        FilterBlock(fft, storage->a.samples.block, storage->kernelSpectrum, n, frames, tapCount);
         if (b)
-            FilterBlock(fft, b, storage->kernelSpectrum, n, frames, tapCount);
-        WriteSampleBlock(ctx, &writeCursor, end, &storage->a.samples, b ? &b->samples : nullptr, frames, weights,
-                         channels.first);
+            FilterBlock(fft, b->samples.block, storage->kernelSpectrum, n, frames, tapCount);
+        WriteOverlappedBlock(ctx, &writeCursor, end, &storage->a, b, frames, tapCount, weights, channels.first);
     } while (frames == tapCount && frames > 0);
     return 0;
 }
@@ -139,19 +127,19 @@ int32_t FftLengthForTaps(int32_t tapCount)
 namespace {
 
 #if defined(ODL_AVX_DISPATCH)
-// Two complex bins per step from element j on, each as the SSE2 loop below computes one. Returns
-// where it stopped.
+// Two complex bins per step from element j on, each as the SSE2 loop below computes one:
+// (re*kr - im*ki, re*ki + im*kr), with x - y exactly x + (-y). The real and imaginary parts come
+// doubled straight from memory (the imaginary ones from one element on), which costs the shuffle
+// unit nothing; only the kernel's swap needs it. Reading one element past the pair ends the loop a
+// step early. Returns where it stopped.
 ODL_AVX_ENTRY int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
 {
-    const __m256d negateReal = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
-    for (; j + 3 < n; j += 4) {
-        const __m256d x = _mm256_loadu_pd(spectrum + j);
+    for (; j + 4 < n; j += 4) {
+        const __m256d re = _mm256_movedup_pd(_mm256_loadu_pd(spectrum + j));      // re0 re0 re1 re1
+        const __m256d im = _mm256_movedup_pd(_mm256_loadu_pd(spectrum + j + 1));  // im0 im0 im1 im1
         const __m256d k = _mm256_loadu_pd(kernel + j);
-        const __m256d re = _mm256_movedup_pd(x);             // re0 re0 re1 re1
-        const __m256d im = _mm256_permute_pd(x, 0xF);        // im0 im0 im1 im1
         const __m256d kSwapped = _mm256_permute_pd(k, 0x5);  // ki0 kr0 ki1 kr1
-        const __m256d cross = _mm256_xor_pd(_mm256_mul_pd(im, kSwapped), negateReal);
-        _mm256_storeu_pd(spectrum + j, _mm256_add_pd(_mm256_mul_pd(re, k), cross));
+        _mm256_storeu_pd(spectrum + j, _mm256_addsub_pd(_mm256_mul_pd(re, k), _mm256_mul_pd(im, kSwapped)));
     }
     return j;
 }

@@ -3,9 +3,11 @@
 
 #include <math.h>
 
+#include <string>
 #include <vector>
 
 #include "apply_fixture.h"
+#include "misaligned_stack.h"
 #include "sample_block.h"
 #include "saturate_sample.h"
 
@@ -62,6 +64,112 @@ TEST_F(SampleBlock, CachedWritesRoundEveryFrameAsSaturateSampleDoes)
     }
     EXPECT_EQ(OdScript_SampleCallCount(ODL_SAMPLE_SET), 0);
 }
+
+// The overlap-add folded into the write: frame k takes block[k] + tail[k] below tapCount - 1 and
+// block[k] alone at tapCount - 1, rounded as SaturateSample would round it wherever it falls in a
+// vector step; each tail entry then takes the overhang tapCount frames on, which is cleared. The
+// block sums meet the rounding's edge cases.
+TEST_F(SampleBlock, OverlappedWritesAddTheTailThenPassTheOverhangOn)
+{
+    const std::vector<double> sums = {2.5, -2.5, 2.49, -2.49, 32766.5, 32766.49, 40000.0, -32768.4, -32767.5, -40000.0,
+                                      0.0, -0.0, 0.49, -0.5,  1e300,   -1e300,   NAN,     7.5,      -7.5,     1.0};
+    const int32_t tapCount = static_cast<int32_t>(sums.size()) - 1;  // odd, so vector steps leave frames over
+    for (const bool wholeCache : {true, false}) {
+        for (const int32_t channels : {2, 1}) {
+            SCOPED_TRACE(std::to_string(channels) + (wholeCache ? " channels, cached" : " channels, partly cached"));
+            EditContext* ctx = MakeSound(channels, std::vector<int16_t>(channels * tapCount, 0));
+            if (!wholeCache) {
+                ASSERT_EQ(OdHostSound_SetCacheWindow(sound_, 0, 2 * channels * 5 - 1), 0);
+            }
+            std::vector<double> block[2], tail[2], dry(tapCount, 0.0);
+            OverlapBuffers buffers[2];
+            for (int32_t c = 0; c < 2; ++c) {
+                block[c].assign(2 * tapCount, 0.0);
+                tail[c].assign(tapCount - 1, 0.0);
+                for (int32_t k = 0; k < tapCount; ++k) {
+                    const double sum = c == 0 ? sums[k] : sums[tapCount - k];
+                    // Below the last frame, half of each sum lies in the tail (halves add up exactly).
+                    if (k < tapCount - 1) {
+                        tail[c][k] = sum / 2;
+                    }
+                    block[c][k] = k < tapCount - 1 ? sum / 2 : sum;
+                    block[c][tapCount + k] = 100.0 * (c + 1) + k;
+                }
+                buffers[c] = {{block[c].data(), dry.data()}, tail[c].data()};
+            }
+            int32_t cursor = 0;
+            ASSERT_EQ(WriteOverlappedBlock(ctx, &cursor, tapCount, &buffers[0], channels == 2 ? &buffers[1] : nullptr,
+                                           tapCount, tapCount, {1.0, 1.0}, 0),
+                      tapCount);
+            for (int32_t c = 0; c < channels; ++c) {
+                for (int32_t k = 0; k < tapCount; ++k) {
+                    const double sum = c == 0 ? sums[k] : sums[tapCount - k];
+                    EXPECT_EQ(Now(k, c), SaturateSample(sum)) << "frame " << k << " channel " << c;
+                    EXPECT_EQ(block[c][tapCount + k], k < tapCount - 1 ? 0.0 : 100.0 * (c + 1) + k) << k;
+                    if (k < tapCount - 1) {
+                        EXPECT_EQ(tail[c][k], 100.0 * (c + 1) + k) << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
+#if defined(ODL_MISALIGNED_CALLS)
+// The stereo read and the overlapped write take four frames a step in 256-bit registers where the
+// processor has AVX; from a stack of every alignment a 32-bit Windows caller can leave, each frame
+// is still the scalar rule's.
+TEST_F(SampleBlock, StereoBlocksPassWhateverTheStackAlignment)
+{
+    constexpr int32_t tapCount = 37;
+    const MixWeights weights{0.5, 0.25};
+    for (int32_t offset : kStackOffsets) {
+        SCOPED_TRACE("stack at 32n + " + std::to_string(offset));
+        EditContext* ctx = MakeRandomSound(2, tapCount, 40 + offset);
+        std::vector<double> block[2], dry[2], tail[2];
+        OverlapBuffers buffers[2];
+        for (int32_t c = 0; c < 2; ++c) {
+            block[c].assign(2 * tapCount, 0.0);
+            dry[c].assign(tapCount, 0.0);
+            tail[c].assign(tapCount - 1, 0.0);
+            buffers[c] = {{block[c].data(), dry[c].data()}, tail[c].data()};
+        }
+        int32_t cursor = 0;
+        auto read = [&] {
+            ReadSampleBlock(ctx, &cursor, tapCount, &buffers[0].samples, &buffers[1].samples, tapCount, 0);
+        };
+        RunAtStackOffset(read, offset);
+        ASSERT_EQ(cursor, tapCount);
+        std::vector<double> expected[2];
+        for (int32_t c = 0; c < 2; ++c) {
+            for (int32_t k = 0; k < tapCount; ++k) {
+                ASSERT_EQ(block[c][k], Original(k, c)) << "frame " << k << " channel " << c;
+                ASSERT_EQ(dry[c][k], Original(k, c)) << "frame " << k << " channel " << c;
+                if (k < tapCount - 1)
+                    tail[c][k] = 0.5 * (k + 1) - 9.0 * c;
+                block[c][tapCount + k] = 7.0 + k;
+                const double wet = k < tapCount - 1 ? block[c][k] + tail[c][k] : block[c][k];
+                expected[c].push_back(SaturateSample(weights.dry * dry[c][k] + weights.wet * wet));
+            }
+        }
+        cursor = 0;
+        auto write = [&] {
+            WriteOverlappedBlock(ctx, &cursor, tapCount, &buffers[0], &buffers[1], tapCount, tapCount, weights, 0);
+        };
+        RunAtStackOffset(write, offset);
+        ASSERT_EQ(cursor, tapCount);
+        for (int32_t c = 0; c < 2; ++c) {
+            for (int32_t k = 0; k < tapCount; ++k) {
+                EXPECT_EQ(Now(k, c), expected[c][k]) << "frame " << k << " channel " << c;
+                if (k < tapCount - 1) {
+                    EXPECT_EQ(tail[c][k], 7.0 + k);
+                    EXPECT_EQ(block[c][tapCount + k], 0.0);
+                }
+            }
+        }
+    }
+}
+#endif
 
 TEST_F(SampleBlock, StopsAtTheEndAndLeavesTheRestOfTheBuffersAlone)
 {
