@@ -11,14 +11,16 @@ struct CancelCase {
     int preset;
 };
 
-// (The Paragraphic EQ streams a minute of sound faster than a click can follow the window.)
+// (The Paragraphic EQ streams its sound faster than a click can follow the window.)
 const CancelCase kCancels[] = {
     {"Graphic", 2, "Graphic EQ", 3},
 };
 
 class ProgressCancel : public EditorSession, public ::testing::WithParamInterface<CancelCase> {};
 
-constexpr int kFrames = 60 * 44100;
+// Five minutes: the Graphic EQ filters a single minute under Wine in about a tenth of a second,
+// too short for the poll and the click to catch its progress window every time.
+constexpr int kFrames = 5 * 60 * 44100;
 
 TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
 {
