@@ -33,21 +33,23 @@ public:
     {
         m_ = n / 2;
         passes_ = &ChoosePasses(m_);
+        const double* twiddles = nullptr;
         try {
             BuildSpectrumOffsets();
             BuildTwiddles();
-            work_.resize(2 * static_cast<size_t>(m_));
+            twiddles = AlignTwiddles();
+            work_.resize(2 * static_cast<size_t>(m_) + kAlignDoubles);
         } catch (const std::bad_alloc&) {
             return false;
         }
-        plan_ = {m_, static_cast<int32_t>(passTwiddles_.size()), twiddles_.data(), passTwiddles_.data(),
-                 radixTwoTwiddles_};
+        re_ = CacheLineAligned(work_.data());
+        plan_ = {m_, static_cast<int32_t>(passTwiddles_.size()), twiddles, passTwiddles_.data(), radixTwoTwiddles_};
         return split_.Build(n);
     }
 
     void Forward(double* data, double factor) override
     {
-        double* re = work_.data();
+        double* re = re_;
         if (IsShort())
             PlainDft<false>(data, re);
         else
@@ -57,7 +59,7 @@ public:
 
     void Inverse(double* data, double factor) override
     {
-        double* re = work_.data();
+        double* re = re_;
         split_.Merge(reinterpret_cast<const FftComplex*>(data), spectrumOffsets_.data(), re, factor);
         if (IsShort())
             PlainDft<true>(re, data);
@@ -123,6 +125,15 @@ private:
             append(h, 1, 2 * h);
     }
 
+    // The table moved to the first cache line boundary in its vector (CacheLineAligned).
+    const double* AlignTwiddles()
+    {
+        twiddles_.reserve(twiddles_.size() + kAlignDoubles);
+        const size_t pad = static_cast<size_t>(CacheLineAligned(twiddles_.data()) - twiddles_.data());
+        twiddles_.insert(twiddles_.begin(), pad, 0.0);  // within the capacity: no reallocation
+        return twiddles_.data() + pad;
+    }
+
     // The DFT of a short length by its definition, from the interleaved values in `from` to
     // those in `to`, both in natural order.
     template <bool inverse>
@@ -141,7 +152,17 @@ private:
         }
     }
 
+    // The work buffer and the twiddles start on a cache line, so that no load or store of a
+    // register splits one (the Windows build's allocator aligns to 8 bytes only).
+    static constexpr size_t kAlignDoubles = 8;
+    static double* CacheLineAligned(double* p)
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+        return p + ((64 - at % 64) % 64) / sizeof(double);
+    }
+
     int32_t m_ = 0;
+    double* re_ = nullptr;  // in work_, CacheLineAligned
     const OwnFftPasses* passes_ = nullptr;
     OwnFftPlan plan_ = {};
     std::vector<int32_t> spectrumOffsets_;  // see OwnSpectrumOffset
