@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "instruction_encoding.h"
 #include "signal_math.h"
 
 namespace {
@@ -101,16 +102,15 @@ void HalfSpectrumSplit::Merge(const FftComplex* packed, const int32_t* offsets, 
     }
 }
 
+namespace {
+
 // Split() on two bins at a time. With A = Z_k and B = Z_(m-k) (b = conj B), a + b and a - b take
 // B's imaginary parts with the opposite sign, and the quarter turn and the product by W^k are
 // written out so that each value is the sum of the same two products as in Split(); only the
 // conjugate of bin m - k keeps its sign flip, so that a zero keeps its sign too.
-void HalfSpectrumSplit::SplitPairs(const double* z, const int32_t* offsets, FftComplex* packed, double factor) const
+void SplitPairsBody(const double* w, int32_t m, const double* z, const int32_t* offsets, double* out, double factor)
 {
     const __m128d half = _mm_set1_pd(0.5 * factor);
-    const int32_t m = m_;
-    const double* w = pairTwiddles_.data();
-    double* out = &packed[0].re;
     for (int32_t k = 1; k < m / 2; k += 2) {
         __m128d aRe, aIm, bRe, bIm;
         LoadBins(z + offsets[k], z + offsets[k + 1], aRe, aIm);
@@ -130,12 +130,9 @@ void HalfSpectrumSplit::SplitPairs(const double* z, const int32_t* offsets, FftC
 
 // Merge() on two bins at a time, written out as SplitPairs() is: i O' adds to E' as
 // (E'.re - O'.im, E'.im + O'.re), and bin m - k keeps the sign flip of its conjugate.
-void HalfSpectrumSplit::MergePairs(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const
+void MergePairsBody(const double* w, int32_t m, const double* in, const int32_t* offsets, double* z, double factor)
 {
     const __m128d scale = _mm_set1_pd(factor);
-    const int32_t m = m_;
-    const double* w = pairTwiddles_.data();
-    const double* in = &packed[0].re;
     for (int32_t k = 1; k < m / 2; k += 2) {
         __m128d aRe, aIm, bRe, bIm;
         LoadBins(in + 2 * k, in + 2 * k + 2, aRe, aIm);
@@ -151,4 +148,19 @@ void HalfSpectrumSplit::MergePairs(const FftComplex* packed, const int32_t* offs
         StoreBins(z + offsets[m - k], z + offsets[m - k - 1], _mm_mul_pd(scale, _mm_add_pd(evenRe, oddIm)),
                   _mm_mul_pd(scale, Negate(_mm_sub_pd(evenIm, oddRe))));
     }
+}
+
+}  // namespace
+
+// The pairs in the widest encoding the processor has: the same operations, so the same values.
+void HalfSpectrumSplit::SplitPairs(const double* z, const int32_t* offsets, FftComplex* packed, double factor) const
+{
+    WidestEncoding<SplitPairsBody, const double*, int32_t, const double*, const int32_t*, double*, double>(
+        pairTwiddles_.data(), m_, z, offsets, &packed[0].re, factor);
+}
+
+void HalfSpectrumSplit::MergePairs(const FftComplex* packed, const int32_t* offsets, double* z, double factor) const
+{
+    WidestEncoding<MergePairsBody, const double*, int32_t, const double*, const int32_t*, double*, double>(
+        pairTwiddles_.data(), m_, &packed[0].re, offsets, z, factor);
 }
