@@ -12,6 +12,7 @@
 #include "biquad_design.h"
 #include "biquad_kernel.h"
 #include "paragraphic_presets.h"
+#include "paragraphic_sections.h"
 #include "reference_kernel.h"
 
 namespace {
@@ -21,18 +22,7 @@ constexpr int32_t kFrames = 1 << 16;
 ChannelFilter FullFilter()
 {
     ParagraphicSettings s = ParagraphicDefaults();
-    const int32_t gains[] = {60, -40, 35, -60}, frequencies[] = {100, 1000, 3000, 8000}, widths[] = {10, 7, 15, 10};
-    for (int k = 0; k < PARAGRAPHIC_BAND_COUNT; ++k) {
-        s.bandGain[k] = gains[k];
-        s.bandFrequency[k] = frequencies[k];
-        s.bandWidth[k] = widths[k];
-    }
-    s.lowShelfOn = 1;
-    s.lowShelfFrequency = 200;
-    s.lowShelfGain = 60;
-    s.highShelfOn = 1;
-    s.highShelfFrequency = 8000;
-    s.highShelfGain = -60;
+    TurnEverySectionOn(s);
     EditContext context;
     memset(&context, 0, sizeof context);
     context.sampleRate = 44100;
