@@ -65,7 +65,7 @@ install_missing_packages() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         as_root dpkg --add-architecture i386
     fi
-    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -q
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600
                -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold)
     as_root "${apt[@]}" update
     as_root "${apt[@]}" install "${missing[@]}"
