@@ -11,7 +11,7 @@ ODL_PACKAGES=(
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick
-    lv2-dev lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng
+    lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng
     help2man man-db dpkg-dev file
     clang libclang-rt-14-dev clang-format
 )

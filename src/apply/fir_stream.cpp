@@ -49,7 +49,7 @@ struct FirStream {
     OdSigFft* fft;
     double* kernelSpectrum;
     BlockChannel block[kMaxChannels];
-    int32_t gathered;  // frames of the block being gathered
+    int32_t gathered;   // frames of the block being gathered
     int32_t handedOut;  // frames of the last block's output handed out
 };
 

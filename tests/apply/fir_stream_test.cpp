@@ -62,8 +62,7 @@ TEST_P(FirStreamTest, GivesTheSelectionConvolversSamplesLate)
 
     const auto convolve = c.taps > DIRECT_CONVOLUTION_MAX_TAPS ? ConvolveFft : ConvolveDirect;
     ASSERT_EQ(convolve(ctx, kFirPipelineLevels, taps.data(), c.taps, 0, kFrames, "t"), 0);
-    FirStream* stream =
-        CreateFirStream(taps.data(), c.taps, c.channels, StreamPrecision::Sixteen, kFirPipelineLevels);
+    FirStream* stream = CreateFirStream(taps.data(), c.taps, c.channels, StreamPrecision::Sixteen, kFirPipelineLevels);
     ASSERT_NE(stream, nullptr);
     const int32_t delay = FirStreamDelay(stream);
     EXPECT_EQ(delay, c.taps > DIRECT_CONVOLUTION_MAX_TAPS ? c.taps - 1 : 0);
@@ -84,8 +83,7 @@ TEST_P(FirStreamTest, GivesTheSelectionConvolversSamplesLate)
 
 INSTANTIATE_TEST_SUITE_P(KernelsAndBlocks, FirStreamTest,
                          ::testing::Values(StreamCase{31, 1, 1}, StreamCase{127, 2, 100}, StreamCase{128, 1, 1},
-                                           StreamCase{128, 2, 128}, StreamCase{500, 2, 1000},
-                                           StreamCase{1000, 1, 7}));
+                                           StreamCase{128, 2, 128}, StreamCase{500, 2, 1000}, StreamCase{1000, 1, 7}));
 
 // Float precision keeps what 16 bits would round away: a quarter-step input through a unit tap
 // comes back as it went in.
