@@ -69,12 +69,12 @@ EqProcessView ParagraphicView()
     };
     for (int32_t b = 0; b < 4; ++b) {
         const std::string band = "band" + std::to_string(b + 1);
-        view.controls.push_back(Control((band + "_gain").c_str(), (band + " gain").c_str(), 2 + b, EqUnit::TenthsDb,
-                                        -250, 250, 0));
-        view.controls.push_back(Control((band + "_width").c_str(), (band + " width").c_str(), 10 + b,
-                                        EqUnit::TenthsOctave, 3, 25, 10));
-        view.controls.push_back(Control((band + "_freq").c_str(), (band + " frequency").c_str(), 6 + b,
-                                        EqUnit::Hertz, 20, 15000, ParagraphicDefaults().bandFrequency[b]));
+        view.controls.push_back(
+            Control((band + "_gain").c_str(), (band + " gain").c_str(), 2 + b, EqUnit::TenthsDb, -250, 250, 0));
+        view.controls.push_back(
+            Control((band + "_width").c_str(), (band + " width").c_str(), 10 + b, EqUnit::TenthsOctave, 3, 25, 10));
+        view.controls.push_back(Control((band + "_freq").c_str(), (band + " frequency").c_str(), 6 + b, EqUnit::Hertz,
+                                        20, 15000, ParagraphicDefaults().bandFrequency[b]));
     }
     view.controls.push_back(Control("lowshelf", "Low shelf", 14, EqUnit::Toggle, 0, 1, 0));
     view.controls.push_back(Control("lowshelf_freq", "Low shelf frequency", 15, EqUnit::Hertz, 20, 15000, 300));

@@ -3,9 +3,9 @@
 // that the ports the bundle describes are always those the library has.
 //
 //   odlflt_lv2_bundle DIR BINARY          the three files into DIR, naming the library BINARY
-//   odlflt_lv2_bundle --ports LABEL ROW   the control values of preset ROW of plug-in LABEL (row 0:
-//                                         the defaults), one a line in port order, for hosts that
-//                                         take control values in order
+//   odlflt_lv2_bundle --ports LABEL ROW   the controls of plug-in LABEL set as preset ROW sets them
+//                                         (row 0: the defaults), a symbol and its value a line, in
+//                                         port order
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -16,15 +16,14 @@
 
 namespace {
 
-const char* const kPrefixes =
-    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
-    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
-    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
-    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
-    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
-    "@prefix work: <http://lv2plug.in/ns/ext/worker#> .\n\n";
+const char* const kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                              "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                              "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+                              "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                              "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+                              "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                              "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+                              "@prefix work: <http://lv2plug.in/ns/ext/worker#> .\n\n";
 
 // A Turtle string literal.
 std::string Quoted(const std::string& text)
@@ -86,8 +85,8 @@ void WriteAudioPort(std::ostream& out, int32_t index, bool input, int32_t channe
         name += channel == 0 ? " left" : " right";
     }
     out << "    [\n        a lv2:AudioPort , " << (input ? "lv2:InputPort" : "lv2:OutputPort")
-        << " ;\n        lv2:index " << index << " ;\n        lv2:symbol " << Quoted(symbol)
-        << " ;\n        lv2:name " << Quoted(name) << " ;\n    ]";
+        << " ;\n        lv2:index " << index << " ;\n        lv2:symbol " << Quoted(symbol) << " ;\n        lv2:name "
+        << Quoted(name) << " ;\n    ]";
 }
 
 void WriteControlPort(std::ostream& out, int32_t index, const EqControl& control)
@@ -138,8 +137,8 @@ void WritePlugin(std::ostream& out, EqPluginKind kind)
 {
     const EqProcessView& view = EqProcessViewOf(kind.process);
     const EqPortLayout ports = EqPortsOf(kind);
-    out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin , " << PluginClass(kind.process)
-        << " ;\n    doap:name " << Quoted(EqPluginName(kind)) << " ;\n"
+    out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin , " << PluginClass(kind.process) << " ;\n    doap:name "
+        << Quoted(EqPluginName(kind)) << " ;\n"
         << "    lv2:optionalFeature work:schedule ;\n    lv2:extensionData work:interface ;\n    lv2:port\n";
     for (int32_t c = 0; c < kind.channels; ++c) {
         WriteAudioPort(out, ports.AudioIn(c), true, c, kind.channels);
@@ -210,7 +209,7 @@ int PrintPortValues(const std::string& label, int row)
             break;
         const EqPayload& payload = row == 0 ? view.defaults : view.presets[static_cast<size_t>(row - 1)].payload;
         for (const EqControl& control : view.controls)
-            printf("%s\n", Number(EqPresetPortValue(control, payload)).c_str());
+            printf("%s %s\n", control.symbol.c_str(), Number(EqPresetPortValue(control, payload)).c_str());
         return 0;
     }
     fprintf(stderr, "odlflt_lv2_bundle: no plug-in %s with a preset %d\n", label.c_str(), row);

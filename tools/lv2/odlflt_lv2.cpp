@@ -8,8 +8,7 @@
 #include <new>
 #include <string>
 
-#include "eq_effect.h"
-#include "eq_ports.h"
+#include "eq_instance.h"
 
 namespace {
 
@@ -21,52 +20,21 @@ struct WorkMessage {
     EqFilter* filter;
 };
 
-class Lv2Instance : public EqDesignRequester {
+class Lv2Instance : public EqInstance, public EqDesignRequester {
 public:
-    Lv2Instance(EqPluginKind kind, uint32_t rate)
-        : view_(EqProcessViewOf(kind.process)), ports_(EqPortsOf(kind)),
-          effect_(kind.process, rate, kind.channels)
-    {
-    }
+    Lv2Instance(EqPluginKind kind, uint32_t rate) : EqInstance(kind, rate) {}
 
     void UseWorker(const LV2_Worker_Schedule* schedule)
     {
         schedule_ = schedule;
-        effect_.UseRequester(schedule ? this : nullptr);
+        Effect().UseRequester(schedule ? this : nullptr);
     }
 
-    void Connect(uint32_t port, void* data)
-    {
-        const int32_t p = static_cast<int32_t>(port);
-        if (p < ports_.channels)
-            in_[p] = static_cast<const float*>(data);
-        else if (p < 2 * ports_.channels)
-            out_[p - ports_.channels] = static_cast<float*>(data);
-        else if (p < ports_.precision)
-            controls_[p - ports_.firstControl] = static_cast<const float*>(data);
-        else if (p == ports_.precision)
-            precision_ = static_cast<const float*>(data);
-        else if (p == ports_.latency)
-            latency_ = static_cast<float*>(data);
-        else if (p == ports_.status)
-            status_ = static_cast<float*>(data);
-    }
-
-    void Activate()
-    {
-        if (ControlsConnected())
-            effect_.Prepare(Wanted());
-        else
-            effect_.Restart();
-        Report();
-    }
-
-    void Run(uint32_t frames)
+    void RunFrames(uint32_t frames)
     {
         if (responseLost_.exchange(false))
-            effect_.Offer(nullptr, EqSettings{});  // lets this run ask again
-        effect_.Run(Wanted(), in_, out_, static_cast<int32_t>(frames));
-        Report();
+            Effect().Offer(nullptr, EqSettings{});  // lets this run ask again
+        Run(frames);
     }
 
     // The worker's side.
@@ -82,7 +50,7 @@ public:
             return LV2_WORKER_SUCCESS;
         }
         message.kind = WorkMessage::Designed;
-        message.filter = effect_.Design(message.settings);
+        message.filter = Effect().Design(message.settings);
         if (respond(handle, sizeof message, &message) != LV2_WORKER_SUCCESS) {
             DestroyEqFilter(message.filter);
             responseLost_ = true;
@@ -96,7 +64,7 @@ public:
             return LV2_WORKER_ERR_UNKNOWN;
         WorkMessage message;
         memcpy(&message, data, sizeof message);
-        effect_.Offer(message.filter, message.settings);
+        Effect().Offer(message.filter, message.settings);
         Report();
         return LV2_WORKER_SUCCESS;
     }
@@ -114,35 +82,8 @@ private:
         return schedule_->schedule_work(schedule_->handle, sizeof message, &message) == LV2_WORKER_SUCCESS;
     }
 
-    bool ControlsConnected() const
-    {
-        for (int32_t k = 0; k < ports_.controlCount; ++k)
-            if (!controls_[k])
-                return false;
-        return precision_ != nullptr;
-    }
-
-    EqSettings Wanted() const { return EqSettingsFromPorts(view_, controls_, precision_); }
-
-    void Report()
-    {
-        if (latency_)
-            *latency_ = static_cast<float>(effect_.Latency());
-        if (status_)
-            *status_ = static_cast<float>(effect_.Status());
-    }
-
-    const EqProcessView& view_;
-    EqPortLayout ports_;
-    EqEffect effect_;
     const LV2_Worker_Schedule* schedule_ = nullptr;
     std::atomic<bool> responseLost_{false};
-    const float* in_[2] = {};
-    float* out_[2] = {};
-    const float* controls_[EqSettings::kMaxWords] = {};
-    const float* precision_ = nullptr;
-    float* latency_ = nullptr;
-    float* status_ = nullptr;
 };
 
 Lv2Instance* Of(LV2_Handle handle)
@@ -182,7 +123,7 @@ void Activate(LV2_Handle handle)
 
 void Run(LV2_Handle handle, uint32_t frames)
 {
-    Of(handle)->Run(frames);
+    Of(handle)->RunFrames(frames);
 }
 
 void Cleanup(LV2_Handle handle)
