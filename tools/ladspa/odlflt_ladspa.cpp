@@ -21,10 +21,14 @@ LADSPA_PortRangeHintDescriptor DefaultHint(double def, double low, double high, 
     const struct {
         LADSPA_PortRangeHintDescriptor hint;
         double value;
-    } points[] = {{LADSPA_HINT_DEFAULT_MINIMUM, low},    {LADSPA_HINT_DEFAULT_MAXIMUM, high},
-                  {LADSPA_HINT_DEFAULT_0, 0.0},          {LADSPA_HINT_DEFAULT_1, 1.0},
-                  {LADSPA_HINT_DEFAULT_100, 100.0},      {LADSPA_HINT_DEFAULT_440, 440.0},
-                  {LADSPA_HINT_DEFAULT_LOW, between(0.25)}, {LADSPA_HINT_DEFAULT_MIDDLE, between(0.5)},
+    } points[] = {{LADSPA_HINT_DEFAULT_MINIMUM, low},
+                  {LADSPA_HINT_DEFAULT_MAXIMUM, high},
+                  {LADSPA_HINT_DEFAULT_0, 0.0},
+                  {LADSPA_HINT_DEFAULT_1, 1.0},
+                  {LADSPA_HINT_DEFAULT_100, 100.0},
+                  {LADSPA_HINT_DEFAULT_440, 440.0},
+                  {LADSPA_HINT_DEFAULT_LOW, between(0.25)},
+                  {LADSPA_HINT_DEFAULT_MIDDLE, between(0.5)},
                   {LADSPA_HINT_DEFAULT_HIGH, between(0.75)}};
     LADSPA_PortRangeHintDescriptor best = LADSPA_HINT_DEFAULT_MIDDLE;
     double distance = INFINITY;
@@ -49,9 +53,8 @@ LADSPA_PortRangeHint ControlHint(const EqControl& control)
     if (control.logarithmic)
         hint.HintDescriptor |= LADSPA_HINT_LOGARITHMIC;
     const double def = EqPortValue(control, control.def);
-    hint.HintDescriptor |= control.unit == EqUnit::Toggle
-                               ? (def != 0.0 ? LADSPA_HINT_DEFAULT_1 : LADSPA_HINT_DEFAULT_0)
-                               : DefaultHint(def, low, high, control.logarithmic);
+    hint.HintDescriptor |= control.unit == EqUnit::Toggle ? (def != 0.0 ? LADSPA_HINT_DEFAULT_1 : LADSPA_HINT_DEFAULT_0)
+                                                          : DefaultHint(def, low, high, control.logarithmic);
     return hint;
 }
 
@@ -77,8 +80,7 @@ struct PluginTables {
         for (int32_t c = 0; c < kind.channels; ++c)
             Add(std::string("In") + (kind.channels == 2 ? sides[c] : ""), LADSPA_PORT_INPUT | LADSPA_PORT_AUDIO, {});
         for (int32_t c = 0; c < kind.channels; ++c)
-            Add(std::string("Out") + (kind.channels == 2 ? sides[c] : ""), LADSPA_PORT_OUTPUT | LADSPA_PORT_AUDIO,
-                {});
+            Add(std::string("Out") + (kind.channels == 2 ? sides[c] : ""), LADSPA_PORT_OUTPUT | LADSPA_PORT_AUDIO, {});
         for (const EqControl& control : view.controls)
             Add(control.name, LADSPA_PORT_INPUT | LADSPA_PORT_CONTROL, ControlHint(control));
         Add("precision", LADSPA_PORT_INPUT | LADSPA_PORT_CONTROL,
@@ -148,13 +150,13 @@ LADSPA_Descriptor DescriptorAt(const PluginTables& tables)
     return d;
 }
 
-const PluginTables kTables[kEqPluginCount] = {
-    PluginTables(EqPluginAt(0)), PluginTables(EqPluginAt(1)), PluginTables(EqPluginAt(2)),
-    PluginTables(EqPluginAt(3)), PluginTables(EqPluginAt(4)), PluginTables(EqPluginAt(5))};
+const PluginTables kTables[kEqPluginCount] = {PluginTables(EqPluginAt(0)), PluginTables(EqPluginAt(1)),
+                                              PluginTables(EqPluginAt(2)), PluginTables(EqPluginAt(3)),
+                                              PluginTables(EqPluginAt(4)), PluginTables(EqPluginAt(5))};
 
-const LADSPA_Descriptor kDescriptors[kEqPluginCount] = {
-    DescriptorAt<0>(kTables[0]), DescriptorAt<1>(kTables[1]), DescriptorAt<2>(kTables[2]),
-    DescriptorAt<3>(kTables[3]), DescriptorAt<4>(kTables[4]), DescriptorAt<5>(kTables[5])};
+const LADSPA_Descriptor kDescriptors[kEqPluginCount] = {DescriptorAt<0>(kTables[0]), DescriptorAt<1>(kTables[1]),
+                                                        DescriptorAt<2>(kTables[2]), DescriptorAt<3>(kTables[3]),
+                                                        DescriptorAt<4>(kTables[4]), DescriptorAt<5>(kTables[5])};
 
 }  // namespace
 
