@@ -1,4 +1,4 @@
-#include "host_kernel.h"
+#include "plugin/host_kernel.h"
 
 extern "C" {
 

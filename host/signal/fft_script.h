@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "host_signal.h"
+#include "plugin/host_signal.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
-#include "heap_block.h"
-#include "host_kernel.h"
-#include "host_user.h"
-#include "instruction_encoding.h"
-#include "plugin_progress.h"
+#include "plugin/heap_block.h"
+#include "plugin/host_kernel.h"
+#include "plugin/host_user.h"
+#include "plugin/instruction_encoding.h"
+#include "plugin/plugin_progress.h"
 #include "processed_channels.h"
-#include "sample_access.h"
+#include "plugin/sample_access.h"
 #include "saturate_sample.h"
 
 namespace {

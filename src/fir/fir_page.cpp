@@ -1,8 +1,8 @@
 #include "fir_page.h"
 
 #include "fir_outcome.h"
-#include "host_kernel.h"
-#include "preset_dialog_request.h"
+#include "plugin/host_kernel.h"
+#include "plugin/preset_dialog_request.h"
 
 namespace {
 

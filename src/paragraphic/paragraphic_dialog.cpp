@@ -1,15 +1,15 @@
-#include "paragraphic/paragraphic_dialog.h"
+#include "paragraphic_dialog.h"
 
 #include <initializer_list>
 
-#include "host_kernel.h"
-#include "host_user.h"
-#include "paragraphic/paragraphic_presets.h"
-#include "paragraphic/paragraphic_stream.h"
-#include "paragraphic/response_view.h"
-#include "plugin_progress.h"
-#include "preset_dialog_request.h"
-#include "preset_rows.h"
+#include "plugin/host_kernel.h"
+#include "plugin/host_user.h"
+#include "paragraphic_presets.h"
+#include "paragraphic_stream.h"
+#include "response_view.h"
+#include "plugin/plugin_progress.h"
+#include "plugin/preset_dialog_request.h"
+#include "plugin/preset_rows.h"
 #include "resources/resource_ids.h"
 
 namespace {

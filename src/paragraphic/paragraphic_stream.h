@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
-#include "progress_record.h"
+#include "plugin/edit_context.h"
+#include "plugin/progress_record.h"
 
 struct ParagraphicSettings;
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fft_script.h"
-#include "host_signal_fft.h"
+#include "plugin/host_signal_fft.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 
 #include "fake_plugin_ids.h"
 #include "headless_resources.h"
-#include "host_kernel.h"
-#include "host_user.h"
-#include "plugin_descriptor.h"
+#include "plugin/host_kernel.h"
+#include "plugin/host_user.h"
+#include "plugin/plugin_descriptor.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "edit_context.h"
-#include "plugin_descriptor.h"
+#include "plugin/edit_context.h"
+#include "plugin/plugin_descriptor.h"
 
 enum { kFirstProcessCommand = 2000 };
 
