@@ -13,12 +13,12 @@
 #include "apply/convolve_fft.h"
 #include "fft_script.h"
 #include "host_scripts.h"
-#include "plugin/host_signal_fft.h"
-#include "plugin/host_user.h"
+#include "abi/host_signal_fft.h"
+#include "abi/host_user.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
-#include "plugin/plugin_progress.h"
+#include "glue/plugin_progress.h"
 
 namespace {
 

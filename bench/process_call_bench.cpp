@@ -22,11 +22,11 @@
 #include "apply/convolve_direct.h"
 #include "apply/convolve_fft.h"
 #include "host_scripts.h"
-#include "plugin/host_user.h"
+#include "abi/host_user.h"
 #include "odl_host_sound.h"
 #include "paragraphic/paragraphic_presets.h"
 #include "paragraphic_sections.h"
-#include "plugin/plugin_progress.h"
+#include "glue/plugin_progress.h"
 
 namespace {
 

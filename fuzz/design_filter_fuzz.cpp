@@ -15,7 +15,7 @@
 #include "fuzz_check.h"
 #include "fuzz_values.h"
 #include "headless_script.h"
-#include "plugin/host_design_progress.h"
+#include "glue/host_design_progress.h"
 #include "host_scripts.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "plugin/host_signal.h"
+#include "abi/host_signal.h"
 
 #ifdef __cplusplus
 extern "C" {

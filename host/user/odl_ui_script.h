@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "plugin/host_user.h"
+#include "abi/host_user.h"
 
 #ifdef __cplusplus
 extern "C" {

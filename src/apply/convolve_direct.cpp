@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
-#include "plugin/heap_block.h"
-#include "plugin/host_kernel.h"
-#include "plugin/host_user.h"
-#include "plugin/instruction_encoding.h"
-#include "plugin/plugin_progress.h"
+#include "base/heap_block.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
+#include "base/instruction_encoding.h"
+#include "glue/plugin_progress.h"
 #include "processed_channels.h"
-#include "plugin/sample_access.h"
+#include "abi/sample_access.h"
 #include "saturate_sample.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #endif
 
 #include "design/kernel_quantize.h"
-#include "plugin/heap_block.h"
-#include "plugin/host_kernel.h"
-#include "plugin/host_signal_fft.h"
-#include "plugin/host_user.h"
-#include "plugin/instruction_encoding.h"
-#include "plugin/plugin_progress.h"
+#include "base/heap_block.h"
+#include "abi/host_kernel.h"
+#include "abi/host_signal_fft.h"
+#include "abi/host_user.h"
+#include "base/instruction_encoding.h"
+#include "glue/plugin_progress.h"
 #include "processed_channels.h"
 #include "sample_block.h"
 #include "zero_doubles.h"

@@ -6,7 +6,7 @@
 #include "design_state.h"
 #include "design_validation.h"
 #include "equiripple_styles.h"
-#include "plugin/heap_block.h"
+#include "base/heap_block.h"
 #include "remez_design.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "plugin/host_kernel.h"
-#include "plugin/host_user.h"
-#include "plugin/plugin_module.h"
-#include "plugin/plugin_progress.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
+#include "glue/plugin_module.h"
+#include "glue/plugin_progress.h"
 
 void LoadFirRefusalText(int32_t code, char* text)
 {

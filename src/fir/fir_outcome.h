@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "plugin/fir_pipeline.h"
+#include "fir_pipeline.h"
 
 // resultFlags of a Parametric or Graphic run that reached the pipeline's end.
 enum : uint32_t { FIR_RESULT_FLAGS = 7 };

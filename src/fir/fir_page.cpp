@@ -1,8 +1,8 @@
 #include "fir_page.h"
 
 #include "fir_outcome.h"
-#include "plugin/host_kernel.h"
-#include "plugin/preset_dialog_request.h"
+#include "abi/host_kernel.h"
+#include "abi/preset_dialog_request.h"
 
 namespace {
 

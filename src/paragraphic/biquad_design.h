@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-#include "plugin/edit_context.h"
-#include "plugin/host_signal.h"
+#include "abi/edit_context.h"
+#include "abi/host_signal.h"
 #include "paragraphic_settings.h"
 
 struct BandSection {

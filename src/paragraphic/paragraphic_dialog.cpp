@@ -2,14 +2,14 @@
 
 #include <initializer_list>
 
-#include "plugin/host_kernel.h"
-#include "plugin/host_user.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
 #include "paragraphic_presets.h"
 #include "paragraphic_stream.h"
 #include "response_view.h"
-#include "plugin/plugin_progress.h"
-#include "plugin/preset_dialog_request.h"
-#include "plugin/preset_rows.h"
+#include "glue/plugin_progress.h"
+#include "abi/preset_dialog_request.h"
+#include "abi/preset_rows.h"
 #include "resources/resource_ids.h"
 
 namespace {

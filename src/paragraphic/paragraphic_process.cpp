@@ -1,14 +1,14 @@
 #include "paragraphic_process.h"
 
-#include "plugin/heap_block.h"
-#include "plugin/host_kernel.h"
-#include "plugin/host_user.h"
+#include "base/heap_block.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
 #include "paragraphic_dialog.h"
 #include "paragraphic_presets.h"
 #include "paragraphic_stream.h"
 #include "response_view.h"
-#include "plugin/plugin_progress.h"
-#include "plugin/preset_dialog.h"
+#include "glue/plugin_progress.h"
+#include "glue/preset_dialog.h"
 #include "resources/resource_ids.h"
 
 namespace {

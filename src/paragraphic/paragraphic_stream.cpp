@@ -2,12 +2,12 @@
 
 #include <math.h>
 
-#include "plugin/host_kernel.h"
-#include "plugin/host_user.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
 #include "biquad_design.h"
 #include "biquad_kernel.h"
 #include "paragraphic_settings.h"
-#include "plugin/undo.h"
+#include "glue/undo.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "plugin/heap_block.h"
-#include "plugin/host_user.h"
+#include "base/heap_block.h"
+#include "abi/host_user.h"
 #include "paragraphic_settings.h"
-#include "plugin/plugin_math.h"
+#include "base/plugin_math.h"
 
 ParagraphicSettings gDisplaySettings;
 int32_t gSelectedBand = -1;

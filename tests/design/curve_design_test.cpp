@@ -7,7 +7,7 @@
 #include "design/design_codes.h"
 #include "design_fixture.h"
 #include "fir_response.h"
-#include "plugin/heap_block.h"
+#include "base/heap_block.h"
 #include "heap_watch.h"
 #include "design/inverse_fft.h"
 #include "design/kernel_quantize.h"

@@ -11,7 +11,7 @@
 #include "design_requests.h"
 #include "design/design_state.h"
 #include "design/fir_kernel.h"
-#include "plugin/host_design_progress.h"
+#include "glue/host_design_progress.h"
 #include "odl_ui_script.h"
 
 class DesignTest : public ::testing::Test {

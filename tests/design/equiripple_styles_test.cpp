@@ -9,7 +9,7 @@
 #include "design_fixture.h"
 #include "equiripple_check.h"
 #include "design/equiripple_styles.h"
-#include "plugin/heap_block.h"
+#include "base/heap_block.h"
 #include "design/kernel_quantize.h"
 #include "design/remez_design.h"
 

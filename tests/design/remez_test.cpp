@@ -8,8 +8,8 @@
 #include "design/design_codes.h"
 #include "design_fixture.h"
 #include "equiripple_check.h"
-#include "plugin/heap_block.h"
-#include "plugin/plugin_progress.h"
+#include "base/heap_block.h"
+#include "glue/plugin_progress.h"
 #include "design/remez_design.h"
 #include "design/remez_internal.h"
 

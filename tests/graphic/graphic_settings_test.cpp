@@ -7,7 +7,7 @@
 #include "graphic/graphic_presets.h"
 #include "graphic/graphic_request.h"
 #include "odl_ui_script.h"
-#include "plugin/preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
-#include "plugin/plugin_descriptor.h"
+#include "abi/plugin_descriptor.h"
 
 namespace {
 

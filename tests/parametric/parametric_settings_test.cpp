@@ -8,7 +8,7 @@
 #include "parametric/parametric_edge_rules.h"
 #include "parametric/parametric_presets.h"
 #include "parametric/parametric_request.h"
-#include "plugin/preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 namespace {
 
