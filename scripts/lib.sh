@@ -12,12 +12,14 @@ ODL_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick
     lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng
-    help2man man-db dpkg-dev file
+    help2man man-db dpkg-dev file python3
     clang libclang-rt-14-dev clang-format
 )
 
 # shellcheck source=scripts/formatting.sh
 source "$(dirname "${BASH_SOURCE[0]}")/formatting.sh"
+# shellcheck source=scripts/include_layers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/include_layers.sh"
 # shellcheck source=scripts/windows_bindings.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows_bindings.sh"
 

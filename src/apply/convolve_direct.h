@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 #include "mix_levels.h"
 
 // Kernels of up to this many taps are applied by direct convolution, longer ones through the FFT.

@@ -1,12 +1,12 @@
 #include "convolve_fft.h"
 
 #include "fft_block.h"
-#include "kernel_quantize.h"
-#include "heap_block.h"
-#include "host_kernel.h"
-#include "host_signal_fft.h"
-#include "host_user.h"
-#include "plugin_progress.h"
+#include "design/kernel_quantize.h"
+#include "base/heap_block.h"
+#include "abi/host_kernel.h"
+#include "abi/host_signal_fft.h"
+#include "abi/host_user.h"
+#include "glue/plugin_progress.h"
 #include "processed_channels.h"
 #include "sample_block.h"
 

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 #include "fft_block.h"
 #include "mix_levels.h"
 

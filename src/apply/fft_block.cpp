@@ -8,7 +8,7 @@
 #define ODL_SPECTRA_SSE2 1
 #endif
 
-#include "instruction_encoding.h"
+#include "base/instruction_encoding.h"
 #include "zero_doubles.h"
 
 int32_t FftLengthForTaps(int32_t tapCount)

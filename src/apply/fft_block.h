@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "host_signal_fft.h"
+#include "abi/host_signal_fft.h"
 
 // The spectrum callback: multiplies the packed spectrum in place by the kernel spectrum `user`
 // (the same layout), the two real terms first, then bin by bin as complex numbers. Returns 1.

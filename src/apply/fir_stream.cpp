@@ -2,8 +2,8 @@
 
 #include "convolve_direct.h"
 #include "fft_block.h"
-#include "heap_block.h"
-#include "kernel_quantize.h"
+#include "base/heap_block.h"
+#include "design/kernel_quantize.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "paragraphic/biquad_stream.h"
+#include "biquad_stream.h"
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 #include "kernel_sections.h"
-#include "paragraphic/output_mix.h"
+#include "output_mix.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <stdint.h>
 
 #include "apply/stream_precision.h"
-#include "paragraphic/biquad_design.h"
-#include "paragraphic/biquad_kernel.h"
+#include "biquad_design.h"
+#include "biquad_kernel.h"
 
 enum { BIQUAD_STREAM_MAX_CHANNELS = 2 };
 

@@ -1,4 +1,4 @@
-#include "paragraphic/output_mix.h"
+#include "output_mix.h"
 
 #include <math.h>
 

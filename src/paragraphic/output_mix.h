@@ -3,8 +3,8 @@
 
 #include <stdint.h>
 
-#include "paragraphic/biquad_kernel.h"
-#include "paragraphic/paragraphic_settings.h"
+#include "biquad_kernel.h"
+#include "paragraphic_settings.h"
 
 // The linear factor of a level in tenths of a dB: 10^(tenths / 200).
 double LevelToFactor(int32_t tenthsDb);

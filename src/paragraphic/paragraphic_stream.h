@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
-#include "paragraphic/output_mix.h"
-#include "progress_record.h"
+#include "abi/edit_context.h"
+#include "abi/progress_record.h"
+#include "output_mix.h"
 
 struct ParagraphicSettings;
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "apply_fixture.h"
-#include "convolve_direct.h"
-#include "convolve_fft.h"
-#include "fir_stream.h"
+#include "apply/convolve_direct.h"
+#include "apply/convolve_fft.h"
+#include "apply/fir_stream.h"
 
 namespace {
 

@@ -169,16 +169,15 @@ protected:
         const std::string& process = EqProcessViewOf(c.kind.process).id;
         const std::string out = Path("reference" + std::to_string(index) + ".wav");
         const std::string row = std::to_string(c.row);
-        if (std::string failure = Failure(ToolPath(), {"run", process, c.recording->in16, "-o", out, "--preset", row,
-                                                       "--quiet"});
+        if (std::string failure =
+                Failure(ToolPath(), {"run", process, c.recording->in16, "-o", out, "--preset", row, "--quiet"});
             !failure.empty())
             return failure;
         c.reference = ReadSound(out);
         if (c.kind.process == EqProcess::Paragraphic)
             return "";
-        const ToolOutcome taps = RunTool({"taps", process, "--preset", row, "--rate",
-                                          std::to_string(c.recording->rate), "--channels",
-                                          std::to_string(c.recording->channels)});
+        const ToolOutcome taps = RunTool({"taps", process, "--preset", row, "--rate", std::to_string(c.recording->rate),
+                                          "--channels", std::to_string(c.recording->channels)});
         const int32_t count = static_cast<int32_t>(SplitLines(taps.out).size());
         if (taps.exitStatus != 0 || count < 1)
             return "odlflt taps " + process + " --preset " + row + " failed: " + taps.err;

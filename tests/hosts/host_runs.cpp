@@ -50,9 +50,12 @@ HostRun Lv2File(int32_t blockFrames)
             [blockFrames](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat,
                           const std::string& out) {
                 const EqProcessView& view = EqProcessViewOf(kind.process);
-                return std::vector<std::string>{
-                    "-i", inFloat, "-o", out, "-P", view.presets[row - 1].name, "-p", "precision:1", "-b",
-                    std::to_string(blockFrames), Uri(kind)};
+                return std::vector<std::string>{"-i",     inFloat,
+                                                "-o",     out,
+                                                "-P",     view.presets[row - 1].name,
+                                                "-p",     "precision:1",
+                                                "-b",     std::to_string(blockFrames),
+                                                Uri(kind)};
             }};
 }
 
@@ -133,51 +136,50 @@ std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kin
 std::vector<HostRun> AllHostRuns()
 {
     std::vector<HostRun> runs = {Lv2File(1), Lv2File(512), Lv2File(1000)};
-    runs.push_back({"lv2apply", "lv2apply", false,
-                    [](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat,
-                       const std::string& out) {
-                        std::vector<std::string> args;
-                        for (const auto& control : PresetControls(kind, row))
-                            args.insert(args.end(), {"-c", control.first, control.second});
-                        args.insert(args.end(), {"-i", inFloat, "-o", out, Uri(kind)});
-                        return args;
-                    }});
-    runs.push_back({"ffmpeg lv2", "ffmpeg", false,
-                    [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&,
-                       const std::string& out) {
-                        const std::string filter =
-                            "lv2=p=" + FfmpegEscaped(Uri(kind)) + ":c=" + Joined(PresetControls(kind, row), false);
-                        return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y", "-i", in16, "-af",
-                                                        filter, "-c:a", "pcm_f32le", out};
-                    }});
-    runs.push_back({"ffmpeg ladspa", "ffmpeg", true,
-                    [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&,
-                       const std::string& out) {
-                        const std::string filter = "ladspa=file=odlflt:plugin=" + EqPluginLabel(kind) +
-                                                   ":latency=1:controls=" + Joined(PresetControls(kind, row), true);
-                        return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y", "-i", in16, "-af",
-                                                        filter, "-c:a", "pcm_f32le", out};
-                    }});
+    runs.push_back(
+        {"lv2apply", "lv2apply", false,
+         [](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat, const std::string& out) {
+             std::vector<std::string> args;
+             for (const auto& control : PresetControls(kind, row))
+                 args.insert(args.end(), {"-c", control.first, control.second});
+             args.insert(args.end(), {"-i", inFloat, "-o", out, Uri(kind)});
+             return args;
+         }});
+    runs.push_back(
+        {"ffmpeg lv2", "ffmpeg", false,
+         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
+             const std::string filter =
+                 "lv2=p=" + FfmpegEscaped(Uri(kind)) + ":c=" + Joined(PresetControls(kind, row), false);
+             return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
+                                             "-af",      filter,      "-c:a",  "pcm_f32le", out};
+         }});
+    runs.push_back(
+        {"ffmpeg ladspa", "ffmpeg", true,
+         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
+             const std::string filter = "ladspa=file=odlflt:plugin=" + EqPluginLabel(kind) +
+                                        ":latency=1:controls=" + Joined(PresetControls(kind, row), true);
+             return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
+                                             "-af",      filter,      "-c:a",  "pcm_f32le", out};
+         }});
     // sox runs the mono plug-in once per channel (-r) and removes its latency (-l); -D keeps its
     // 16-bit writer from dithering.
-    runs.push_back({"sox ladspa", "sox", true,
-                    [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&,
-                       const std::string& out) {
-                        const EqPluginKind mono{kind.process, 1};
-                        std::vector<std::string> args = {"-D", in16, out, "ladspa", "-l", "-r", "odlflt.so",
-                                                         EqPluginLabel(mono)};
-                        for (const std::string& value : PositionalValues(mono, row))
-                            args.push_back(value);
-                        return args;
-                    }});
-    runs.push_back({"applyplugin", "applyplugin", false,
-                    [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&,
-                       const std::string& out) {
-                        std::vector<std::string> args = {in16, out, "odlflt.so", EqPluginLabel(kind)};
-                        for (const std::string& value : PositionalValues(kind, row))
-                            args.push_back(value);
-                        return args;
-                    }});
+    runs.push_back(
+        {"sox ladspa", "sox", true,
+         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
+             const EqPluginKind mono{kind.process, 1};
+             std::vector<std::string> args = {"-D", in16, out, "ladspa", "-l", "-r", "odlflt.so", EqPluginLabel(mono)};
+             for (const std::string& value : PositionalValues(mono, row))
+                 args.push_back(value);
+             return args;
+         }});
+    runs.push_back(
+        {"applyplugin", "applyplugin", false,
+         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
+             std::vector<std::string> args = {in16, out, "odlflt.so", EqPluginLabel(kind)};
+             for (const std::string& value : PositionalValues(kind, row))
+                 args.push_back(value);
+             return args;
+         }});
     return runs;
 }
 

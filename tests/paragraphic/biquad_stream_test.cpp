@@ -9,7 +9,7 @@
 
 #include "paragraphic/biquad_stream.h"
 #include "paragraphic/output_mix.h"
-#include "paragraphic_presets.h"
+#include "paragraphic/paragraphic_presets.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "apply/fir_stream.h"
 #include "design/design_codes.h"
 #include "design/design_filter.h"
-#include "fir_pipeline.h"
+#include "fir/fir_pipeline.h"
 #include "graphic/graphic_request.h"
-#include "heap_block.h"
+#include "base/heap_block.h"
 #include "paragraphic/biquad_stream.h"
 #include "parametric/parametric_request.h"
 

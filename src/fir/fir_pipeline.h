@@ -4,7 +4,7 @@
 #include "apply/convolve_direct.h"
 #include "design/design_request.h"
 #include "design/fir_kernel.h"
-#include "edit_context.h"
+#include "abi/edit_context.h"
 
 // The pass-band ripple the pipeline asks of every design, whatever the request held.
 constexpr double FIR_PASS_RIPPLE_DB = 0.5;
