@@ -84,7 +84,8 @@ int32_t Mismatches(const SoundSamples& output, const SoundSamples& reference, in
     return wrong;
 }
 
-class HostPluginTest : public ::testing::TestWithParam<size_t> {
+// The recordings every host test is fed, made once for a suite.
+class HostTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -92,8 +93,6 @@ protected:
         setenv("LV2_PATH", ODL_LV2_PATH, 1);
         setenv("LADSPA_PATH", ODL_LADSPA_PATH, 1);
         setupFailure_ = MakeRecordings();
-        if (setupFailure_.empty())
-            setupFailure_ = MakeReferences();
     }
 
     static void TearDownTestSuite()
@@ -186,16 +185,29 @@ protected:
         return "";
     }
 
+    static const Recording& StereoAt44100() { return recordings_[1]; }
+
     static ScratchFolder* folder_;
     static std::string setupFailure_;
     static std::vector<Recording> recordings_;
     static std::vector<Case> cases_;
 };
 
-ScratchFolder* HostPluginTest::folder_ = nullptr;
-std::string HostPluginTest::setupFailure_;
-std::vector<Recording> HostPluginTest::recordings_;
-std::vector<Case> HostPluginTest::cases_;
+ScratchFolder* HostTest::folder_ = nullptr;
+std::string HostTest::setupFailure_;
+std::vector<Recording> HostTest::recordings_;
+std::vector<Case> HostTest::cases_;
+
+// Every preset through one host, against the process's own run of it.
+class HostPluginTest : public HostTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    static void SetUpTestSuite()
+    {
+        HostTest::SetUpTestSuite();
+        if (setupFailure_.empty())
+            setupFailure_ = MakeReferences();
+    }
+};
 
 TEST_P(HostPluginTest, EveryPresetGivesTheProcessSamples)
 {
@@ -229,5 +241,178 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostPluginTest, ::testing::Range<size_t>(0, AllH
                                      c = '_';
                              return name;
                          });
+
+using HostBehaviourTest = HostTest;
+
+// lv2file run of a plug-in with `controls` (symbol:value) over `in`, written to `out`.
+std::string RunLv2File(EqPluginKind kind, const std::string& in, const std::string& out,
+                       const std::vector<std::string>& controls, const std::string& preset = "")
+{
+    const std::string program = FindProgram("lv2file");
+    if (program.empty())
+        return "lv2file is not installed";
+    std::vector<std::string> args = {"-i", in, "-o", out};
+    if (!preset.empty())
+        args.insert(args.end(), {"-P", preset});
+    for (const std::string& control : controls)
+        args.insert(args.end(), {"-p", control});
+    args.push_back(EqPluginUri(kind));
+    return Failure(program, args);
+}
+
+// Settings the process refuses (a flat Graphic EQ, a Parametric EQ with neither reject nor gain)
+// leave every sample as it came, in both precisions, in a host that compensates latency and in
+// one that does not.
+TEST_F(HostBehaviourTest, RefusedSettingsPassTheSoundThrough)
+{
+    if (FindProgram("lv2file").empty() || FindProgram("ffmpeg").empty())
+        GTEST_SKIP() << "lv2file and ffmpeg are not both installed";
+    const Recording& recording = StereoAt44100();
+    const struct {
+        EqProcess process;
+        std::vector<std::string> controls;
+    } refusals[] = {{EqProcess::Graphic, {}}, {EqProcess::Parametric, {"reject:0", "gain:0"}}};
+    int run = 0;
+    for (const auto& refusal : refusals) {
+        for (const char* precision : {"precision:0", "precision:1"}) {
+            const EqPluginKind kind{refusal.process, 2};
+            const std::string out = Path("refused" + std::to_string(run++) + ".wav");
+            std::vector<std::string> controls = refusal.controls;
+            controls.push_back(precision);
+            ASSERT_EQ(RunLv2File(kind, recording.inFloat, out, controls), "");
+            std::string report;
+            EXPECT_EQ(Mismatches(ReadSound(out), recording.samples, 0, report), 0)
+                << EqPluginLabel(kind) << " " << precision << ":" << report;
+        }
+    }
+    const std::string out = Path("refused_ffmpeg.wav");
+    ASSERT_EQ(Failure(FindProgram("ffmpeg"),
+                      {"-nostdin", "-loglevel", "error", "-y", "-i", recording.in16, "-af",
+                       "ladspa=file=odlflt:plugin=graphic_stereo:latency=1", "-c:a", "pcm_f32le", out}),
+              "");
+    std::string report;
+    EXPECT_EQ(Mismatches(ReadSound(out), recording.samples, 0, report), 0) << report;
+}
+
+// ffmpeg's lv2 filter with one setting changed 0.4 s into the run (its asendcmd): the output
+// stays between the old and the new filter's outputs (within the one step by which the new
+// filter's blocks, begun mid-run, may round otherwise), moves from frame to frame no more than
+// they do but for a fade's share (1/256 or less) of their difference, is the old filter's before
+// the change and the new one's once the switch is over.
+TEST_F(HostBehaviourTest, AChangeDuringARunStaysBetweenTheTwoFilters)
+{
+    const std::string ffmpeg = FindProgram("ffmpeg");
+    if (ffmpeg.empty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    const Recording& recording = StereoAt44100();
+    const struct {
+        EqProcess process;
+        size_t row;
+        std::string symbol, value;
+    } changes[] = {{EqProcess::Graphic, 4, "band1k", "-12.0"},
+                   {EqProcess::Parametric, 3, "f2", "900.0"},
+                   {EqProcess::Paragraphic, 7, "band1_gain", "6.0"}};
+    constexpr double kChangeSeconds = 0.4;
+    constexpr size_t kSwitchedFrames = 10000;  // the last frames: the switch is over by then
+    for (const auto& change : changes) {
+        const EqPluginKind kind{change.process, 2};
+        auto before = PresetControls(kind, change.row);
+        auto after = before;
+        for (auto& control : after)
+            if (control.first == change.symbol)
+                control.second = change.value;
+        const auto run = [&](const std::string& name, const decltype(before)& controls, const std::string& command) {
+            std::string filter;
+            for (size_t k = 0; k < controls.size(); ++k)
+                filter += (k ? "|" : "") + controls[k].first + "=" + controls[k].second;
+            std::string uri = EqPluginUri(kind), escaped;
+            for (char c : uri)
+                escaped += c == ':' ? std::string("\\\\:") : std::string(1, c);
+            filter = "lv2=p=" + escaped + ":c=" + filter;
+            if (!command.empty())
+                filter = "asendcmd=c='" + command + "'," + filter;
+            const std::string out = Path(name + EqPluginLabel(kind) + ".wav");
+            EXPECT_EQ(Failure(ffmpeg, {"-nostdin", "-loglevel", "error", "-y", "-i", recording.in16, "-af", filter,
+                                       "-c:a", "pcm_f32le", out}),
+                      "");
+            return ReadSound(out);
+        };
+        const SoundSamples old = run("old", before, ""), now = run("new", after, "");
+        const SoundSamples changed =
+            run("changed", before, std::to_string(kChangeSeconds) + " lv2 " + change.symbol + " " + change.value);
+        ASSERT_EQ(changed.Frames(), old.Frames());
+        ASSERT_EQ(now.Frames(), old.Frames());
+        double widest = 0.0;
+        for (size_t c = 0; c < changed.channels.size(); ++c)
+            for (size_t t = 0; t < changed.Frames(); ++t)
+                widest = std::max(widest, fabs(old.channels[c][t] - now.channels[c][t]));
+        int32_t outside = 0, steps = 0, early = 0, late = 0;
+        const size_t changeFrame = static_cast<size_t>(kChangeSeconds * recording.rate);
+        for (size_t c = 0; c < changed.channels.size(); ++c) {
+            for (size_t t = 0; t < changed.Frames(); ++t) {
+                const double y = changed.channels[c][t], a = old.channels[c][t], b = now.channels[c][t];
+                outside += y < std::min(a, b) - 1.0 || y > std::max(a, b) + 1.0;
+                if (t > 0) {
+                    const double own = std::max(fabs(a - old.channels[c][t - 1]), fabs(b - now.channels[c][t - 1]));
+                    steps += fabs(y - changed.channels[c][t - 1]) > own + 2.0 + widest / 256.0;
+                }
+                early += t < changeFrame && y != a;
+                late += t + kSwitchedFrames >= changed.Frames() && fabs(y - b) > 1.0;
+            }
+        }
+        EXPECT_EQ(outside, 0) << EqPluginLabel(kind) << ": samples outside both filters' outputs";
+        EXPECT_EQ(steps, 0) << EqPluginLabel(kind) << ": steps larger than the filters' own";
+        EXPECT_EQ(early, 0) << EqPluginLabel(kind) << ": samples changed before the change";
+        EXPECT_EQ(late, 0) << EqPluginLabel(kind) << ": samples not the new filter's at the end";
+        int32_t differ = 0;
+        for (size_t t = changed.Frames() - kSwitchedFrames; t < changed.Frames(); ++t)
+            differ += old.channels[0][t] != now.channels[0][t];
+        EXPECT_GT(differ, 1000) << EqPluginLabel(kind) << ": the change makes no difference to test";
+    }
+}
+
+// A 24-bit recording (the 16-bit one with random bits below) through lv2file in float
+// precision: the low bits show in the output, and each sample, taken to 16 bits by the process's
+// own rule (rounded for the FIR processes, truncated for the Paragraphic EQ), is within one step
+// of odlflt run over the 16-bit recording.
+TEST_F(HostBehaviourTest, FloatPrecisionKeepsTheLowBitsOfA24BitRecording)
+{
+    const Recording& recording = StereoAt44100();
+    SoundSamples deep = recording.samples;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> below(-127, 127);
+    for (auto& channel : deep.channels)
+        for (double& sample : channel)
+            sample += below(random) / 256.0;
+    const std::string in24 = Path("deep.wav");
+    ASSERT_TRUE(WriteSound(in24, deep, SF_FORMAT_PCM_24));
+    const struct {
+        EqProcess process;
+        size_t row;
+        int32_t delay;
+    } presets[] = {{EqProcess::Parametric, 3, 0}, {EqProcess::Graphic, 5, 999}, {EqProcess::Paragraphic, 7, 0}};
+    for (const auto& preset : presets) {
+        const EqPluginKind kind{preset.process, 2};
+        const EqProcessView& view = EqProcessViewOf(preset.process);
+        const std::string out = Path("deep_" + view.id + ".wav"), reference = Path("deep_odlflt_" + view.id + ".wav");
+        ASSERT_EQ(RunLv2File(kind, in24, out, {"precision:0"}, view.presets[preset.row - 1].name), "");
+        ASSERT_EQ(Failure(ToolPath(), {"run", view.id, recording.in16, "-o", reference, "--preset",
+                                       std::to_string(preset.row), "--quiet"}),
+                  "");
+        const SoundSamples y = ReadSound(out), expected = ReadSound(reference);
+        ASSERT_EQ(y.Frames(), expected.Frames());
+        int32_t fractional = 0, far = 0, compared = 0;
+        for (size_t c = 0; c < y.channels.size(); ++c) {
+            for (size_t t = static_cast<size_t>(preset.delay); t < y.Frames(); ++t, ++compared) {
+                const double v = y.channels[c][t];
+                const double sixteen = preset.process == EqProcess::Paragraphic ? trunc(v) : round(v);
+                fractional += v != floor(v);
+                far += fabs(sixteen - expected.channels[c][t - static_cast<size_t>(preset.delay)]) > 1.0;
+            }
+        }
+        EXPECT_GT(fractional, compared * 9 / 10) << view.id << ": the bits below 16 were lost";
+        EXPECT_EQ(far, 0) << view.id << ": samples more than one step from odlflt run";
+    }
+}
 
 }  // namespace
