@@ -92,7 +92,15 @@ protected:
         folder_ = new ScratchFolder;
         setenv("LV2_PATH", ODL_LV2_PATH, 1);
         setenv("LADSPA_PATH", ODL_LADSPA_PATH, 1);
+        unsetenv("LD_PRELOAD");
         setupFailure_ = MakeRecordings();
+        // An instrumented plug-in needs the sanitizers' runtime in its host (the programs that
+        // make the recording run without: espeak-ng hangs with it); the hosts' own leaks are not
+        // the plug-in's.
+        if (*ODL_HOST_PRELOAD) {
+            setenv("LD_PRELOAD", ODL_HOST_PRELOAD, 1);
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        }
     }
 
     static void TearDownTestSuite()

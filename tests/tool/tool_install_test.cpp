@@ -139,7 +139,11 @@ TEST_F(ToolInstall, TheInstalledPlugInsRunInTheirHosts)
         std::string outputs[2];
         for (int built = 0; built < 2; ++built) {
             const std::string folder = built ? std::string(ODL_BUILD_DIR) + "/" + run.folder : Prefix(run.folder);
-            std::vector<std::string> args = {run.variable + "=" + folder, run.host};
+            std::vector<std::string> args = {run.variable + "=" + folder};
+            // An instrumented plug-in needs the sanitizers' runtime in its host.
+            if (*ODL_HOST_PRELOAD)
+                args.insert(args.end(), {std::string("LD_PRELOAD=") + ODL_HOST_PRELOAD, "ASAN_OPTIONS=detect_leaks=0"});
+            args.push_back(run.host);
             args.insert(args.end(), run.args.begin(), run.args.end());
             if (run.host == "applyplugin")
                 args.insert(args.end(), paragraphic.begin(), paragraphic.end());
