@@ -252,6 +252,20 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostPluginTest, ::testing::Range<size_t>(0, AllH
 
 using HostBehaviourTest = HostTest;
 
+// The bundle's description as the LV2 specifications' own validator reads it, against the
+// schemas of the installed specifications.
+TEST(Lv2Bundle, PassesTheValidator)
+{
+    const std::string validator = FindProgram("lv2_validate");
+    if (validator.empty() || FindProgram("sord_validate").empty())
+        GTEST_SKIP() << "lv2_validate (lv2-dev) and sord_validate (sordi) are not installed";
+    const std::string bundle = std::string(ODL_LV2_PATH) + "/odlflt.lv2/";
+    const ToolOutcome outcome =
+        RunProgram(validator, {bundle + "manifest.ttl", bundle + "odlflt.ttl", bundle + "presets.ttl"});
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("Found 0 errors"), std::string::npos) << outcome.out << outcome.err;
+}
+
 // lv2file run of a plug-in with `controls` (symbol:value) over `in`, written to `out`.
 std::string RunLv2File(EqPluginKind kind, const std::string& in, const std::string& out,
                        const std::vector<std::string>& controls, const std::string& preset = "")
