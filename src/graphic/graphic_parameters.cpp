@@ -16,9 +16,11 @@ const ParameterWord kAccuracyWords[] = {
     {"high", GRAPHIC_ACCURACY_HIGH},
 };
 
-#define BAND(k, centre)                                                                        \
-    {"band" #k, BAND_WORD((k) - 1), PARAMETER_TENTH_DB, -600, 200, 0, nullptr, 0,             \
-     "gain of the octave band centred on " centre " (dropped when the rate is too low)", false}
+#define BAND(k, centre)                                                                                                \
+    {                                                                                                                  \
+        "band" #k, BAND_WORD((k)-1), PARAMETER_TENTH_DB, -600, 200, 0, nullptr, 0,                                     \
+            "gain of the octave band centred on " centre " (dropped when the rate is too low)", false                  \
+    }
 
 const ParameterSpec kControls[] = {
     BAND(1, "31.25 Hz"),

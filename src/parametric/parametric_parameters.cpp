@@ -37,10 +37,9 @@ const ParameterSpec kControls[] = {
      "third edge frequency, above f2 (band styles only)", true},
     {"f4", WORD_OF(f4), PARAMETER_HERTZ, 45, kHighestEdge, 2000, nullptr, 0,
      "fourth edge frequency, above f3 (band styles only)", true},
-    {"reject", WORD_OF(reject), PARAMETER_TENTH_DB, -600, 0, -40, nullptr, 0,
-     "level of the rejected frequencies", false},
-    {"gain", WORD_OF(gain), PARAMETER_TENTH_DB, -600, 200, 0, nullptr, 0,
-     "total gain of the filter", false},
+    {"reject", WORD_OF(reject), PARAMETER_TENTH_DB, -600, 0, -40, nullptr, 0, "level of the rejected frequencies",
+     false},
+    {"gain", WORD_OF(gain), PARAMETER_TENTH_DB, -600, 200, 0, nullptr, 0, "total gain of the filter", false},
     {"accuracy", WORD_OF(accuracy), PARAMETER_CHOICE, 0, 2, 1, kAccuracyWords, 3,
      "filter length: low is fast, high is slow and sharp at low frequencies", false},
 };

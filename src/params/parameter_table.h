@@ -23,16 +23,16 @@ struct ParameterWord {
 
 // One control of a process's dialog.
 struct ParameterSpec {
-    const char* name;       // short, stable, lower case: "f1", "band3.width", "lowshelf.gain"
-    uint32_t payloadWord;   // index of the 32-bit word it sets in the settings record
+    const char* name;      // short, stable, lower case: "f1", "band3.width", "lowshelf.gain"
+    uint32_t payloadWord;  // index of the 32-bit word it sets in the settings record
     ParameterUnit unit;
-    int32_t minimum;        // range and default in payload units, as the dialog offers them
+    int32_t minimum;  // range and default in payload units, as the dialog offers them
     int32_t maximum;
-    int32_t defaultValue;   // equals the process's default payload (preset row 0)
+    int32_t defaultValue;        // equals the process's default payload (preset row 0)
     const ParameterWord* words;  // the words it takes, `wordCount` of them (may be none)
     uint32_t wordCount;
-    const char* meaning;    // one line
-    bool logarithmic;       // a frequency best shown on a logarithmic scale
+    const char* meaning;  // one line
+    bool logarithmic;     // a frequency best shown on a logarithmic scale
 };
 
 // One process's controls, in the dialog's order.

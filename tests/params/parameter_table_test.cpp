@@ -139,7 +139,8 @@ TEST(ParameterTable, LooksUpProcessesControlsAndWords)
     EXPECT_STREQ(ParameterWordFor(*FindParameter(paragraphic, "highshelf.gain"), -250), "-inf");
     EXPECT_EQ(ParameterWordFor(*dry, -249), nullptr);
     EXPECT_EQ(FindParameter(paragraphic, "band5.gain"), nullptr);
-    EXPECT_EQ(FindParameter(paragraphic, "band3.freq")->payloadWord, offsetof(ParagraphicSettings, bandFrequency[2]) / 4);
+    EXPECT_EQ(FindParameter(paragraphic, "band3.freq")->payloadWord,
+              offsetof(ParagraphicSettings, bandFrequency[2]) / 4);
 
     const ParameterTable& parametric = TableOf("parametric");
     EXPECT_TRUE(FindParameterWord(*FindParameter(parametric, "style"), "band-reject", &value));
