@@ -159,4 +159,88 @@ TEST(ParameterTable, WritesAndReadsTheControlsWord)
     EXPECT_EQ(ReadParameter(*FindParameter(parametric, "f2"), reinterpret_cast<const uint32_t*>(&settings)), 600);
 }
 
+// The controls as the dialogs offer them, written out here independently of the tables: name,
+// payload word, unit, range and default.
+struct DialogControl {
+    std::string name;
+    uint32_t word;
+    ParameterUnit unit;
+    int32_t minimum, maximum, defaultValue;
+};
+
+std::vector<DialogControl> DialogControls(const std::string& process)
+{
+    if (process == "parametric")
+        return {{"style", 0, PARAMETER_CHOICE, 0, 3, 2},       {"f1", 1, PARAMETER_HERTZ, 1, 48000, 250},
+                {"f2", 2, PARAMETER_HERTZ, 15, 48000, 600},    {"f3", 3, PARAMETER_HERTZ, 30, 48000, 700},
+                {"f4", 4, PARAMETER_HERTZ, 45, 48000, 2000},   {"reject", 5, PARAMETER_TENTH_DB, -600, 0, -40},
+                {"gain", 6, PARAMETER_TENTH_DB, -600, 200, 0}, {"accuracy", 7, PARAMETER_CHOICE, 0, 2, 1}};
+    std::vector<DialogControl> controls;
+    if (process == "graphic") {
+        for (uint32_t k = 0; k < 10; ++k)
+            controls.push_back({"band" + std::to_string(k + 1), 1 + k, PARAMETER_TENTH_DB, -600, 200, 0});
+        controls.push_back({"accuracy", 0, PARAMETER_CHOICE, 0, 2, 1});
+        return controls;
+    }
+    controls = {{"wet", 0, PARAMETER_TENTH_DB, -250, 250, 0}, {"dry", 1, PARAMETER_TENTH_DB, -250, 250, -250}};
+    const int32_t centres[] = {100, 300, 1000, 5000};
+    for (uint32_t k = 0; k < 4; ++k) {
+        const std::string band = "band" + std::to_string(k + 1);
+        controls.push_back({band + ".gain", 2 + k, PARAMETER_TENTH_DB, -250, 250, 0});
+        controls.push_back({band + ".width", 10 + k, PARAMETER_TENTH_OCTAVE, 3, 25, 10});
+        controls.push_back({band + ".freq", 6 + k, PARAMETER_HERTZ, 20, 15000, centres[k]});
+    }
+    const std::vector<DialogControl> shelves = {{"lowshelf", 14, PARAMETER_TOGGLE, 0, 1, 0},
+                                                {"lowshelf.freq", 15, PARAMETER_HERTZ, 20, 15000, 300},
+                                                {"lowshelf.gain", 16, PARAMETER_TENTH_DB, -250, 250, 0},
+                                                {"highshelf", 17, PARAMETER_TOGGLE, 0, 1, 0},
+                                                {"highshelf.freq", 18, PARAMETER_HERTZ, 20, 20000, 5000},
+                                                {"highshelf.gain", 19, PARAMETER_TENTH_DB, -250, 250, 0}};
+    controls.insert(controls.end(), shelves.begin(), shelves.end());
+    return controls;
+}
+
+TEST(ParameterTable, HoldsTheDialogsControlsInTheirOrder)
+{
+    for (int t = 0; t < PARAMETER_TABLE_COUNT; ++t) {
+        const ParameterTable& table = *ParameterTableAt(t);
+        const std::vector<DialogControl> expected = DialogControls(table.process);
+        ASSERT_EQ(table.controlCount, expected.size()) << table.process;
+        for (uint32_t k = 0; k < table.controlCount; ++k) {
+            const ParameterSpec& control = table.controls[k];
+            const DialogControl& dialog = expected[k];
+            EXPECT_EQ(control.name, dialog.name) << table.process << " control " << k;
+            EXPECT_EQ(control.payloadWord, dialog.word) << dialog.name;
+            EXPECT_EQ(control.unit, dialog.unit) << dialog.name;
+            EXPECT_EQ(control.minimum, dialog.minimum) << dialog.name;
+            EXPECT_EQ(control.maximum, dialog.maximum) << dialog.name;
+            EXPECT_EQ(control.defaultValue, dialog.defaultValue) << dialog.name;
+        }
+    }
+}
+
+// The words the dialogs show, each with its value.
+TEST(ParameterTable, TakesTheWordsTheDialogsShow)
+{
+    const struct {
+        const char* process;
+        const char* control;
+        const char* word;
+        int32_t value;
+    } cases[] = {
+        {"parametric", "style", "high-pass", 0},        {"parametric", "style", "low-pass", 1},
+        {"parametric", "style", "band-pass", 2},        {"parametric", "style", "band-reject", 3},
+        {"parametric", "accuracy", "low", 0},           {"parametric", "accuracy", "high", 2},
+        {"graphic", "accuracy", "medium", 1},           {"paragraphic", "dry", "off", -250},
+        {"paragraphic", "lowshelf.gain", "-inf", -250}, {"paragraphic", "highshelf.gain", "-inf", -250},
+        {"paragraphic", "lowshelf", "on", 1},           {"paragraphic", "highshelf", "off", 0},
+    };
+    for (const auto& c : cases) {
+        int32_t value = 99;
+        EXPECT_TRUE(FindParameterWord(*FindParameter(TableOf(c.process), c.control), c.word, &value)) << c.word;
+        EXPECT_EQ(value, c.value) << c.control << "=" << c.word;
+    }
+    EXPECT_EQ(FindParameter(TableOf("paragraphic"), "wet")->wordCount, 0u) << "the wet level has no off";
+}
+
 }  // namespace

@@ -99,7 +99,7 @@ const char* GridText(ParameterUnit unit)
     case PARAMETER_TENTH_OCTAVE:
         return "goes in steps of 0.1 octave";
     default:
-        return "takes whole numbers";
+        return "";
     }
 }
 
@@ -175,17 +175,20 @@ bool ParseParameterValue(const ParameterSpec& control, const std::string& text, 
     }
     const int64_t divisor = PowerOfTen(number.decimals);
     const int64_t scaled = number.digits * scale;
-    if (scaled % divisor != 0) {
+    const int64_t payload = (number.negative ? -1 : 1) * (scaled / divisor);
+    const bool offGrid = scaled % divisor != 0;
+    if (wordsOnly && (offGrid || payload < control.minimum || payload > control.maximum)) {
+        error = Refusal(control, text,
+                        "takes " + WordList(control, ", ", " or ") + " (or " + std::to_string(control.minimum) +
+                            " to " + std::to_string(control.maximum) + ")");
+        return false;
+    }
+    if (offGrid) {
         error = Refusal(control, text, GridText(control.unit));
         return false;
     }
-    const int64_t payload = (number.negative ? -1 : 1) * (scaled / divisor);
     if (payload < control.minimum || payload > control.maximum) {
-        error = Refusal(control, text,
-                        wordsOnly ? "takes " + WordList(control, ", ", " or ") + " (or " +
-                                        std::to_string(control.minimum) + " to " + std::to_string(control.maximum) +
-                                        ")"
-                                  : "goes from " + FormatParameterRange(control));
+        error = Refusal(control, text, "goes from " + FormatParameterRange(control));
         return false;
     }
     *value = static_cast<int32_t>(payload);

@@ -56,9 +56,8 @@ std::string ParameterTableText(const ParameterTable& table)
                   "default", "meaning");
     text += line;
     for (const ControlRow& row : rows) {
-        std::snprintf(line, sizeof line, "%-*s  %-*s  %-*s  %-*s  %s\n", name, row.name.c_str(), unit,
-                      row.unit.c_str(), range, row.range.c_str(), value, row.defaultValue.c_str(),
-                      row.meaning.c_str());
+        std::snprintf(line, sizeof line, "%-*s  %-*s  %-*s  %-*s  %s\n", name, row.name.c_str(), unit, row.unit.c_str(),
+                      range, row.range.c_str(), value, row.defaultValue.c_str(), row.meaning.c_str());
         text += line;
     }
     return text;

@@ -72,8 +72,8 @@ bool InsideRanges(const ParameterTable& table, const std::vector<uint8_t>& paylo
         int32_t value = 0;
         std::memcpy(&value, payload.data() + size_t{control.payloadWord} * 4, 4);
         if (!ParameterInRange(control, value)) {
-            error = std::string("the settings put ") + control.name + " at " + std::to_string(value) +
-                    ", outside " + FormatParameterRange(control) + "; nothing saved";
+            error = std::string("the settings put ") + control.name + " at " + std::to_string(value) + ", outside " +
+                    FormatParameterRange(control) + "; nothing saved";
             return false;
         }
     }

@@ -58,7 +58,8 @@ void PrintValues(const ParameterTable& table, const std::vector<uint8_t>& typed,
             note = "was " + FormatParameterValue(control, asTyped) + ", moved by the dialog's rules for " +
                    std::to_string(rate) + " Hz";
         std::printf("  %-*s  %s%s%s\n", static_cast<int>(width), control.name,
-                    FormatParameterValue(control, value).c_str(), note.empty() ? "" : "   (", note.empty() ? "" : (note + ")").c_str());
+                    FormatParameterValue(control, value).c_str(), note.empty() ? "" : "   (",
+                    note.empty() ? "" : (note + ")").c_str());
     }
 }
 
@@ -77,7 +78,7 @@ int PrintFirFilter(const QuietProcess& opened, const std::vector<uint8_t>& used,
     ReleaseKernel(&kernel);
     std::printf("filter:   FIR of %d taps, applied by %s\n", taps,
                 taps <= DIRECT_CONVOLUTION_MAX_TAPS ? "direct convolution (up to 127 taps)"
-                                                          : "FFT block convolution (128 taps and more)");
+                                                    : "FFT block convolution (128 taps and more)");
     return kExitSuccess;
 }
 

@@ -79,8 +79,7 @@ std::vector<std::string> NearestNames(const ParameterTable& table, const std::st
         if (distance <= farthest || prefix)
             scored.emplace_back(prefix ? std::min(distance, farthest) : distance, candidate);
     }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> nearest;
     for (size_t k = 0; k < scored.size() && k < 3; ++k)
         nearest.push_back(scored[k].second);
