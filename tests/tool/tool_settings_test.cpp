@@ -67,7 +67,8 @@ TEST_F(ToolSettings, ATypedMistakeIsRefusedBeforeAnythingIsReadOrWritten)
         {{"run", "graphic", missing, "--output-dir", folder_.Path("dir"), "band1=+21"},
          "band1 goes from -60.0 to +20.0 dB"},
         {{"taps", "parametric", "--rate", "44100", "reject=+1"}, "reject goes from -60.0 to 0.0 dB"},
-        {{"response", "graphic", "--rate", "44100", "-o", folder_.Path("out.svg"), "band1=1kHz"}, "band1 wants a level in dB"},
+        {{"response", "graphic", "--rate", "44100", "-o", folder_.Path("out.svg"), "band1=1kHz"},
+         "band1 wants a level in dB"},
         {{"view", "paragraphic", "-o", output, "wet=-inf"}, "wet wants a level in dB"},
         {{"show", "paragraphic", "band1.gain=3", "band1.gain=4"}, "band1.gain is set twice"},
         {{"preset", "save", "graphic", "Mine", "accuracy=best"}, "accuracy takes low, medium or high"},
@@ -92,12 +93,13 @@ TEST_F(ToolSettings, TypedControlsRunAsTheTextFormTheyMake)
         std::vector<std::string> typed;
         const char* text;
     } cases[] = {
-        {"parametric", {"style=low-pass", "f1=3k", "f2=4.5kHz", "reject=-50dB", "accuracy=high"},
+        {"parametric",
+         {"style=low-pass", "f1=3k", "f2=4.5kHz", "reject=-50dB", "accuracy=high"},
          "1, 3000 4500 700 2000, -500 0 2"},
         {"parametric", {"--preset", "3", "gain=+3dB"}, "2, 250 600 700 2000, -250 30 1"},
         {"graphic", {"band3=+6", "band10=-12.5", "accuracy=low"}, "0 0 0 60 0 0 0 0 0 0 -125"},
-        {"paragraphic", {"dry=-6", "band2.gain=+4.5dB", "band2.freq=2k", "band2.width=0.5oct", "highshelf=on",
-                         "highshelf.gain=-inf"},
+        {"paragraphic",
+         {"dry=-6", "band2.gain=+4.5dB", "band2.freq=2k", "band2.width=0.5oct", "highshelf=on", "highshelf.gain=-inf"},
          "0 -60 0 45 0 0 100 2000 1000 5000 10 5 10 10 0 300 0 1 5000 -250"},
     };
     for (const auto& c : cases) {
@@ -119,8 +121,7 @@ TEST_F(ToolSettings, ShowPrintsWhatARunAtThatRateUses)
         {"parametric", {"--preset", "2", "reject=-40"}},
         {"parametric", {"style=band-pass", "f1=1000", "f2=1050", "f3=9000", "f4=30000"}},
         {"graphic", {"band1=+1", "band9=+6", "band10=-6", "accuracy=high"}},
-        {"paragraphic", {"band4.freq=15k", "band4.gain=+6", "highshelf=on", "highshelf.freq=20k",
-                         "highshelf.gain=-3"}},
+        {"paragraphic", {"band4.freq=15k", "band4.gain=+6", "highshelf=on", "highshelf.freq=20k", "highshelf.gain=-3"}},
     };
     for (int rate : {8000, 22050, 44100, 96000}) {
         const std::string input = Sound(rate);
@@ -139,8 +140,8 @@ TEST_F(ToolSettings, ShowPrintsWhatARunAtThatRateUses)
                 << c.process << " at " << rate << ": " << text;
             if (std::string(c.process) == "paragraphic")
                 continue;
-            const ToolOutcome taps = Tool({"taps", c.process, "--rate", std::to_string(rate), "--channels", "2",
-                                           "--settings", text});
+            const ToolOutcome taps =
+                Tool({"taps", c.process, "--rate", std::to_string(rate), "--channels", "2", "--settings", text});
             ASSERT_EQ(taps.exitStatus, 0) << taps.err;
             const size_t count = SplitLines(taps.out).size();
             EXPECT_EQ(LineAfter(shown.out, "filter:   "),
@@ -218,7 +219,8 @@ TEST_F(ToolSettings, HelpForAProcessTeachesWithExamplesThatRun)
         }
         const ToolOutcome shown = Tool(args);
         EXPECT_EQ(shown.exitStatus, 0) << line << ": " << shown.err;
-        EXPECT_EQ(shown.out.find("moved by the dialog"), std::string::npos) << "an example the dialog changes: " << line;
+        EXPECT_EQ(shown.out.find("moved by the dialog"), std::string::npos)
+            << "an example the dialog changes: " << line;
     }
     EXPECT_EQ(examples, 3);
 }
@@ -238,21 +240,28 @@ TEST_F(ToolSettings, PresetsAreSavedListedShownAndDeletedUnderTheFramesRules)
         int status;
         const char* error;
     } refusals[] = {
-        {{"preset", "save", "graphic", "Bright voice", "band1=3"}, 1,
+        {{"preset", "save", "graphic", "Bright voice", "band1=3"},
+         1,
          "graphic already has a preset called 'Bright voice': give --force to replace it"},
-        {{"preset", "save", "graphic", "boost bass around 125 hz by 6 db"}, 2,
+        {{"preset", "save", "graphic", "boost bass around 125 hz by 6 db"},
+         2,
          "'boost bass around 125 hz by 6 db' is a built-in preset of graphic: choose another name"},
-        {{"preset", "save", "graphic", ""}, 2,
+        {{"preset", "save", "graphic", ""},
+         2,
          "a preset name cannot be empty, start with [ or #, or hold = or a line break"},
-        {{"preset", "save", "graphic", "#1"}, 2,
+        {{"preset", "save", "graphic", "#1"},
+         2,
          "a preset name cannot be empty, start with [ or #, or hold = or a line break"},
-        {{"preset", "save", "graphic", "Loud", "--settings", "1 0 0 0 0 0 0 0 0 0 900"}, 2,
+        {{"preset", "save", "graphic", "Loud", "--settings", "1 0 0 0 0 0 0 0 0 0 900"},
+         2,
          "the settings put band10 at 900, outside -60.0 to +20.0 dB; nothing saved"},
         {{"preset", "delete", "graphic", "Dull voice"}, 1, "graphic has no saved preset called 'Dull voice'"},
-        {{"preset", "delete", "paragraphic", "Reset"}, 2,
+        {{"preset", "delete", "paragraphic", "Reset"},
+         2,
          "'Reset' is a built-in preset of paragraphic and cannot be deleted"},
         {{"preset", "show", "graphic"}, 2, "preset show needs a PROCESS and a preset NAME"},
-        {{"preset", "delete", "graphic", "Bright voice", "band1=3"}, 2,
+        {{"preset", "delete", "graphic", "Bright voice", "band1=3"},
+         2,
          "only preset save takes settings (--preset, --settings, NAME=VALUE)"},
         {{"preset", "rename", "graphic", "x"}, 2, "preset wants list, show, save or delete, not 'rename'"},
     };
@@ -269,8 +278,8 @@ TEST_F(ToolSettings, PresetsAreSavedListedShownAndDeletedUnderTheFramesRules)
     EXPECT_TRUE(RunOver("graphic", input, {"--preset", "Bright voice"}, "saved.wav") ==
                 RunOver("graphic", input, {"--preset", "3", "band5=+2"}, "typed.wav"));
 
-    ToolOutcome replaced = Tool({"preset", "save", "graphic", "Bright voice", "--force", "--preset", "Bright voice",
-                                 "band5=-2"});
+    ToolOutcome replaced =
+        Tool({"preset", "save", "graphic", "Bright voice", "--force", "--preset", "Bright voice", "band5=-2"});
     EXPECT_EQ(replaced.out, "replaced 'Bright voice' for graphic: 2 0 0 0 0 -20 0 30 60 60 60\n") << replaced.err;
     EXPECT_EQ(Tool({"preset", "list"}).out,
               "graphic       Bright voice                      2 0 0 0 0 -20 0 30 60 60 60\n");

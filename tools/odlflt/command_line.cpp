@@ -109,7 +109,9 @@ bool ParseOption(OptionReader& reader, ToolOptions& options)
         options.quiet = true;
         return noValueAllowed();
     }
-    if (name == "--names" && options.command == ToolCommand::List) {
+    // list, params and preset list: names alone, one a line, for scripts and completion.
+    if (name == "--names" && (options.command == ToolCommand::List || options.command == ToolCommand::Params ||
+                              options.command == ToolCommand::Preset)) {
         options.namesOnly = true;
         return noValueAllowed();
     }
@@ -265,6 +267,8 @@ bool CheckPresetOptions(const std::vector<std::string>& positional, ToolOptions&
         error = "only preset save takes settings (--preset, --settings, NAME=VALUE)";
     else if (!save && options.force)
         error = "--force goes with preset save";
+    else if (!list && options.namesOnly)
+        error = "--names goes with preset list";
     else if (options.preset && options.settings)
         error = "--preset and --settings both choose the settings: give one of them";
     return error.empty();
@@ -375,9 +379,9 @@ std::string UsageText()
            "                  [--channels 1|2]\n"
            "  or:  odlflt response PROCESS [--preset N|NAME | --settings TEXT] [NAME=VALUE...] --rate HZ\n"
            "                  -o FILE.svg|FILE.csv\n"
-           "  or:  odlflt params PROCESS [--markdown]\n"
+           "  or:  odlflt params PROCESS [--markdown | --names]\n"
            "  or:  odlflt show PROCESS [--preset N|NAME | --settings TEXT] [NAME=VALUE...] [--rate HZ]\n"
-           "  or:  odlflt preset list [PROCESS]\n"
+           "  or:  odlflt preset list [PROCESS] [--names]\n"
            "  or:  odlflt preset show|delete PROCESS NAME\n"
            "  or:  odlflt preset save PROCESS NAME [--preset N|NAME | --settings TEXT] [NAME=VALUE...] [--force]\n"
            "  or:  odlflt help [PROCESS] | --version\n"
@@ -394,7 +398,7 @@ std::string UsageText()
            "  response  runs PROCESS on an impulse as a run would and writes its magnitude in dB\n"
            "            over a logarithmic frequency axis: a plot (.svg) or the numbers (.csv)\n"
            "  params    the process's controls: name, unit, range, default and meaning\n"
-           "            (--markdown: as a Markdown table)\n"
+           "            (--markdown: as a Markdown table; --names: the names alone)\n"
            "  show      the settings as a run at --rate HZ (default 44100) uses them, by name,\n"
            "            their text form, and the filter they make\n"
            "  preset    the user's saved presets, in the store the Windows frame uses: list\n"

@@ -63,12 +63,21 @@ std::string ParameterTableText(const ParameterTable& table)
     return text;
 }
 
+// A table cell: a bar inside it would end the cell.
+std::string Cell(const std::string& text)
+{
+    std::string cell;
+    for (char c : text)
+        cell += c == '|' ? std::string("\\|") : std::string(1, c);
+    return cell;
+}
+
 std::string ParameterTableMarkdown(const ParameterTable& table)
 {
     std::string text = "| name | unit | range | default | meaning |\n|---|---|---|---|---|\n";
     for (const ControlRow& row : Rows(table))
-        text += "| `" + row.name + "` | " + row.unit + " | " + row.range + " | " + row.defaultValue + " | " +
-                row.meaning + " |\n";
+        text += "| `" + row.name + "` | " + Cell(row.unit) + " | " + Cell(row.range) + " | " + Cell(row.defaultValue) +
+                " | " + Cell(row.meaning) + " |\n";
     return text;
 }
 
@@ -77,6 +86,11 @@ int RunParamsCommand(const ToolOptions& options)
     const ParameterTable* table = FindParameterTable(options.process.c_str());
     if (!table)
         return UnknownProcess(options.process);
+    if (options.namesOnly) {
+        for (uint32_t k = 0; k < table->controlCount; ++k)
+            std::printf("%s\n", table->controls[k].name);
+        return kExitSuccess;
+    }
     std::fputs((options.markdown ? ParameterTableMarkdown(*table) : ParameterTableText(*table)).c_str(), stdout);
     return kExitSuccess;
 }
@@ -86,11 +100,12 @@ int RunProcessHelp(const ToolOptions& options)
     const ParameterTable* table = FindParameterTable(options.process.c_str());
     if (!table)
         return UnknownProcess(options.process);
-    std::printf("%s (%s): set any control as NAME=VALUE after the options of run, taps, response,\n"
-                "view, show or preset save, on top of --preset or --settings (or the defaults).\n"
-                "Levels take dB in steps of 0.1 (-4.5, +6dB), frequencies whole hertz (1000, 1k,\n"
-                "1000Hz), widths octaves in steps of 0.1 (1.5, 1.5oct); a value off that grid or\n"
-                "out of range is refused, never rounded.\n\n",
+    std::printf("%s (%s)\n\n"
+                "Set any control as NAME=VALUE after the options of run, taps, response, view,\n"
+                "show or preset save, on top of --preset or --settings (or the defaults).\n"
+                "Levels take dB in steps of 0.1 (-4.5, +6dB), frequencies whole hertz (1000,\n"
+                "1k, 1000Hz), widths octaves in steps of 0.1 (1.5, 1.5oct); a value off that\n"
+                "grid or out of range is refused, never rounded.\n\n",
                 table->title, table->process);
     std::fputs(ParameterTableText(*table).c_str(), stdout);
     std::printf("\nExamples:\n");

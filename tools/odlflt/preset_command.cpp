@@ -80,17 +80,26 @@ bool InsideRanges(const ParameterTable& table, const std::vector<uint8_t>& paylo
     return true;
 }
 
-int ListPresets(const QuietProcess& opened)
+// One saved preset a line: the process (when all are listed), the name and the settings text;
+// or the names alone.
+void PrintSaved(const PresetCatalogue& catalogue, const std::string& process, bool namesOnly)
 {
-    for (const PluginProcess& process : opened.processes) {
-        const PresetCatalogue catalogue = ReadPresetCatalogue(process, kCatalogueChannels, kCatalogueRate);
-        const std::vector<std::string> names = SavedNames(catalogue);
-        for (const std::string& name : names) {
-            std::string text;
-            LoadSavedPreset(catalogue, name, text);
-            std::printf("%-12s  %-32s  %s\n", process.name.c_str(), name.c_str(), text.c_str());
-        }
+    for (const std::string& name : SavedNames(catalogue)) {
+        std::string text;
+        LoadSavedPreset(catalogue, name, text);
+        if (namesOnly)
+            std::printf("%s\n", name.c_str());
+        else if (!process.empty())
+            std::printf("%-12s  %-32s  %s\n", process.c_str(), name.c_str(), text.c_str());
+        else
+            std::printf("%-32s  %s\n", name.c_str(), text.c_str());
     }
+}
+
+int ListPresets(const QuietProcess& opened, bool namesOnly)
+{
+    for (const PluginProcess& process : opened.processes)
+        PrintSaved(ReadPresetCatalogue(process, kCatalogueChannels, kCatalogueRate), process.name, namesOnly);
     return kExitSuccess;
 }
 
@@ -166,19 +175,14 @@ int RunPresetCommand(const ToolOptions& options)
     if (!OpenQuietProcess(lookup, opened, error))
         return Fail(error, opened.plugin.Descriptor() ? kExitUsage : kExitFailure);
     if (allProcesses)
-        return ListPresets(opened);
+        return ListPresets(opened, options.namesOnly);
     if (!FindParameterTable(opened.process->name.c_str()))
         return Fail("preset knows parametric, graphic and paragraphic, not '" + options.process + "'", kExitUsage);
     const PresetCatalogue catalogue = ReadPresetCatalogue(*opened.process, kCatalogueChannels, kCatalogueRate);
     switch (options.presetAction) {
-    case PresetAction::List: {
-        for (const std::string& name : SavedNames(catalogue)) {
-            std::string text;
-            LoadSavedPreset(catalogue, name, text);
-            std::printf("%-32s  %s\n", name.c_str(), text.c_str());
-        }
+    case PresetAction::List:
+        PrintSaved(catalogue, "", options.namesOnly);
         return kExitSuccess;
-    }
     case PresetAction::Show:
         return ShowPreset(options, opened, catalogue);
     case PresetAction::Save:

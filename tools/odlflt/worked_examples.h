@@ -1,5 +1,6 @@
-// Three worked examples per process, shown by `odlflt help PROCESS` and in the README, where each
-// comes with the response plot that `odlflt response` draws of it.
+// Three worked examples per process, shown by `odlflt help PROCESS` and in the README, where
+// example k of a process comes with its response plot, docs/examples/PROCESS-k.svg, drawn by
+// scripts/example_plots.sh.
 #pragma once
 
 #include <string>
@@ -7,7 +8,6 @@
 
 struct WorkedExample {
     const char* process;
-    const char* name;      // names the plot: docs/examples/NAME.svg
     const char* settings;  // the words after `-o OUT`, as typed
     const char* purpose;   // what it does, one line
 };
