@@ -15,8 +15,7 @@ protected:
         std::string script = "source " + std::string(ODLFLT_COMPLETION_PATH) + "; COMP_WORDS=(" + ToolPath();
         for (const std::string& word : words)
             script += " '" + word + "'";
-        script += "); COMP_CWORD=" + std::to_string(words.size()) +
-                  "; _odlflt; printf '%s\\n' \"${COMPREPLY[@]}\"";
+        script += "); COMP_CWORD=" + std::to_string(words.size()) + "; _odlflt; printf '%s\\n' \"${COMPREPLY[@]}\"";
         const ToolOutcome outcome =
             RunProgram("/usr/bin/env", {"ODL_PRESET_FILE=" + store_, "bash", "-c", script}, folder_.Path(""));
         EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
