@@ -3,7 +3,7 @@
 #include <stddef.h>
 
 #include "graphic_settings.h"
-#include "params/parameter_table.h"
+#include "base/parameter_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <stddef.h>
 
 #include "paragraphic_payload.h"
-#include "params/parameter_table.h"
+#include "base/parameter_table.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "graphic_presets.h"
-#include "paragraphic_presets.h"
-#include "parametric_presets.h"
-#include "params/parameter_table.h"
+#include "graphic/graphic_presets.h"
+#include "paragraphic/paragraphic_presets.h"
+#include "parametric/parametric_presets.h"
+#include "base/parameter_table.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "odl_ui_script.h"
-#include "params/parameter_table.h"
+#include "base/parameter_table.h"
 #include "preset_choice.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "params/parameter_table.h"
+#include "base/parameter_table.h"
 
 // Reads `text` as a value of `control` into payload units. A value off the control's grid
 // (0.1 dB, 0.1 octave, whole hertz) or outside its range is refused, never rounded or clamped.

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "parameter_text.h"
-#include "params/parameter_table.h"
+#include "base/parameter_table.h"
 #include "tool_commands.h"
 #include "worked_examples.h"
 

@@ -5,12 +5,12 @@
 
 #include "design/design_filter.h"
 #include "fir/fir_outcome.h"
-#include "fir_pipeline.h"
+#include "fir/fir_pipeline.h"
 #include "graphic/graphic_request.h"
-#include "host_design_progress.h"
-#include "host_user.h"
+#include "glue/host_design_progress.h"
+#include "abi/host_user.h"
 #include "parametric/parametric_request.h"
-#include "plugin_progress.h"
+#include "glue/plugin_progress.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "builtin_presets.h"
 #include "chosen_settings.h"
 #include "design/design_codes.h"
-#include "fir_pipeline.h"
+#include "fir/fir_pipeline.h"
 #include "dialog_settings.h"
 #include "graphic/graphic_settings.h"
 #include "parameter_text.h"

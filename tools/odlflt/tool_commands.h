@@ -4,7 +4,7 @@
 #include <string>
 
 #include "command_line.h"
-#include "params/parameter_table.h"
+#include "base/parameter_table.h"
 
 enum ToolExitStatus {
     kExitSuccess = 0,

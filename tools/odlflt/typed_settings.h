@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "params/parameter_table.h"
+#include "base/parameter_table.h"
 
 struct ParameterAssignment {
     const ParameterSpec* control = nullptr;
