@@ -331,7 +331,7 @@ TEST_F(HostBehaviourTest, AChangeDuringARunStaysBetweenTheTwoFilters)
         EqProcess process;
         size_t row;
         std::string symbol, value;
-    } changes[] = {{EqProcess::Graphic, 4, "band1k", "-12.0"},
+    } changes[] = {{EqProcess::Graphic, 4, "band6", "-12.0"},
                    {EqProcess::Parametric, 3, "f2", "900.0"},
                    {EqProcess::Paragraphic, 7, "band1_gain", "6.0"}};
     constexpr double kChangeSeconds = 0.4;

@@ -65,7 +65,9 @@ TEST_F(ToolInstall, PutsTheToolItsPlugInAndTheHostLibrariesUnderThePrefix)
     EXPECT_EQ(FolderEntries(Prefix("lib/lv2/odlflt.lv2")),
               (std::vector<std::string>{"manifest.ttl", "odlflt.so", "odlflt.ttl", "presets.ttl"}));
     EXPECT_EQ(FolderEntries(Prefix("lib/ladspa")), std::vector<std::string>{"odlflt.so"});
+    EXPECT_EQ(FolderEntries(Prefix("share")), (std::vector<std::string>{"bash-completion", "man"}));
     EXPECT_EQ(FolderEntries(Prefix("share/man/man1")), std::vector<std::string>{"odlflt.1.gz"});
+    EXPECT_EQ(FolderEntries(Prefix("share/bash-completion/completions")), std::vector<std::string>{"odlflt"});
 }
 
 // Every run path is relative to the file that holds it: none leads back into the build tree.
@@ -119,9 +121,9 @@ TEST_F(ToolInstall, TheInstalledPlugInsRunInTheirHosts)
 {
     ScratchFolder sounds;
     ASSERT_TRUE(WriteFixture(sounds.Path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 4000)));
-    const std::vector<std::string> paragraphic = {"0",   "-25",  "-15",  "0", "0",    "0", "100",
-                                                  "300", "1000", "5000", "1", "1",    "1", "1",
-                                                  "0",   "300",  "0",    "0", "5000", "0", "1"};
+    // A 15 dB notch at 1 kHz, every control in port order, at 16-bit precision.
+    const std::vector<std::string> paragraphic = {"0", "-25", "-15",  "1", "1000", "0", "1", "300",  "0", "1", "1000",
+                                                  "0", "1",   "5000", "0", "300",  "0", "0", "5000", "0", "1"};
     const struct {
         std::string host, variable, folder;
         std::vector<std::string> args;
@@ -159,6 +161,8 @@ TEST_F(ToolInstall, TheInstalledPlugInsRunInTheirHosts)
 
 // The manual page says what `odlflt help` says, word for word and in the same order; only the
 // synopsis loses its "Usage:" and "or:".
+// The manual page says what `odlflt help` says, word for word and in the same order, and then
+// what `odlflt help PROCESS` says for each process; only the synopsis loses its "Usage:" and "or:".
 TEST_F(ToolInstall, TheManualPageIsTheHelpText)
 {
     ToolOutcome page = RunProgram("/usr/bin/env", {"LC_ALL=C", "MANWIDTH=1000", "man", "--no-hyphenation", "-P", "cat",
@@ -167,13 +171,19 @@ TEST_F(ToolInstall, TheManualPageIsTheHelpText)
     std::vector<std::string> pageWords = Words(page.out);
 
     size_t at = 0;
-    for (const std::string& word : Words(RunProgram(Prefix("bin/odlflt"), {"help"}).out)) {
-        if (word == "Usage:" || word == "or:")
-            continue;
-        while (at < pageWords.size() && pageWords[at] != word)
-            ++at;
-        ASSERT_LT(at, pageWords.size()) << "the manual page lacks '" << word << "' where the help has it:\n"
-                                        << page.out;
+    for (const char* process : {"", "parametric", "paragraphic", "graphic"}) {
+        std::vector<std::string> args = {"help"};
+        if (*process)
+            args.push_back(process);
+        for (const std::string& word : Words(RunProgram(Prefix("bin/odlflt"), args).out)) {
+            if (word == "Usage:" || word == "or:")
+                continue;
+            while (at < pageWords.size() && pageWords[at] != word)
+                ++at;
+            ASSERT_LT(at, pageWords.size())
+                << "the manual page lacks '" << word << "' where help " << process << " has it:\n"
+                << page.out;
+        }
     }
 }
 

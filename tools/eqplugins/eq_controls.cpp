@@ -1,8 +1,10 @@
 #include "eq_controls.h"
 
+#include <ctype.h>
 #include <math.h>
 #include <string.h>
 
+#include "base/parameter_table.h"
 #include "graphic/graphic_presets.h"
 #include "paragraphic/paragraphic_presets.h"
 #include "parametric/parametric_presets.h"
@@ -17,29 +19,59 @@ EqPayload PayloadOf(const Settings& settings)
     return payload;
 }
 
-// The controls until the processes' parameter tables are in.
-EqControl Control(const char* symbol, const char* name, int32_t word, EqUnit unit, int32_t min, int32_t max,
-                  int32_t def, std::vector<EqChoice> choices = {})
+EqUnit UnitOf(ParameterUnit unit)
 {
-    return {symbol, name, name, word, unit, min, max, def, std::move(choices), unit == EqUnit::Hertz};
+    switch (unit) {
+    case PARAMETER_HERTZ:
+        return EqUnit::Hertz;
+    case PARAMETER_TENTH_DB:
+        return EqUnit::TenthsDb;
+    case PARAMETER_TENTH_OCTAVE:
+        return EqUnit::TenthsOctave;
+    case PARAMETER_TOGGLE:
+        return EqUnit::Toggle;
+    default:
+        return EqUnit::Choice;
+    }
 }
 
-const std::vector<EqChoice> kAccuracies = {{"low", 0}, {"medium", 1}, {"high", 2}};
+// A port symbol is a C identifier: the control's name with its dots as underscores
+// ("band1.gain" becomes "band1_gain").
+std::string SymbolOf(const char* name)
+{
+    std::string symbol = name;
+    for (char& c : symbol)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return symbol;
+}
+
+// The process's controls as its parameter table gives them.
+EqProcessView ViewOf(EqProcess process, const ParameterTable& table)
+{
+    EqProcessView view{process, table.process, table.title, static_cast<int32_t>(table.payloadWords), {}, {}, {}};
+    for (uint32_t k = 0; k < table.controlCount; ++k) {
+        const ParameterSpec& spec = table.controls[k];
+        EqControl control{SymbolOf(spec.name),
+                          spec.name,
+                          spec.meaning,
+                          static_cast<int32_t>(spec.payloadWord),
+                          UnitOf(spec.unit),
+                          spec.minimum,
+                          spec.maximum,
+                          spec.defaultValue,
+                          {},
+                          spec.logarithmic};
+        for (uint32_t w = 0; w < spec.wordCount; ++w)
+            control.choices.push_back({spec.words[w].word, spec.words[w].value});
+        view.controls.push_back(std::move(control));
+    }
+    return view;
+}
 
 EqProcessView ParametricView()
 {
-    EqProcessView view{EqProcess::Parametric, "parametric", "Parametric EQ", 8, {}, {}, {}};
-    view.controls = {
-        Control("style", "Style", 0, EqUnit::Choice, 0, 3, 2,
-                {{"high-pass", 0}, {"low-pass", 1}, {"band-pass", 2}, {"band-reject", 3}}),
-        Control("f1", "Edge 1", 1, EqUnit::Hertz, 1, 24000, 250),
-        Control("f2", "Edge 2", 2, EqUnit::Hertz, 15, 24000, 600),
-        Control("f3", "Edge 3", 3, EqUnit::Hertz, 30, 24000, 700),
-        Control("f4", "Edge 4", 4, EqUnit::Hertz, 45, 24000, 2000),
-        Control("reject", "Reject", 5, EqUnit::TenthsDb, -600, 0, -40),
-        Control("gain", "Gain", 6, EqUnit::TenthsDb, -600, 200, 0),
-        Control("accuracy", "Accuracy", 7, EqUnit::Choice, 0, 2, 1, kAccuracies),
-    };
+    EqProcessView view = ViewOf(EqProcess::Parametric, ParametricParameters());
     for (int32_t row = 1; row < PARAMETRIC_PRESET_COUNT; ++row)
         view.presets.push_back({kParametricPresets[row].name, PayloadOf(kParametricPresets[row].settings)});
     view.defaults = PayloadOf(ParametricDefaults());
@@ -48,12 +80,7 @@ EqProcessView ParametricView()
 
 EqProcessView GraphicView()
 {
-    EqProcessView view{EqProcess::Graphic, "graphic", "Graphic EQ", 11, {}, {}, {}};
-    view.controls.push_back(Control("accuracy", "Accuracy", 0, EqUnit::Choice, 0, 2, 1, kAccuracies));
-    static const char* const kBands[] = {"band31", "band62", "band125", "band250", "band500",
-                                         "band1k", "band2k", "band4k",  "band8k",  "band16k"};
-    for (int32_t k = 0; k < 10; ++k)
-        view.controls.push_back(Control(kBands[k], kBands[k], 1 + k, EqUnit::TenthsDb, -600, 200, 0));
+    EqProcessView view = ViewOf(EqProcess::Graphic, GraphicParameters());
     for (int32_t row = 1; row < GRAPHIC_PRESET_COUNT; ++row)
         view.presets.push_back({kGraphicPresets[row].name, PayloadOf(kGraphicPresets[row].settings)});
     view.defaults = PayloadOf(GraphicDefaults());
@@ -62,26 +89,7 @@ EqProcessView GraphicView()
 
 EqProcessView ParagraphicView()
 {
-    EqProcessView view{EqProcess::Paragraphic, "paragraphic", "Paragraphic EQ", 20, {}, {}, {}};
-    view.controls = {
-        Control("wet", "Wet", 0, EqUnit::TenthsDb, -250, 250, 0),
-        Control("dry", "Dry", 1, EqUnit::TenthsDb, -250, 250, -250),
-    };
-    for (int32_t b = 0; b < 4; ++b) {
-        const std::string band = "band" + std::to_string(b + 1);
-        view.controls.push_back(
-            Control((band + "_gain").c_str(), (band + " gain").c_str(), 2 + b, EqUnit::TenthsDb, -250, 250, 0));
-        view.controls.push_back(
-            Control((band + "_width").c_str(), (band + " width").c_str(), 10 + b, EqUnit::TenthsOctave, 3, 25, 10));
-        view.controls.push_back(Control((band + "_freq").c_str(), (band + " frequency").c_str(), 6 + b, EqUnit::Hertz,
-                                        20, 15000, ParagraphicDefaults().bandFrequency[b]));
-    }
-    view.controls.push_back(Control("lowshelf", "Low shelf", 14, EqUnit::Toggle, 0, 1, 0));
-    view.controls.push_back(Control("lowshelf_freq", "Low shelf frequency", 15, EqUnit::Hertz, 20, 15000, 300));
-    view.controls.push_back(Control("lowshelf_gain", "Low shelf gain", 16, EqUnit::TenthsDb, -250, 250, 0));
-    view.controls.push_back(Control("highshelf", "High shelf", 17, EqUnit::Toggle, 0, 1, 0));
-    view.controls.push_back(Control("highshelf_freq", "High shelf frequency", 18, EqUnit::Hertz, 20, 20000, 5000));
-    view.controls.push_back(Control("highshelf_gain", "High shelf gain", 19, EqUnit::TenthsDb, -250, 250, 0));
+    EqProcessView view = ViewOf(EqProcess::Paragraphic, ParagraphicParameters());
     for (int32_t row = 1; row < PARAGRAPHIC_PRESET_COUNT; ++row)
         view.presets.push_back({ParagraphicPresetAt(row)->name, PayloadOf(ParagraphicPresetAt(row)->settings)});
     view.defaults = PayloadOf(ParagraphicDefaults());

@@ -1,6 +1,7 @@
-// The three EQs as other hosts see them: each process's controls (from its parameter table),
-// the settings payload they make up, and its built-in presets as payloads. The LV2 and LADSPA
-// plug-ins and the LV2 bundle's description are all made from this one view.
+// The three EQs as other hosts see them: each process's controls as its parameter table
+// (base/parameter_table.h) gives them, the settings payload they make up, and its built-in
+// presets as payloads. The LV2 and LADSPA plug-ins and the LV2 bundle's description are all made
+// from this one view of the tables.
 #pragma once
 
 #include <stdint.h>
@@ -13,6 +14,7 @@ constexpr int32_t kEqProcessCount = 3;
 
 enum class EqUnit : int32_t { Choice, Hertz, TenthsDb, TenthsOctave, Toggle };
 
+// A word a control takes for one of its values ("high-pass", "off", "-inf").
 struct EqChoice {
     std::string word;
     int32_t value;
@@ -20,13 +22,13 @@ struct EqChoice {
 
 // One control of a process: the payload word it sets, in payload units.
 struct EqControl {
-    std::string symbol;  // a C identifier, unique within the process
-    std::string name;
+    std::string symbol;  // the name as a C identifier: band1_gain for band1.gain
+    std::string name;    // the table's name
     std::string meaning;
     int32_t word;
     EqUnit unit;
     int32_t min, max, def;
-    std::vector<EqChoice> choices;
+    std::vector<EqChoice> choices;  // the values of a choice; the named ends of a level
     bool logarithmic;
 };
 

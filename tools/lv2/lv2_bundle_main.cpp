@@ -101,12 +101,12 @@ void WriteControlPort(std::ostream& out, int32_t index, const EqControl& control
         out << "        units:unit " << unit << " ;\n";
     if (control.unit == EqUnit::Toggle)
         out << "        lv2:portProperty lv2:toggled , lv2:integer ;\n";
-    if (control.unit == EqUnit::Choice) {
+    if (control.unit == EqUnit::Choice)
         out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
-        for (const EqChoice& choice : control.choices)
-            out << "        lv2:scalePoint [ rdfs:label " << Quoted(choice.word) << " ; rdf:value "
-                << Number(choice.value) << " ] ;\n";
-    }
+    // A choice's values, and the named ends of a level ("off", "-inf"), as the dialog names them.
+    for (const EqChoice& choice : control.choices)
+        out << "        lv2:scalePoint [ rdfs:label " << Quoted(choice.word) << " ; rdf:value "
+            << Number(EqPortValue(control, choice.value)) << " ] ;\n";
     if (control.logarithmic)
         out << "        lv2:portProperty pprops:logarithmic ;\n";
     out << "    ]";
