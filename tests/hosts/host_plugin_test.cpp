@@ -105,6 +105,7 @@ protected:
 
     static void TearDownTestSuite()
     {
+        unsetenv("LD_PRELOAD");
         delete folder_;
         folder_ = nullptr;
         cases_.clear();

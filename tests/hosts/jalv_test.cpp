@@ -149,6 +149,7 @@ TEST(Jalv, DesignsChangesOnItsWorkerAndReportsLatencyAndStatus)
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
     setenv("LV2_PATH", ODL_LV2_PATH, 1);
+    unsetenv("LD_PRELOAD");  // what another suite preloaded is for the plug-in's host alone
     Interactive jack(jackd, {"-n", server, "-d", "dummy", "-r", "48000", "-p", "256"});
     ASSERT_TRUE(jack.Started());
     bool up = false;
