@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "durable_replace.h"
+
 namespace {
 
 // Links followed before giving up, as the system itself gives up on a loop.
@@ -204,7 +206,7 @@ bool OutputFile::CopyThrough(std::string& error)
 
 bool OutputFile::Commit(std::string& error)
 {
-    bool done = writeThrough_ ? CopyThrough(error) : std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    bool done = writeThrough_ ? CopyThrough(error) : ReplaceDurably(temporary_, target_);
     if (!done && !writeThrough_)
         error = Failure(path_, "cannot be replaced");
     if (done && !writeThrough_)
