@@ -17,6 +17,8 @@ struct ChildSetup {
     std::string workingFolder;
     size_t addressSpaceBytes = 0;
     uid_t user = static_cast<uid_t>(-1);
+    size_t fileSizeBytes = 0;
+    std::string standardOutput;
 };
 
 ChildSetup SetupOf(const ToolLaunch& launch)
@@ -25,6 +27,9 @@ ChildSetup SetupOf(const ToolLaunch& launch)
     setup.environment = launch.environment;
     setup.addressSpaceBytes = launch.addressSpaceBytes;
     setup.user = launch.user;
+    setup.fileSizeBytes = launch.fileSizeBytes;
+    setup.standardOutput = launch.standardOutput;
+    setup.workingFolder = launch.workingFolder;
     return setup;
 }
 
@@ -33,7 +38,8 @@ ChildSetup SetupOf(const ToolLaunch& launch)
                               const std::string& errPath)
 {
     setpgid(0, 0);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string& outTo = setup.standardOutput.empty() ? outPath : setup.standardOutput;
+    int out = open(outTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int none = open("/dev/null", O_RDONLY);
     dup2(out, 1);
@@ -41,13 +47,21 @@ ChildSetup SetupOf(const ToolLaunch& launch)
     dup2(none, 0);
     // The plug-in beside the tool, unless the test names another.
     unsetenv("ODLFLT_PLUGIN");
-    for (const std::string& variable : setup.environment)
-        putenv(const_cast<char*>(variable.c_str()));
+    for (const std::string& variable : setup.environment) {
+        if (variable.find('=') == std::string::npos)
+            unsetenv(variable.c_str());
+        else
+            putenv(const_cast<char*>(variable.c_str()));
+    }
     if (!setup.workingFolder.empty() && chdir(setup.workingFolder.c_str()) != 0)
         _exit(126);
     if (setup.addressSpaceBytes != 0) {
         const rlimit limit{setup.addressSpaceBytes, setup.addressSpaceBytes};
         setrlimit(RLIMIT_AS, &limit);
+    }
+    if (setup.fileSizeBytes != 0) {
+        const rlimit limit{setup.fileSizeBytes, setup.fileSizeBytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (setup.user != static_cast<uid_t>(-1) && (setgid(setup.user) != 0 || setuid(setup.user) != 0))
         _exit(126);
@@ -123,7 +137,7 @@ struct RunningTool::Files {
 };
 
 RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
-    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), nullptr})
+    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), 0, "", "", nullptr})
 {
 }
 

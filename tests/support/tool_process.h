@@ -18,9 +18,12 @@ struct ToolOutcome {
 
 // How the tool is started beyond its arguments.
 struct ToolLaunch {
-    std::vector<std::string> environment;  // variables set for the tool alone, as NAME=VALUE
+    std::vector<std::string> environment;  // variables set for the tool alone, as NAME=VALUE; NAME alone unsets
     size_t addressSpaceBytes = 0;          // a limit on the tool's memory (0: none)
     uid_t user = static_cast<uid_t>(-1);   // runs as this user and group (-1: as the test)
+    size_t fileSizeBytes = 0;              // the largest file the tool may write (ulimit -f; 0: no limit)
+    std::string standardOutput;            // a file the tool's standard output goes to instead ("": kept)
+    std::string workingFolder;             // where the tool starts ("": the test's own folder)
     // Called once the tool runs, with its process id; the tool is waited for afterwards.
     std::function<void(pid_t)> whileRunning;
 };
