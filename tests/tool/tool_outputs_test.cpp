@@ -76,7 +76,8 @@ TEST_P(FileCommand, ALinksTargetIsReplacedAndTheLinkStays)
 INSTANTIATE_TEST_SUITE_P(
     Commands, FileCommand,
     testing::Values(FileCommandCase{"View", "view.png", {"view", "paragraphic"}},
-                    FileCommandCase{"ResponseSvg", "plot.svg", {"response", "graphic", "--preset", "1", "--rate", "44100"}},
+                    FileCommandCase{
+                        "ResponseSvg", "plot.svg", {"response", "graphic", "--preset", "1", "--rate", "44100"}},
                     FileCommandCase{"ResponseCsv", "plot.csv", {"response", "parametric", "--rate", "22050"}}),
     [](const testing::TestParamInfo<FileCommandCase>& info) { return info.param.name; });
 
@@ -117,8 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
 // standard error.
 TEST(ToolPrinting, AFailedWriteOfStandardOutputIsAFailure)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"list"}, {"list", "--names"}, {"help"}, {"--version"}, {"taps", "graphic", "--preset", "1", "--rate", "8000"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"list"},
+                                               {"list", "--names"},
+                                               {"help"},
+                                               {"--version"},
+                                               {"taps", "graphic", "--preset", "1", "--rate", "8000"}}) {
         ToolLaunch full;
         full.standardOutput = "/dev/full";
         ToolOutcome outcome = RunTool(args, full);

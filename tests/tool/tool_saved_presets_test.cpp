@@ -15,6 +15,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Graphic's store section; its settings are 11 numbers.
 const char kGraphicSection[] = "[odlflt:266]\n";
 const char kLoud[] = "1 0 0 0 0 0 0 0 60 60 60";
@@ -75,7 +81,9 @@ TEST_F(ToolSavedPreset, AStoreThatIsNoRegularFileIsRefusedAtOnce)
     for (const std::string& store : {std::string("/dev/zero"), pipe}) {
         ToolLaunch launch;
         launch.environment = {"ODL_PRESET_FILE=" + store};
-        launch.addressSpaceBytes = size_t{1} << 30;
+        // Should /dev/zero be read after all, memory runs out before the machine's does (the
+        // address sanitizer needs more address space than any limit leaves).
+        launch.addressSpaceBytes = kAddressSanitizer ? 0 : size_t{1} << 30;
         launch.whileRunning = [](pid_t tool) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!HasExited(tool) && std::chrono::steady_clock::now() < deadline)
