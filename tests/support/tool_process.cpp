@@ -19,6 +19,7 @@ struct ChildSetup {
     uid_t user = static_cast<uid_t>(-1);
     size_t fileSizeBytes = 0;
     std::string standardOutput;
+    int standardError = -1;
 };
 
 ChildSetup SetupOf(const ToolLaunch& launch)
@@ -30,6 +31,7 @@ ChildSetup SetupOf(const ToolLaunch& launch)
     setup.fileSizeBytes = launch.fileSizeBytes;
     setup.standardOutput = launch.standardOutput;
     setup.workingFolder = launch.workingFolder;
+    setup.standardError = launch.standardError;
     return setup;
 }
 
@@ -43,7 +45,7 @@ ChildSetup SetupOf(const ToolLaunch& launch)
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int none = open("/dev/null", O_RDONLY);
     dup2(out, 1);
-    dup2(err, 2);
+    dup2(setup.standardError >= 0 ? setup.standardError : err, 2);
     dup2(none, 0);
     // The plug-in beside the tool, unless the test names another.
     unsetenv("ODLFLT_PLUGIN");
@@ -137,7 +139,7 @@ struct RunningTool::Files {
 };
 
 RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
-    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), 0, "", "", nullptr})
+    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), 0, "", "", -1, nullptr})
 {
 }
 

@@ -24,6 +24,7 @@ struct ToolLaunch {
     size_t fileSizeBytes = 0;              // the largest file the tool may write (ulimit -f; 0: no limit)
     std::string standardOutput;            // a file the tool's standard output goes to instead ("": kept)
     std::string workingFolder;             // where the tool starts ("": the test's own folder)
+    int standardError = -1;                // a descriptor the tool's standard error goes to instead (-1: kept)
     // Called once the tool runs, with its process id; the tool is waited for afterwards.
     std::function<void(pid_t)> whileRunning;
 };

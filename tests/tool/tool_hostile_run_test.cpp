@@ -200,8 +200,9 @@ TEST(ToolImaAdpcm, ComesBackInItsOwnBlocksWithItsOwnLength)
     size_t changed = 0;
     for (size_t frame = 0; frame < before.size(); ++frame) {
         const bool inTouchedBlock = frame >= 2 * 505 && frame < 3 * 505;
-        if (!inTouchedBlock)
+        if (!inTouchedBlock) {
             ASSERT_EQ(after[frame], before[frame]) << "frame " << frame;
+        }
         changed += after[frame] != before[frame];
     }
     EXPECT_GT(changed, 0u);
