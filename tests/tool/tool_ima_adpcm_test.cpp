@@ -7,9 +7,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "scratch_folder.h"
 #include "sound_fixtures.h"
@@ -63,7 +61,7 @@ std::vector<std::string> CutHighs(const std::string& in, const std::string& out,
 
 struct StereoSelection {
     const char* name;
-    int32_t firstBlock;  // the selection starts this many blocks in...
+    int32_t firstBlock;   // the selection starts this many blocks in...
     int32_t firstOffset;  // ...plus this many frames
     int32_t lastBlock;    // and ends on frame lastOffset of this block
     int32_t lastOffset;
@@ -84,8 +82,8 @@ TEST_P(ImaStereoRun, TouchedBlocksDecodeToTheRunsSixteenBitResult)
     ASSERT_TRUE(WriteImaStereo(in, 8 * blockFrames, 0.0));
     ASSERT_EQ(FramesPerBlock(in), blockFrames);
     const int32_t first = c.firstBlock * blockFrames + c.firstOffset, last = c.lastBlock * blockFrames + c.lastOffset;
-    const std::vector<std::string> selection{"--start", std::to_string(first), "--end", std::to_string(last),
-                                             "--channel", c.channel};
+    const std::vector<std::string> selection{
+        "--start", std::to_string(first), "--end", std::to_string(last), "--channel", c.channel};
     ToolOutcome outcome = RunTool(CutHighs(in, out, selection));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     outcome = RunTool(CutHighs(in, exact, selection));  // the same run into 16-bit FLAC
@@ -130,12 +128,6 @@ INSTANTIATE_TEST_SUITE_P(Selections, ImaStereoRun,
                                          StereoSelection{"RightOnly", 4, 1500, 6, 30, "right"}),
                          [](const testing::TestParamInfo<StereoSelection>& info) { return info.param.name; });
 
-bool IsWritingToAFullPipe(pid_t pid)
-{
-    const std::string waitingIn = ReadWholeFile("/proc/" + std::to_string(pid) + "/wchan");
-    return waitingIn.size() >= 10 && waitingIn.compare(waitingIn.size() - 10, 10, "pipe_write") == 0;
-}
-
 // The input replaced while the run works (an editor saves by rename, a recorder rotates its
 // file): what the run writes comes from the input it read, never from the file now under its
 // name. The run is held between reading and writing by its standard error, a full pipe.
@@ -149,24 +141,14 @@ TEST(ImaReadOnce, AnInputReplacedDuringTheRunDoesNotReachTheOutput)
     const std::string original = ReadWholeFile(in);
 
     int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    fcntl(ends[1], F_SETPIPE_SZ, 4096);
-    const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
-    fcntl(ends[1], F_SETFL, O_NONBLOCK);
-    const std::string filler(static_cast<size_t>(capacity), 'x');
-    ASSERT_EQ(write(ends[1], filler.data(), filler.size()), capacity);
-    fcntl(ends[1], F_SETFL, 0);
-
+    ASSERT_GT(MakeFullPipe(ends), 0u);
     ToolLaunch launch;
     launch.standardError = ends[1];
     std::string said;
     launch.whileRunning = [&](pid_t tool) {
         close(ends[1]);
         // The run says, once it has read IN, that the touched blocks are encoded again.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!IsWritingToAFullPipe(tool) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(IsWritingToAFullPipe(tool));
+        EXPECT_TRUE(WaitFor([&] { return IsWritingToAFullPipe(tool); }));
         EXPECT_EQ(rename(other.c_str(), in.c_str()), 0);
         char bytes[4096];
         for (ssize_t got; (got = read(ends[0], bytes, sizeof bytes)) > 0;)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "output_file.h"
 #include "scratch_folder.h"
 #include "tool_process.h"
 
@@ -142,6 +143,28 @@ TEST(ToolRefusal, ResponseAndRunNameThePlugInsMessage)
     EXPECT_NE(response.err.find(allZero), std::string::npos) << response.err;
     EXPECT_EQ(response.err.find("code"), std::string::npos) << response.err;
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+}
+
+// A batch finds the temporary file of a worker it has lost by its tag alone: the file is made
+// where the tag says, for a plain OUT, a name at the system's limit and a pipe written through.
+TEST(TaggedTemporaryFile, IsMadeWhereItsTagSays)
+{
+    ScratchFolder folder;
+    const std::string pipe = folder.Path("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& out : {folder.Path("out.wav"), folder.Path(std::string(251, 'n') + ".wav"), pipe}) {
+        OutputFile output;
+        std::string error;
+        ASSERT_TRUE(output.Prepare(out, error)) << error;
+        output.NameTemporaryBy("batch77-3");
+        const std::string planned = output.TaggedTemporaryPath();
+        ASSERT_TRUE(output.CreateTemporary(error)) << error;
+        EXPECT_EQ(output.TemporaryPath(), planned);
+        EXPECT_NE(planned.find("batch77-3"), std::string::npos) << planned;
+        EXPECT_EQ(access(planned.c_str(), F_OK), 0) << planned;
+        output.Abandon();
+        EXPECT_NE(access(planned.c_str(), F_OK), 0) << planned;
+    }
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <chrono>
-#include <thread>
-
 #include "scratch_folder.h"
 #include "sound_fixtures.h"
 #include "tool_process.h"
@@ -85,10 +82,7 @@ TEST_F(ToolSavedPreset, AStoreThatIsNoRegularFileIsRefusedAtOnce)
         // address sanitizer needs more address space than any limit leaves).
         launch.addressSpaceBytes = kAddressSanitizer ? 0 : size_t{1} << 30;
         launch.whileRunning = [](pid_t tool) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!HasExited(tool) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (!HasExited(tool))
+            if (!WaitFor([&] { return HasExited(tool); }))
                 kill(tool, SIGKILL);
         };
         ToolOutcome outcome = Run("Loud", folder_.Path("out.wav"), launch);

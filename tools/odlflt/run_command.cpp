@@ -133,6 +133,8 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     OutputFile output;
     if (!output.Prepare(options.output, error))
         return Fail(error);
+    if (!options.temporaryTag.empty())
+        output.NameTemporaryBy(options.temporaryTag);
     if (IsSameFile(options.input, output.Target()))
         return Fail(options.output + ": is the input file itself; the input is never overwritten");
     if (!file.Read(options.input, error))
