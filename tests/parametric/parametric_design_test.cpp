@@ -75,17 +75,11 @@ protected:
             return Outcome::Refused;
         const int32_t n = kernel_->tapCount;
         const std::vector<TargetBand> bands = BandsOf(spec, format);
-        std::vector<double> edges, desired, weights;
-        for (const TargetBand& b : bands) {
-            edges.push_back(b.lower);
-            edges.push_back(b.upper);
-            desired.push_back(b.desired);
-            weights.push_back(b.weight);
-        }
+        const BandArrays arrays = ArraysOf(bands);
         OdUiScript_Reset();
         FirKernel* exchange = static_cast<FirKernel*>(AllocHeapBlock(sizeof(FirKernel)));
         EXPECT_EQ(DesignRemezFilter(n, static_cast<int32_t>(bands.size()), REMEZ_DEFAULT_DENSITY, exchange,
-                                    edges.data(), desired.data(), weights.data()),
+                                    arrays.edges.data(), arrays.desired.data(), arrays.weights.data()),
                   DESIGN_OK)
             << what << ", " << n << " taps";
         std::vector<int32_t> positions(256);
