@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "builtin_presets.h"
+#include "chosen_settings.h"
 #include "odl_ui_script.h"
 
 namespace {
 
-constexpr int32_t kPresetTextCapacity = 4096;
-
 bool HasSavedPreset(const PresetCatalogue& catalogue, const std::string& name)
 {
-    std::vector<char> text(kPresetTextCapacity);
-    return OdUi_LoadPreset(catalogue.storeKey.c_str(), catalogue.processId, name.c_str(), text.data(),
-                           kPresetTextCapacity) >= 0;
+    std::string text;
+    return LoadSavedPreset(catalogue, name, text);
 }
 
 std::string BuiltinNamesText(const PresetCatalogue& catalogue)
@@ -72,6 +70,20 @@ bool IsPresetNumber(const std::string& text)
 bool ScriptPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
                         std::string& error)
 {
+    // Typed controls on top of the choice: the dialog is handed the result as settings text.
+    if (!options.assignments.empty()) {
+        PresetCatalogue catalogue = ReadPresetCatalogue(process, channels, sampleRate);
+        std::vector<uint8_t> payload;
+        std::string text;
+        if (!ChosenPayload(options, process.name, catalogue, payload, error))
+            return false;
+        if (!PayloadText(catalogue, payload, text)) {
+            error = process.name + ": the settings cannot be written in their text form";
+            return false;
+        }
+        OdUiScript_PresetChooseText(text.c_str());
+        return true;
+    }
     if (options.settings) {
         OdUiScript_PresetChooseText(options.settings->c_str());
         return true;
