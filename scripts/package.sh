@@ -19,6 +19,8 @@ deb=$(ls "$out"/odlflt_*.deb)
 echo "==> $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg-deb --contents "$deb" | awk '{ print "    " $6 }'
+dpkg-deb --contents "$deb" | grep -q ' ./usr/share/bash-completion/completions/odlflt$' ||
+    { echo "the package lacks the bash completion" >&2; exit 1; }
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

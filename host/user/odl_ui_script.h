@@ -166,6 +166,11 @@ ODLUSR_API int32_t ODLAPI OdUi_LoadPreset(const char* storeKey, uint32_t process
 // Why the last load or save could not read or write the store, as one line naming the file ("" when
 // it could); copies as much as fits with its terminating zero and returns the whole length.
 ODLUSR_API int32_t ODLAPI OdUi_PresetStoreProblem(char* text, int32_t capacity);
+// The names of the saved presets of process `processId` under `storeKey`, each followed by a
+// line break, in the store's order; returns how many, or -1 when they do not fit.
+ODLUSR_API int32_t ODLAPI OdUi_ListPresets(const char* storeKey, uint32_t processId, char* names, int32_t capacity);
+// Removes saved preset `name`; 0 on success, -1 when there is none or the file cannot be written.
+ODLUSR_API int32_t ODLAPI OdUi_DeletePreset(const char* storeKey, uint32_t processId, const char* name);
 
 #ifdef __cplusplus
 }

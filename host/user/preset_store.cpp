@@ -430,4 +430,21 @@ ODLUSR_API int32_t ODLAPI OdUi_PresetStoreProblem(char* text, int32_t capacity)
     return static_cast<int32_t>(problem.size());
 }
 
+ODLUSR_API int32_t ODLAPI OdUi_ListPresets(const char* storeKey, uint32_t processId, char* names, int32_t capacity)
+{
+    const std::vector<std::string> stored = ListPresetNames(storeKey, processId);
+    std::string joined;
+    for (const std::string& name : stored)
+        joined += name + "\n";
+    if (!names || static_cast<int64_t>(joined.size()) + 1 > capacity)
+        return -1;
+    memcpy(names, joined.c_str(), joined.size() + 1);
+    return static_cast<int32_t>(stored.size());
+}
+
+ODLUSR_API int32_t ODLAPI OdUi_DeletePreset(const char* storeKey, uint32_t processId, const char* name)
+{
+    return DeletePreset(storeKey, processId, name) ? 0 : -1;
+}
+
 }  // extern "C"

@@ -28,10 +28,18 @@ int RunCommand(const ParsedCommandLine& parsed)
         return RunTapsCommand(parsed.options);
     case ToolCommand::Response:
         return RunResponseCommand(parsed.options);
+    case ToolCommand::Params:
+        return RunParamsCommand(parsed.options);
+    case ToolCommand::Show:
+        return RunShowCommand(parsed.options);
+    case ToolCommand::Preset:
+        return RunPresetCommand(parsed.options);
     case ToolCommand::Version:
         std::printf("odlflt %s\n", ODLFLT_VERSION);
         return kExitSuccess;
     case ToolCommand::Help:
+        if (!parsed.options.process.empty())
+            return RunProcessHelp(parsed.options);
         break;
     }
     std::fputs(UsageText().c_str(), stdout);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "builtin_presets.h"
+#include "chosen_settings.h"
 #include "odl_ui_script.h"
 #include "settings_text.h"
 #include "tool_commands.h"
@@ -12,8 +13,9 @@ namespace {
 
 // What --preset or --settings stands for, once checked.
 struct ResolvedChoice {
-    enum class Kind { Defaults, Text, Builtin, Saved } kind = Kind::Defaults;
+    enum class Kind { Defaults, Text, Builtin, Saved, Typed } kind = Kind::Defaults;
     int32_t builtin = 0;
+    std::string typedText;  // Typed: the choice with the NAME=VALUE words on top, as settings text
 };
 
 std::string StoreProblem()
@@ -27,16 +29,10 @@ std::string StoreProblem()
 // cannot be read (`problem` then says why).
 bool FindSavedPreset(const PresetCatalogue& catalogue, const std::string& name, std::string& text, std::string& problem)
 {
-    const char* key = catalogue.storeKey.c_str();
-    const int32_t length = OdUi_LoadPreset(key, catalogue.processId, name.c_str(), nullptr, 0);
-    std::vector<char> bytes(length >= 0 ? static_cast<size_t>(length) + 1 : 1);
-    if (length < 0 || OdUi_LoadPreset(key, catalogue.processId, name.c_str(), bytes.data(),
-                                      static_cast<int32_t>(bytes.size())) != length) {
-        problem = StoreProblem();
-        return false;
-    }
-    text.assign(bytes.data(), static_cast<size_t>(length));
-    return true;
+    if (LoadSavedPreset(catalogue, name, text))
+        return true;
+    problem = StoreProblem();
+    return false;
 }
 
 std::string BuiltinNamesText(const PresetCatalogue& catalogue)
@@ -86,9 +82,28 @@ int ResolvePresetName(const PluginProcess& process, const PresetCatalogue& catal
     return kExitUsage;
 }
 
+// Typed controls on top of the choice: the dialog is handed the result as settings text.
+int ResolveTypedControls(const ToolOptions& options, const PluginProcess& process, int32_t channels,
+                         uint32_t sampleRate, std::string& text, std::string& error)
+{
+    PresetCatalogue catalogue = ReadPresetCatalogue(process, channels, sampleRate);
+    std::vector<uint8_t> payload;
+    if (!ChosenPayload(options, process.name, catalogue, payload, error))
+        return kExitUsage;
+    if (!PayloadText(catalogue, payload, text)) {
+        error = process.name + ": the settings cannot be written in their text form";
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
 int ResolveChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
                   ResolvedChoice& choice, std::string& error)
 {
+    if (!options.assignments.empty()) {
+        choice.kind = ResolvedChoice::Kind::Typed;
+        return ResolveTypedControls(options, process, channels, sampleRate, choice.typedText, error);
+    }
     if (options.settings) {
         choice.kind = ResolvedChoice::Kind::Text;
         return CheckSettingsText(process, *options.settings, error) ? kExitSuccess : kExitUsage;
@@ -138,6 +153,9 @@ bool ScriptPresetChoice(const ToolOptions& options, const PluginProcess& process
         break;
     case ResolvedChoice::Kind::Saved:
         OdUiScript_PresetChooseSaved(options.preset->c_str());
+        break;
+    case ResolvedChoice::Kind::Typed:
+        OdUiScript_PresetChooseText(choice.typedText.c_str());
         break;
     }
     return true;

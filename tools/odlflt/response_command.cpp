@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chosen_settings.h"
 #include "impulse_response.h"
 #include "magnitude_plot.h"
 #include "odl_ui_script.h"
@@ -30,15 +31,6 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string SettingsDescription(const ToolOptions& options)
-{
-    if (options.preset)
-        return "preset " + *options.preset;
-    if (options.settings)
-        return "settings " + *options.settings;
-    return "default settings";
-}
-
 }  // namespace
 
 int RunResponseCommand(const ToolOptions& options)
@@ -63,7 +55,7 @@ int RunResponseCommand(const ToolOptions& options)
     const MagnitudeCurve curve =
         SampleCurve(lowest, nyquist, kCurvePoints, [&](double f) { return MagnitudeDb(response, f); });
     const std::string title =
-        process->name + " response at " + std::to_string(rate) + " Hz (" + SettingsDescription(options) + ")";
+        process->name + " response at " + std::to_string(rate) + " Hz (" + DescribeChoice(options) + ")";
     const bool csv = EndsWith(options.output, ".csv");
     return WriteOutputFile(options.output, output, [&](const std::string& path, std::string& writeError) {
         return csv ? WriteMagnitudeCsv(path, curve, writeError) : WriteMagnitudeSvg(path, curve, title, writeError);
