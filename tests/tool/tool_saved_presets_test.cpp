@@ -89,8 +89,22 @@ TEST_F(ToolSavedPreset, AStoreThatIsNoRegularFileIsRefusedAtOnce)
         EXPECT_EQ(outcome.exitStatus, 1) << store << ": " << outcome.err;
         EXPECT_NE(outcome.err.find(store + ": the preset store is not a regular file"), std::string::npos)
             << outcome.err;
+        // Nor is it listed as empty, or written over by a save.
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"preset", "list", "graphic"},
+                                                     std::vector<std::string>{"preset", "save", "graphic", "Mine"}}) {
+            ToolLaunch preset;
+            preset.environment = launch.environment;
+            preset.whileRunning = launch.whileRunning;
+            const ToolOutcome refused = RunTool(args, preset);
+            EXPECT_EQ(refused.exitStatus, 1) << args[1] << ": " << refused.err;
+            EXPECT_NE(refused.err.find(store + ": the preset store is not a regular file"), std::string::npos)
+                << refused.err;
+        }
     }
     EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "pipe"}));
+    struct stat status {};
+    ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe is still a pipe";
 }
 
 // Without HOME, and with a relative XDG_CONFIG_HOME (which the XDG rules ignore), the store is

@@ -44,6 +44,13 @@ bool FromPreset(const std::string& processName, const PresetCatalogue& catalogue
 
 }  // namespace
 
+std::string PresetStoreProblemText()
+{
+    std::vector<char> text(static_cast<size_t>(OdUi_PresetStoreProblem(nullptr, 0)) + 1);
+    OdUi_PresetStoreProblem(text.data(), static_cast<int32_t>(text.size()));
+    return text.data();
+}
+
 bool LoadSavedPreset(const PresetCatalogue& catalogue, const std::string& name, std::string& text)
 {
     // Asked for its length first: a saved preset has no fixed bound.

@@ -18,20 +18,13 @@ struct ResolvedChoice {
     std::string typedText;  // Typed: the choice with the NAME=VALUE words on top, as settings text
 };
 
-std::string StoreProblem()
-{
-    std::vector<char> text(static_cast<size_t>(OdUi_PresetStoreProblem(nullptr, 0)) + 1);
-    OdUi_PresetStoreProblem(text.data(), static_cast<int32_t>(text.size()));
-    return text.data();
-}
-
 // The text of the user's preset `name`, however long; false when there is none or the store
 // cannot be read (`problem` then says why).
 bool FindSavedPreset(const PresetCatalogue& catalogue, const std::string& name, std::string& text, std::string& problem)
 {
     if (LoadSavedPreset(catalogue, name, text))
         return true;
-    problem = StoreProblem();
+    problem = PresetStoreProblemText();
     return false;
 }
 
