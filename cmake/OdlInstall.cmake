@@ -57,4 +57,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Depends on the libraries' packages as dpkg-shlibdeps finds them (libsndfile, FFTW, libpng).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# No maintainer scripts. CPack would add an ldconfig call for libraries below /usr/lib, which ours
+# (in a folder of their own, found by run path) do not need; and a package with a postrm script
+# stays in dpkg's "rc" state after removal, waiting for a purge to run it. Naming a postinst and
+# a postrm among the control files turns the generated ones off; there are none to add.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/no-maintainer-scripts/postinst"
+                                       "${CMAKE_BINARY_DIR}/no-maintainer-scripts/postrm")
 include(CPack)

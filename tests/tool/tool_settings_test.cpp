@@ -135,6 +135,17 @@ TEST_F(ToolSettings, ShowPrintsWhatARunAtThatRateUses)
             const ToolOutcome again = Tool({"show", c.process, "--rate", std::to_string(rate), "--settings", text});
             EXPECT_EQ(LineAfter(again.out, "settings: "), text) << c.process << " at " << rate;
             EXPECT_EQ(again.out.find("moved by"), std::string::npos) << again.out;
+            // A design the process refuses (a band-pass whose top edge the rate pushes to one hertz
+            // below Nyquist: the exchange cannot hold it) is shown refused, and refused by run and
+            // taps alike.
+            if (LineAfter(shown.out, "filter:   ").rfind("none; a run is refused", 0) == 0) {
+                EXPECT_EQ(
+                    Tool({"run", c.process, input, "-o", folder_.Path("refused.wav"), "--settings", text}).exitStatus,
+                    1)
+                    << c.process << " at " << rate;
+                EXPECT_EQ(Tool({"taps", c.process, "--rate", std::to_string(rate), "--settings", text}).exitStatus, 1);
+                continue;
+            }
             EXPECT_TRUE(RunOver(c.process, input, c.typed, "typed.wav") ==
                         RunOver(c.process, input, {"--settings", text}, "shown.wav"))
                 << c.process << " at " << rate << ": " << text;

@@ -44,13 +44,24 @@ bool FromPreset(const std::string& processName, const PresetCatalogue& catalogue
 
 }  // namespace
 
+std::string PresetStoreProblemText()
+{
+    std::vector<char> text(static_cast<size_t>(OdUi_PresetStoreProblem(nullptr, 0)) + 1);
+    OdUi_PresetStoreProblem(text.data(), static_cast<int32_t>(text.size()));
+    return text.data();
+}
+
 bool LoadSavedPreset(const PresetCatalogue& catalogue, const std::string& name, std::string& text)
 {
-    std::vector<char> buffer(kPresetTextCapacity);
-    if (OdUi_LoadPreset(catalogue.storeKey.c_str(), catalogue.processId, name.c_str(), buffer.data(),
-                        kPresetTextCapacity) < 0)
+    // Asked for its length first: a saved preset has no fixed bound.
+    const char* key = catalogue.storeKey.c_str();
+    const int32_t length = OdUi_LoadPreset(key, catalogue.processId, name.c_str(), nullptr, 0);
+    if (length < 0)
         return false;
-    text = buffer.data();
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    if (OdUi_LoadPreset(key, catalogue.processId, name.c_str(), buffer.data(), length + 1) != length)
+        return false;
+    text.assign(buffer.data(), static_cast<size_t>(length));
     return true;
 }
 
@@ -92,8 +103,8 @@ std::string DescribeChoice(const ToolOptions& options)
 {
     std::string text = options.preset     ? "preset " + *options.preset
                        : options.settings ? "settings " + *options.settings
-                                          : std::string(options.typedSettings.empty() ? "default settings" : "");
+                                          : std::string();
     for (const std::string& word : options.typedSettings)
-        text += (text.empty() ? "" : text.back() == ':' ? " " : ", ") + word;
-    return text;
+        text += (text.empty() ? "" : ", ") + word;
+    return text.empty() ? "default settings" : text;
 }

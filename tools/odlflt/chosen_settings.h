@@ -23,5 +23,9 @@ bool PayloadText(const PresetCatalogue& catalogue, const std::vector<uint8_t>& p
 // The user's saved preset `name` of the catalogue's process, as text; false when there is none.
 bool LoadSavedPreset(const PresetCatalogue& catalogue, const std::string& name, std::string& text);
 
+// Why the preset store could not be read or written the last time it was used, in one line naming
+// the file; "" when it could.
+std::string PresetStoreProblemText();
+
 // The choice in words for a caption: "preset 3, gain=+3dB", "default settings".
 std::string DescribeChoice(const ToolOptions& options);

@@ -29,6 +29,8 @@ struct ToolOptions {
     ChannelChoice channel = ChannelChoice::Both;
     bool quiet = false;
     bool barAlways = false;                  // run: the bar even off a terminal (a batch worker's, read by the batch)
+    std::string temporaryTag;                // run: names OUT's temporary file (a batch worker's, which the batch
+                                             // removes should the worker be killed)
     std::optional<std::string> preset;       // a built-in preset: its number or its name
     std::optional<std::string> settings;     // the payload in its text format
     std::optional<uint32_t> rate;            // taps, response: the sample rate the filter is for

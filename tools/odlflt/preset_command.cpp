@@ -20,6 +20,13 @@ constexpr int32_t kCatalogueChannels = 2;
 constexpr uint32_t kCatalogueRate = 44100;
 constexpr int32_t kNamesCapacity = 1 << 20;
 
+// Why a save or delete did not change the store, in the store's own words where it has them.
+std::string StoreFailure(const std::string& consequence)
+{
+    const std::string problem = PresetStoreProblemText();
+    return (problem.empty() ? std::string("the preset store cannot be written") : problem) + "; " + consequence;
+}
+
 int Fail(const std::string& message, int status = kExitFailure)
 {
     std::fprintf(stderr, "odlflt: %s\n", message.c_str());
@@ -96,11 +103,18 @@ void PrintSaved(const PresetCatalogue& catalogue, const std::string& process, bo
     }
 }
 
+// A store that could not be read listed nothing: said, not passed off as an empty list.
+int ListedOutcome()
+{
+    const std::string problem = PresetStoreProblemText();
+    return problem.empty() ? kExitSuccess : Fail(problem);
+}
+
 int ListPresets(const QuietProcess& opened, bool namesOnly)
 {
     for (const PluginProcess& process : opened.processes)
         PrintSaved(ReadPresetCatalogue(process, kCatalogueChannels, kCatalogueRate), process.name, namesOnly);
-    return kExitSuccess;
+    return ListedOutcome();
 }
 
 int ShowPreset(const ToolOptions& options, const QuietProcess& opened, const PresetCatalogue& catalogue)
@@ -141,7 +155,7 @@ int SavePreset(const ToolOptions& options, const QuietProcess& opened, const Pre
     if (!PayloadText(catalogue, payload, text))
         return Fail(process + ": the settings cannot be written in their text form");
     if (OdUi_SavePreset(catalogue.storeKey.c_str(), catalogue.processId, name.c_str(), text.c_str()) != 0)
-        return Fail("the preset store cannot be written; nothing saved");
+        return Fail(StoreFailure("nothing saved"));
     std::printf("%s '%s' for %s: %s\n", exists ? "replaced" : "saved", name.c_str(), process.c_str(), text.c_str());
     return kExitSuccess;
 }
@@ -157,7 +171,7 @@ int DeletePreset(const ToolOptions& options, const QuietProcess& opened, const P
         return Fail(opened.process->name + " has no saved preset called '" + name + "'");
     }
     if (OdUi_DeletePreset(catalogue.storeKey.c_str(), catalogue.processId, name.c_str()) != 0)
-        return Fail("the preset store cannot be written; nothing deleted");
+        return Fail(StoreFailure("nothing deleted"));
     std::printf("deleted '%s' of %s\n", name.c_str(), opened.process->name.c_str());
     return kExitSuccess;
 }
@@ -172,8 +186,9 @@ int RunPresetCommand(const ToolOptions& options)
     ToolOptions lookup = options;
     if (allProcesses)
         lookup.process = "parametric";  // any process opens the plug-in; all are listed
-    if (!OpenQuietProcess(lookup, opened, error))
-        return Fail(error, opened.plugin.Descriptor() ? kExitUsage : kExitFailure);
+    if (const int status = OpenQuietProcess(lookup, kCatalogueChannels, kCatalogueRate, opened, error);
+        status != kExitSuccess)
+        return Fail(error, status);
     if (allProcesses)
         return ListPresets(opened, options.namesOnly);
     if (!FindParameterTable(opened.process->name.c_str()))
@@ -182,7 +197,7 @@ int RunPresetCommand(const ToolOptions& options)
     switch (options.presetAction) {
     case PresetAction::List:
         PrintSaved(catalogue, "", options.namesOnly);
-        return kExitSuccess;
+        return ListedOutcome();
     case PresetAction::Show:
         return ShowPreset(options, opened, catalogue);
     case PresetAction::Save:

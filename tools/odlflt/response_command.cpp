@@ -7,9 +7,12 @@
 #include "impulse_response.h"
 #include "magnitude_plot.h"
 #include "odl_ui_script.h"
+#include "output_file.h"
+#include "output_writing.h"
 #include "plugin_loader.h"
 #include "quiet_process.h"
 #include "settings_text.h"
+#include "termination_signals.h"
 #include "tool_commands.h"
 
 namespace {
@@ -17,10 +20,10 @@ namespace {
 constexpr double kLowestFrequency = 20.0;
 constexpr int kCurvePoints = 800;
 
-int Fail(const std::string& message)
+int Fail(const std::string& message, int status = kExitFailure)
 {
     std::fprintf(stderr, "odlflt: %s\n", message.c_str());
-    return kExitFailure;
+    return status;
 }
 
 bool EndsWith(const std::string& text, const std::string& end)
@@ -32,15 +35,19 @@ bool EndsWith(const std::string& text, const std::string& end)
 
 int RunResponseCommand(const ToolOptions& options)
 {
+    CatchTerminationSignals(options.output);
     std::string error;
-    QuietProcess opened;
-    if (!OpenQuietProcess(options, opened, error))
-        return Fail(error);
-    const PluginProcess* process = opened.process;
-
     const uint32_t rate = *options.rate;
+    QuietProcess opened;
+    if (const int status = OpenQuietProcess(options, kResponseChannels, rate, opened, error); status != kExitSuccess)
+        return Fail(error, status);
+    const PluginProcess* process = opened.process;
+    OutputFile output;
+    if (!output.Prepare(options.output, error))
+        return Fail(error);
+
     ImpulseResponse response;
-    if (!MeasureImpulseResponse(options, *process, rate, response, error))
+    if (!MeasureImpulseResponse(options, opened.plugin, *process, rate, response, error))
         return Fail(error + "; " + options.output + " not written");
 
     const double nyquist = rate / 2.0;
@@ -49,7 +56,8 @@ int RunResponseCommand(const ToolOptions& options)
         SampleCurve(lowest, nyquist, kCurvePoints, [&](double f) { return MagnitudeDb(response, f); });
     const std::string title =
         process->name + " response at " + std::to_string(rate) + " Hz (" + DescribeChoice(options) + ")";
-    const bool written = EndsWith(options.output, ".csv") ? WriteMagnitudeCsv(options.output, curve, error)
-                                                          : WriteMagnitudeSvg(options.output, curve, title, error);
-    return written ? kExitSuccess : Fail(error);
+    const bool csv = EndsWith(options.output, ".csv");
+    return WriteOutputFile(options.output, output, [&](const std::string& path, std::string& writeError) {
+        return csv ? WriteMagnitudeCsv(path, curve, writeError) : WriteMagnitudeSvg(path, curve, title, writeError);
+    });
 }

@@ -110,10 +110,10 @@ int RunShowCommand(const ToolOptions& options)
     if (!table)
         return Fail("show knows parametric, graphic and paragraphic, not '" + options.process + "'", kExitUsage);
     std::string error;
-    QuietProcess opened;
-    if (!OpenQuietProcess(options, opened, error))
-        return Fail(error);
     const uint32_t rate = options.rate.value_or(kShownRate);
+    QuietProcess opened;
+    if (const int status = OpenQuietProcess(options, kShownChannels, rate, opened, error); status != kExitSuccess)
+        return Fail(error, status);
     const PresetCatalogue catalogue = ReadPresetCatalogue(*opened.process, kShownChannels, rate);
     std::vector<uint8_t> typed, used;
     if (!ChosenPayload(options, opened.process->name, catalogue, typed, error) ||

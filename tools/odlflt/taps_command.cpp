@@ -11,10 +11,10 @@
 
 namespace {
 
-int Fail(const std::string& message)
+int Fail(const std::string& message, int status = kExitFailure)
 {
     std::fprintf(stderr, "odlflt: %s\n", message.c_str());
-    return kExitFailure;
+    return status;
 }
 
 void PrintTaps(const FirKernel& kernel)
@@ -28,14 +28,14 @@ void PrintTaps(const FirKernel& kernel)
 int RunTapsCommand(const ToolOptions& options)
 {
     if (!IsFirProcess(options.process))
-        return Fail("taps are designed by parametric and graphic only, not by '" + options.process + "'");
+        return Fail("taps are designed by parametric and graphic only, not by '" + options.process + "'", kExitUsage);
     std::string error;
+    const uint32_t rate = *options.rate;
     QuietProcess opened;
-    if (!OpenQuietProcess(options, opened, error))
-        return Fail(error);
+    if (const int status = OpenQuietProcess(options, options.channels, rate, opened, error); status != kExitSuccess)
+        return Fail(error, status);
     const PluginProcess* process = opened.process;
 
-    const uint32_t rate = *options.rate;
     std::vector<uint8_t> payload;
     if (!AcceptedSettings(options, *process, options.channels, rate, payload, error))
         return Fail(error);
@@ -51,5 +51,5 @@ int RunTapsCommand(const ToolOptions& options)
     }
     PrintTaps(*kernel);
     ReleaseKernel(&kernel);
-    return std::fflush(stdout) == 0 ? kExitSuccess : Fail("the taps could not be written");
+    return kExitSuccess;  // main sees to it that standard output took them
 }
