@@ -29,6 +29,7 @@ if [ -n "$SOURCE_PREFIX" ] && [ -f "$SOURCE_PREFIX/user.reg" ]; then
 else
     wineboot -i >/dev/null 2>&1
     wineserver -w
+    "$HERE/../../scripts/wine_fonts.sh" "$WINEPREFIX"
 fi
 # The X11 driver, drawing its own window frames (there is no window manager on the display).
 sed -i '/^"Graphics"="null"$/d' "$WINEPREFIX/user.reg"

@@ -32,6 +32,8 @@ trap finish EXIT
     wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f || true
     wineserver -w
 } </dev/null >/dev/null 2>&1
+# Wine's own Tahoma and Marlett, which the dialogs and the caption buttons are drawn with.
+"$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine_fonts.sh" "$WINEPREFIX"
 
 status=0
 wine "$@" </dev/null || status=$?
