@@ -304,9 +304,25 @@ void OnCommand(Frame* frame, WORD id, WORD code)
     }
 }
 
+// The frame is no dialog of the system's, so it moves the focus itself when the dialog keys ask
+// it to: a label's mnemonic in the page names the label and then asks for the next control.
+void MoveFocus(HWND frame, WPARAM wParam, LPARAM lParam)
+{
+    HWND next = lParam ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(frame, GetFocus(), wParam != 0);
+    if (!next)
+        return;
+    SetFocus(next);
+    if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageA(next, EM_SETSEL, 0, -1);
+}
+
 LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* frame = static_cast<Frame*>(LibraryWindowState(window));
+    if (message == WM_NEXTDLGCTL) {
+        MoveFocus(window, wParam, lParam);
+        return 0;
+    }
     if (frame && message == WM_COMMAND) {
         OnCommand(frame, LOWORD(wParam), HIWORD(wParam));
         return 0;
@@ -318,6 +334,30 @@ LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     if (message == DM_GETDEFID)
         return MAKELONG(IDOK, DC_HASDEFID);
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A drop-down list of the page shows all its rows when it opens, up to a screenful: the system
+// keeps the height the template gave, which may hold one row less than the list has.
+constexpr LRESULT kMostRowsShownWhole = 12;
+
+BOOL CALLBACK ShowListWhole(HWND control, LPARAM)
+{
+    char className[16] = "";
+    GetClassNameA(control, className, sizeof className);
+    if (lstrcmpiA(className, "ComboBox") != 0 || (GetWindowLongA(control, GWL_STYLE) & 3) == CBS_SIMPLE)
+        return TRUE;
+    const LRESULT rows = SendMessageA(control, CB_GETCOUNT, 0, 0);
+    if (rows <= 0 || rows > kMostRowsShownWhole)
+        return TRUE;
+    const LRESULT field = SendMessageA(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    const LRESULT row = SendMessageA(control, CB_GETITEMHEIGHT, 0, 0);
+    const int border = 2 * GetSystemMetrics(SM_CYEDGE);
+    const int wanted = static_cast<int>(field + 2 * border + rows * row + border);
+    RECT box;
+    GetWindowRect(control, &box);
+    if (box.bottom - box.top < wanted)
+        SetWindowPos(control, nullptr, 0, 0, box.right - box.left, wanted, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
 }
 
 SIZE PageSize(HWND page)
@@ -337,6 +377,7 @@ bool BuildFrame(Frame* frame, HWND owner)
     frame->page = CreatePresetPage(frame->window, request, PageEmbedding::Child);
     if (!frame->page)
         return false;
+    EnumChildWindows(frame->page, ShowListWhole, 0);
     const SIZE page = PageSize(frame->page);
     const int rowWidth = kMargin + kListWidth + 2 * (kMargin + kButtonWidth) + kMargin;
     const int width = page.cx > rowWidth ? page.cx : rowWidth;
