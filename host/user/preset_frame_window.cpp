@@ -24,6 +24,7 @@ namespace {
 
 const char kFrameWindowClass[] = "OdPresetFrameWindow";
 const char kNoDeviceText[] = "No sound output device to play the preview on.";
+const char kLastUsedText[] = "The settings last used. (defaults) is the list's first row.";
 enum { kSaveAsId = 1003, kDeleteId = 1004, kStatusId = 1005 };
 
 constexpr int kMargin = 8;
@@ -129,6 +130,10 @@ void Tell(const Frame& frame, const std::string& text, UINT icon)
 void LoadChosenRow(Frame* frame)
 {
     UpdateDeleteButton(*frame);
+    char status[sizeof kLastUsedText] = "";
+    GetWindowTextA(frame->status, status, sizeof status);
+    if (strcmp(status, kLastUsedText) == 0)
+        SetWindowTextA(frame->status, "");
     const PresetRow* row = SelectedRow(*frame);
     if (!row)
         return;
@@ -167,11 +172,28 @@ bool IsUserName(const Frame& frame, const std::string& name)
     return false;
 }
 
+std::string WithoutSurroundingBlanks(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // Whether `name` may be stored; asks before a preset of that name is replaced.
 bool NameIsAcceptable(const Frame& frame, const std::string& name)
 {
+    if (name.empty()) {
+        Tell(frame, "Please type a name for the preset.", MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (name.size() > kLongestPresetName) {
+        Tell(frame,
+             "A preset name can have at most " + std::to_string(kLongestPresetName) + " characters; this one has " +
+                 std::to_string(name.size()) + ". Please shorten it.",
+             MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!IsValidPresetName(name.c_str())) {
-        Tell(frame, "Please type a name for the preset. It cannot start with [ or # or hold =.", MB_ICONEXCLAMATION);
+        Tell(frame, "A preset name cannot start with [ or # or hold =. Please type another name.", MB_ICONEXCLAMATION);
         return false;
     }
     if (IsBuiltinName(frame, name)) {
@@ -197,6 +219,7 @@ void SaveAs(Frame* frame)
     const PresetRow* row = SelectedRow(*frame);
     std::string name = row && !row->builtin ? row->name : "";
     while (AskPresetName(frame->window, &name)) {
+        name = WithoutSurroundingBlanks(name);
         if (!NameIsAcceptable(*frame, name))
             continue;
         if (!SavePreset(request->storeKey, request->processId, name.c_str(), text)) {
@@ -214,6 +237,10 @@ void DeleteChosen(Frame* frame)
     if (!row || row->builtin)
         return;
     const std::string name = row->name;
+    const std::string question = "Delete the preset \"" + name + "\"?";
+    if (MessageBoxA(frame->window, question.c_str(), frame->request->title,
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
     if (!DeletePreset(frame->request->storeKey, frame->request->processId, name.c_str()))
         Tell(*frame, "The preset \"" + name + "\" cannot be deleted.", MB_ICONEXCLAMATION);
     FillList(frame, "");
@@ -261,12 +288,43 @@ void Preview(Frame* frame)
         Play(frame);
 }
 
+// The settings accepted are the ones the next frame of the process opens on. A store that cannot
+// be written costs only that.
+void RememberSettings(const Frame& frame)
+{
+    const PresetDialogRequest* request = frame.request;
+    std::string text;
+    if (FormatPayloadText(request->payloadFormat, request->payload, static_cast<int32_t>(request->payloadSize), &text))
+        SaveLastUsedSettings(request->storeKey, request->processId, text);
+}
+
+// The frame opens on the settings last accepted, when there are any the page takes; else on the
+// payload as the process gave it.
+void RecallSettings(Frame* frame)
+{
+    PresetDialogRequest* request = frame->request;
+    std::string text;
+    if (!LoadLastUsedSettings(request->storeKey, request->processId, &text))
+        return;
+    uint8_t* payload = static_cast<uint8_t*>(request->payload);
+    const std::vector<uint8_t> given(payload, payload + request->payloadSize);
+    if (ParsePayloadText(request->payloadFormat, text.c_str(), payload, static_cast<int32_t>(request->payloadSize)) ==
+            PayloadTextResult::Ok &&
+        SendToPage(frame->page, PDM_CHECK, 0, Payload(*frame))) {
+        SetWindowTextA(frame->status, kLastUsedText);
+        return;
+    }
+    if (!given.empty())
+        memcpy(payload, given.data(), given.size());
+}
+
 void Accept(Frame* frame)
 {
     if (!SendToPage(frame->page, PDM_FETCH, kFetchFromControls, Payload(*frame)))
         return;
     if (!SendToPage(frame->page, PDM_CHECK, 0, Payload(*frame)))
         return;
+    RememberSettings(*frame);
     frame->result = 1;
     frame->done = true;
 }
@@ -430,6 +488,7 @@ int32_t RunPresetFrame(HWND owner, PresetDialogRequest* request)
     }
     CollectBuiltinRows(&frame);
     FillList(&frame, "");
+    RecallSettings(&frame);
     if (!SendToPage(frame.page, PDM_SHOW, 0, Payload(frame))) {
         DestroyWindow(frame.window);
         return OD_PRESET_REFUSED;

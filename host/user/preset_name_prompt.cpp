@@ -19,8 +19,9 @@ struct Prompt {
 void Finish(Prompt* prompt, bool accepted)
 {
     if (accepted) {
-        char text[256] = {};
-        GetWindowTextA(prompt->edit, text, sizeof text);
+        // All of it, however long: a name the store cannot take is refused, never cut.
+        std::string text(static_cast<size_t>(GetWindowTextLengthA(prompt->edit)) + 1, '\0');
+        text.resize(static_cast<size_t>(GetWindowTextA(prompt->edit, &text[0], static_cast<int>(text.size()))));
         prompt->name = text;
     }
     prompt->accepted = accepted;

@@ -39,6 +39,14 @@ std::string UserConfigDirectory()
     return ".";
 }
 
+// The last used settings: a section "key:process:last" whose one entry is "settings".
+const char kLastUsedName[] = "settings";
+
+std::string LastUsedSection(const char* storeKey, uint32_t processId)
+{
+    return SectionName(storeKey, processId) + ":last";
+}
+
 std::vector<StoredPreset> ReadStore()
 {
     std::vector<StoredPreset> presets;
@@ -71,7 +79,8 @@ bool WriteStore(const std::vector<StoredPreset>& presets)
     std::ofstream file(path, std::ios::trunc);
     if (!file)
         return false;
-    file << "# User presets: [store key:process id], then one name=settings line each\n";
+    file << "# User presets: [store key:process id], then one name=settings line each;"
+            " [store key:process id:last], the settings last used\n";
     std::vector<std::string> sections;
     for (const StoredPreset& preset : presets)
         if (std::find(sections.begin(), sections.end(), preset.section) == sections.end())
@@ -83,6 +92,34 @@ bool WriteStore(const std::vector<StoredPreset>& presets)
                 file << preset.name << '=' << preset.text << '\n';
     }
     return static_cast<bool>(file.flush());
+}
+
+bool StoreEntry(const std::string& section, const std::string& name, const std::string& text)
+{
+    if (text.find_first_of("\r\n") != std::string::npos)
+        return false;
+    std::vector<StoredPreset> presets = ReadStore();
+    bool replaced = false;
+    for (StoredPreset& preset : presets) {
+        if (preset.section == section && preset.name == name) {
+            preset.text = text;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        presets.push_back(StoredPreset{section, name, text});
+    return WriteStore(presets);
+}
+
+bool FindEntry(const std::string& section, const std::string& name, std::string* text)
+{
+    for (const StoredPreset& preset : ReadStore()) {
+        if (preset.section == section && preset.name == name) {
+            *text = preset.text;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -103,25 +140,28 @@ std::string PresetStorePath()
 
 bool IsValidPresetName(const char* name)
 {
-    return name && *name && !strpbrk(name, "=\r\n") && name[0] != '[' && name[0] != '#';
+    if (!name || !*name || strlen(name) > kLongestPresetName)
+        return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !blank(name[0]) && !blank(name[strlen(name) - 1]) && !strpbrk(name, "=\r\n") && name[0] != '[' &&
+           name[0] != '#';
 }
 
 bool SavePreset(const char* storeKey, uint32_t processId, const char* name, const std::string& text)
 {
-    if (!IsValidPresetName(name) || text.find_first_of("\r\n") != std::string::npos)
+    if (!IsValidPresetName(name))
         return false;
-    std::vector<StoredPreset> presets = ReadStore();
-    const std::string section = SectionName(storeKey, processId);
-    bool replaced = false;
-    for (StoredPreset& preset : presets) {
-        if (preset.section == section && preset.name == name) {
-            preset.text = text;
-            replaced = true;
-        }
-    }
-    if (!replaced)
-        presets.push_back(StoredPreset{section, name, text});
-    return WriteStore(presets);
+    return StoreEntry(SectionName(storeKey, processId), name, text);
+}
+
+bool SaveLastUsedSettings(const char* storeKey, uint32_t processId, const std::string& text)
+{
+    return StoreEntry(LastUsedSection(storeKey, processId), kLastUsedName, text);
+}
+
+bool LoadLastUsedSettings(const char* storeKey, uint32_t processId, std::string* text)
+{
+    return FindEntry(LastUsedSection(storeKey, processId), kLastUsedName, text);
 }
 
 bool DeletePreset(const char* storeKey, uint32_t processId, const char* name)
@@ -149,16 +189,7 @@ std::vector<std::string> ListPresetNames(const char* storeKey, uint32_t processI
 
 bool LoadPreset(const char* storeKey, uint32_t processId, const char* name, std::string* text)
 {
-    if (!name)
-        return false;
-    const std::string section = SectionName(storeKey, processId);
-    for (const StoredPreset& preset : ReadStore()) {
-        if (preset.section == section && preset.name == name) {
-            *text = preset.text;
-            return true;
-        }
-    }
-    return false;
+    return name && FindEntry(SectionName(storeKey, processId), name, text);
 }
 
 extern "C" {

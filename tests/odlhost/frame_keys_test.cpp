@@ -94,9 +94,9 @@ TEST_F(FrameSession, ShortListsShowEveryRow)
         const char* title;
         int id;
     };
-    for (const List& each : {List{kParametricRow, "Parametric EQ", kAccuracy},
-                             List{kParametricRow, "Parametric EQ", kParametricStyle},
-                             List{kGraphicRow, "Graphic EQ", kAccuracy}}) {
+    for (const List& each :
+         {List{kParametricRow, "Parametric EQ", kAccuracy}, List{kParametricRow, "Parametric EQ", kParametricStyle},
+          List{kGraphicRow, "Graphic EQ", kAccuracy}}) {
         SCOPED_TRACE(std::string(each.title) + " list " + std::to_string(each.id));
         HWND frame = OpenFrame(each.menuRow, each.title);
         ASSERT_NE(frame, nullptr);
