@@ -19,11 +19,13 @@
 #include "preset_page.h"
 #include "preset_store.h"
 #include "preview_sound.h"
+#include "wave_player.h"
 
 namespace {
 
 const char kFrameWindowClass[] = "OdPresetFrameWindow";
 const char kNoDeviceText[] = "No sound output device to play the preview on.";
+const char kDeviceRefusedText[] = "The sound output device cannot play the preview.";
 const char kLastUsedText[] = "The settings last used. (defaults) is the list's first row.";
 enum { kSaveAsId = 1003, kDeleteId = 1004, kStatusId = 1005 };
 
@@ -50,9 +52,10 @@ struct Frame {
     std::vector<PresetRow> rows;
     bool done = false;
     int32_t result = -1;
+    HWND previewButton = nullptr;
     bool toldNoDevice = false;
     OdHostSound* preview = nullptr;
-    std::vector<uint8_t> playing;  // the sound being played, which must outlive the playing
+    WavePlayer player;
 };
 
 LPARAM Payload(const Frame& frame)
@@ -246,11 +249,16 @@ void DeleteChosen(Frame* frame)
     FillList(frame, "");
 }
 
+// While a preview plays, its button stops it.
+void ShowPlaying(const Frame& frame)
+{
+    SetWindowTextA(frame.previewButton, frame.player.Playing() ? "&Stop" : "&Preview");
+}
+
 void ForgetPreview(Frame* frame)
 {
-    if (!frame->playing.empty())
-        PlaySoundA(nullptr, nullptr, 0);
-    frame->playing.clear();
+    frame->player.Stop();
+    ShowPlaying(*frame);
     frame->request->previewContext = nullptr;
     if (frame->preview)
         OdHostSound_Destroy(frame->preview);
@@ -265,16 +273,22 @@ void Play(Frame* frame)
         frame->toldNoDevice = true;
         return;
     }
-    if (!frame->playing.empty())
-        PlaySoundA(nullptr, nullptr, 0);
-    frame->playing = WaveFileOf(frame->preview);
-    PlaySoundA(reinterpret_cast<const char*>(frame->playing.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+    OdHostSound* sound = frame->preview;
+    if (!frame->player.Play(frame->window, OdHostSound_Data(sound), static_cast<uint32_t>(OdHostSound_Frames(sound)),
+                            static_cast<uint32_t>(OdHostSound_Channels(sound)), OdHostSound_SampleRate(sound)))
+        SetWindowTextA(frame->status, kDeviceRefusedText);
+    ShowPlaying(*frame);
 }
 
 // The page runs its process on a copy of the first seconds of the selection; the result is
-// played, the sound itself stays as it is.
+// played, the sound itself stays as it is. Pressed again while that plays, the button stops it.
 void Preview(Frame* frame)
 {
+    if (frame->player.Playing()) {
+        frame->player.Stop();
+        ShowPlaying(*frame);
+        return;
+    }
     if (!SendToPage(frame->page, PDM_FETCH, kFetchFromControls, Payload(*frame)))
         return;
     ForgetPreview(frame);
@@ -377,6 +391,11 @@ void MoveFocus(HWND frame, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* frame = static_cast<Frame*>(LibraryWindowState(window));
+    if (frame && message == MM_WOM_DONE) {
+        if (frame->player.Done(wParam))
+            ShowPlaying(*frame);
+        return 0;
+    }
     if (message == WM_NEXTDLGCTL) {
         MoveFocus(window, wParam, lParam);
         return 0;
@@ -464,8 +483,8 @@ bool BuildFrame(Frame* frame, HWND owner)
     x = width - 3 * (kButtonWidth + kMargin);
     frame->status = AddChildControl(frame->window, "STATIC", "", SS_LEFT, kMargin, bottomRow, x - 2 * kMargin,
                                     kRowHeight + kMargin, kStatusId, font);
-    AddChildControl(frame->window, "BUTTON", "&Preview", WS_TABSTOP, x, bottomRow, kButtonWidth, kRowHeight,
-                    kFramePreviewId, font);
+    frame->previewButton = AddChildControl(frame->window, "BUTTON", "&Preview", WS_TABSTOP, x, bottomRow, kButtonWidth,
+                                           kRowHeight, kFramePreviewId, font);
     x += kButtonWidth + kMargin;
     AddChildControl(frame->window, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, x, bottomRow, kButtonWidth,
                     kRowHeight, IDOK, font);

@@ -197,8 +197,11 @@ bool EditorSession::ChoosePreset(HWND frame, int row)
 
 void EditorSession::Preview(HWND frame)
 {
-    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFramePreview))));
-    EXPECT_TRUE(gui::WaitUntil([&] {
-        return gui::TextOf(GetDlgItem(frame, kFrameStatus)).find("output device") != std::string::npos;
-    })) << gui::TextOf(GetDlgItem(frame, kFrameStatus));
+    HWND button = GetDlgItem(frame, kFramePreview);
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(button)));
+    ASSERT_TRUE(gui::WaitUntil([&] { return gui::TextOf(button) == "&Stop"; }))
+        << gui::TextOf(GetDlgItem(frame, kFrameStatus));
+    // Stopped, or (when it ended first) started and left to end again.
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(button)));
+    EXPECT_TRUE(gui::WaitUntil([&] { return gui::TextOf(button) == "&Preview"; }));
 }

@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         EditorSession::SetUp();
-        StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");
+        // Five seconds, as long as a preview plays.
+        StartEditor(WriteTestSound("tones.wav", 2, 5 * 22050), "tones.wav - odlhost");
     }
 
     HWND OpenFrame(int row, const char* title)
@@ -112,6 +113,26 @@ TEST_F(FrameSession, ShortListsShowEveryRow)
         ASSERT_TRUE(gui::WaitUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
         PressButton(frame, IDCANCEL);
     }
+}
+
+// x11_session.sh gives the editor a sound output device that plays to nowhere at the sound's pace.
+TEST_F(FrameSession, PreviewPlaysUntilItsButtonStopsIt)
+{
+    HWND frame = OpenFrame(kGraphicRow, "Graphic EQ");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(ChoosePreset(frame, 3));
+    HWND button = GetDlgItem(frame, kFramePreview);
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(button)));
+    ASSERT_TRUE(gui::WaitUntil([&] { return gui::TextOf(button) == "&Stop"; }))
+        << gui::TextOf(button) << " / " << gui::TextOf(GetDlgItem(frame, kFrameStatus));
+    // Stopped, long before the five seconds are played.
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(button)));
+    EXPECT_TRUE(gui::WaitUntil([&] { return gui::TextOf(button) == "&Preview"; }, 2000));
+    // Left to play, it ends by itself.
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(button)));
+    ASSERT_TRUE(gui::WaitUntil([&] { return gui::TextOf(button) == "&Stop"; }));
+    EXPECT_TRUE(gui::WaitUntil([&] { return gui::TextOf(button) == "&Preview"; }));
+    PressButton(frame, IDCANCEL);
 }
 
 }  // namespace

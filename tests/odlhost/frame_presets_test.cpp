@@ -51,7 +51,8 @@ protected:
                 if (gui::TextOf(each) == "Graphic EQ" && gui::MessageBoxText(each).find(text) != std::string::npos)
                     box = each;
             return box != nullptr;
-        })) << "no message box saying \"" << text << "\"";
+        })) << "no message box saying \""
+            << text << "\"";
         PressButton(box, button);
     }
 

@@ -35,6 +35,12 @@ trap finish EXIT
 # Wine's own Tahoma and Marlett, which the dialogs and the caption buttons are drawn with.
 "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine_fonts.sh" "$WINEPREFIX"
 
+# A sound output device as a person's machine has one, playing to nowhere at the sound's pace:
+# ALSA's null device as the default one.
+ALSA_CONFIG_PATH="$WINEPREFIX/asound.conf"
+export ALSA_CONFIG_PATH
+echo 'pcm.!default { type null }' >"$ALSA_CONFIG_PATH"
+
 status=0
 wine "$@" </dev/null || status=$?
 exit $status
