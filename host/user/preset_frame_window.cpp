@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "centred_message_box.h"
 #include "modal_window.h"
 #include "odl_ui_script.h"
 #include "payload_text.h"
@@ -29,10 +30,11 @@ const char kDeviceRefusedText[] = "The sound output device cannot play the previ
 const char kLastUsedText[] = "The settings last used. (defaults) is the list's first row.";
 enum { kSaveAsId = 1003, kDeleteId = 1004, kStatusId = 1005 };
 
-constexpr int kMargin = 8;
-constexpr int kRowHeight = 24;
-constexpr int kButtonWidth = 84;
-constexpr int kListWidth = 260;
+// The frame's measures at 96 dots per inch, scaled to the screen's.
+constexpr int kMarginAt96 = 8;
+constexpr int kRowHeightAt96 = 24;
+constexpr int kButtonWidthAt96 = 84;
+constexpr int kListWidthAt96 = 260;
 constexpr int kListDropHeight = 320;
 constexpr int kBuiltinLimit = 0x7FFF;
 
@@ -127,7 +129,7 @@ void FillList(Frame* frame, const std::string& selectName)
 
 void Tell(const Frame& frame, const std::string& text, UINT icon)
 {
-    MessageBoxA(frame.window, text.c_str(), frame.request->title ? frame.request->title : "", MB_OK | icon);
+    CentredMessageBox(frame.window, text.c_str(), frame.request->title ? frame.request->title : "", MB_OK | icon);
 }
 
 void LoadChosenRow(Frame* frame)
@@ -206,7 +208,7 @@ bool NameIsAcceptable(const Frame& frame, const std::string& name)
     if (!IsUserName(frame, name))
         return true;
     const std::string question = "A preset called \"" + name + "\" already exists. Replace it?";
-    return MessageBoxA(frame.window, question.c_str(), frame.request->title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return CentredMessageBox(frame.window, question.c_str(), frame.request->title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void SaveAs(Frame* frame)
@@ -241,8 +243,8 @@ void DeleteChosen(Frame* frame)
         return;
     const std::string name = row->name;
     const std::string question = "Delete the preset \"" + name + "\"?";
-    if (MessageBoxA(frame->window, question.c_str(), frame->request->title,
-                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (CentredMessageBox(frame->window, question.c_str(), frame->request->title,
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     if (!DeletePreset(frame->request->storeKey, frame->request->processId, name.c_str()))
         Tell(*frame, "The preset \"" + name + "\" cannot be deleted.", MB_ICONEXCLAMATION);
@@ -447,6 +449,8 @@ SIZE PageSize(HWND page)
 // Lays the frame out around the page, which keeps its own size.
 bool BuildFrame(Frame* frame, HWND owner)
 {
+    const int margin = ScreenScaled(kMarginAt96), rowHeight = ScreenScaled(kRowHeightAt96);
+    const int buttonWidth = ScreenScaled(kButtonWidthAt96), listWidth = ScreenScaled(kListWidthAt96);
     PresetDialogRequest* request = frame->request;
     frame->window = CreateLibraryWindow(kFrameWindowClass, FrameWindowProc, request->title, owner, 100, 100, frame);
     if (!frame->window)
@@ -456,40 +460,40 @@ bool BuildFrame(Frame* frame, HWND owner)
         return false;
     EnumChildWindows(frame->page, ShowListWhole, 0);
     const SIZE page = PageSize(frame->page);
-    const int rowWidth = kMargin + kListWidth + 2 * (kMargin + kButtonWidth) + kMargin;
+    const int rowWidth = margin + listWidth + 2 * (margin + buttonWidth) + margin;
     const int width = page.cx > rowWidth ? page.cx : rowWidth;
-    const int pageTop = kMargin + kRowHeight + kMargin;
-    const int bottomRow = pageTop + page.cy + kMargin;
-    const int height = bottomRow + kRowHeight + kMargin;
+    const int pageTop = margin + rowHeight + margin;
+    const int bottomRow = pageTop + page.cy + margin;
+    const int height = bottomRow + rowHeight + margin;
     SizeLibraryWindow(frame->window, width, height);
     SetWindowPos(frame->page, HWND_TOP, (width - page.cx) / 2, pageTop, 0, 0, SWP_NOSIZE);
 
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(frame->page, WM_GETFONT, 0, 0));
     if (!font)
         font = LibraryWindowFont();
-    int x = kMargin;
-    frame->list = AddChildControl(frame->window, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, kMargin,
-                                  kListWidth, kListDropHeight, kFramePresetListId, font);
+    int x = margin;
+    frame->list = AddChildControl(frame->window, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, margin,
+                                  listWidth, kListDropHeight, kFramePresetListId, font);
     // The open list is as wide as the frame, so that long preset names show whole.
-    SendMessageA(frame->list, CB_SETDROPPEDWIDTH, width - 2 * kMargin, 0);
-    x += kListWidth + kMargin;
-    AddChildControl(frame->window, "BUTTON", "&Save As...", WS_TABSTOP, x, kMargin, kButtonWidth, kRowHeight, kSaveAsId,
+    SendMessageA(frame->list, CB_SETDROPPEDWIDTH, width - 2 * margin, 0);
+    x += listWidth + margin;
+    AddChildControl(frame->window, "BUTTON", "&Save As...", WS_TABSTOP, x, margin, buttonWidth, rowHeight, kSaveAsId,
                     font);
-    x += kButtonWidth + kMargin;
-    frame->deleteButton = AddChildControl(frame->window, "BUTTON", "&Delete", WS_TABSTOP, x, kMargin, kButtonWidth,
-                                          kRowHeight, kDeleteId, font);
+    x += buttonWidth + margin;
+    frame->deleteButton = AddChildControl(frame->window, "BUTTON", "&Delete", WS_TABSTOP, x, margin, buttonWidth,
+                                          rowHeight, kDeleteId, font);
     // The page comes after the top row in the tab order, the bottom row after the page.
     SetWindowPos(frame->page, frame->deleteButton, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    x = width - 3 * (kButtonWidth + kMargin);
-    frame->status = AddChildControl(frame->window, "STATIC", "", SS_LEFT, kMargin, bottomRow, x - 2 * kMargin,
-                                    kRowHeight + kMargin, kStatusId, font);
-    frame->previewButton = AddChildControl(frame->window, "BUTTON", "&Preview", WS_TABSTOP, x, bottomRow, kButtonWidth,
-                                           kRowHeight, kFramePreviewId, font);
-    x += kButtonWidth + kMargin;
-    AddChildControl(frame->window, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, x, bottomRow, kButtonWidth,
-                    kRowHeight, IDOK, font);
-    x += kButtonWidth + kMargin;
-    AddChildControl(frame->window, "BUTTON", "Cancel", WS_TABSTOP, x, bottomRow, kButtonWidth, kRowHeight, IDCANCEL,
+    x = width - 3 * (buttonWidth + margin);
+    frame->status = AddChildControl(frame->window, "STATIC", "", SS_LEFT, margin, bottomRow, x - 2 * margin,
+                                    rowHeight + margin, kStatusId, font);
+    frame->previewButton = AddChildControl(frame->window, "BUTTON", "&Preview", WS_TABSTOP, x, bottomRow, buttonWidth,
+                                           rowHeight, kFramePreviewId, font);
+    x += buttonWidth + margin;
+    AddChildControl(frame->window, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, x, bottomRow, buttonWidth, rowHeight,
+                    IDOK, font);
+    x += buttonWidth + margin;
+    AddChildControl(frame->window, "BUTTON", "Cancel", WS_TABSTOP, x, bottomRow, buttonWidth, rowHeight, IDCANCEL,
                     font);
     return frame->list != nullptr;
 }

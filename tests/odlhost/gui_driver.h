@@ -54,8 +54,14 @@ public:
 
     // The text of part `part` of a status bar of the program.
     std::string StatusText(HWND status, int part) const;
+    // The right edges of a status bar's parts (-1: to the bar's end).
+    std::vector<int> StatusPartEdges(HWND status) const;
 
 private:
+    // Sends a message whose lParam points to `bytes` bytes of the program's memory, which come
+    // back in `answer`.
+    LRESULT SendWithBuffer(HWND window, UINT message, WPARAM wParam, void* answer, SIZE_T bytes) const;
+
     PROCESS_INFORMATION info_ = {};
 };
 

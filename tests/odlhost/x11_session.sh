@@ -2,6 +2,7 @@
 # Runs a Windows program under Wine with its X11 driver, in a virtual desktop of its own, on a
 # fresh X server (xvfb-run -a) and in a fresh Wine prefix that is removed afterwards:
 #   x11_session.sh PROGRAM.exe [ARGUMENTS...]
+# ODL_DPI=144 gives the screen that many dots per inch (96 without it).
 # The program's exit status is the script's. The desktop is one X window at the screen's corner,
 # so Windows screen coordinates are X root coordinates.
 set -euo pipefail
@@ -30,6 +31,9 @@ trap finish EXIT
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$ODL_DESKTOP_SIZE" /f
     wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f || true
+    if [ -n "${ODL_DPI:-}" ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ODL_DPI" /f
+    fi
     wineserver -w
 } </dev/null >/dev/null 2>&1
 # Wine's own Tahoma and Marlett, which the dialogs and the caption buttons are drawn with.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "centred_message_box.h"
 #include "edit_history.h"
 #include "abi/host_kernel.h"
 #include "odl_host_script.h"
@@ -33,7 +34,10 @@ enum Command : UINT {
 
 enum { kViewId = 1, kStatusId = 2 };
 enum StatusPart { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePart, kPartCount };
-const int kPartRightEdges[kPartCount] = {150, 300, 450, 555, 720, -1};
+// The narrowest each part but the last is, at 96 dots per inch; a longer text widens its part.
+const int kLeastPartWidths[kPartCount - 1] = {150, 150, 150, 105, 165};
+// Room beside a part's text for its borders.
+const int kPartPadding = 14;
 
 struct MenuHelp {
     UINT command;
@@ -56,9 +60,9 @@ struct Editor {
     HWND window = nullptr;
     HWND view = nullptr;
     HWND status = nullptr;
+    std::string partTexts[kPartCount];
     WaveViewModel model;
     std::string path;
-    bool modified = false;
     EditHistory history;
     PluginHost plugin;
 };
@@ -78,15 +82,54 @@ int32_t Frames(Editor& editor)
     return OdHostSound_Frames(Sound(editor));
 }
 
+// Unsaved changes: the sound is not the one last opened or saved, as far as undo and redo tell.
+bool Modified(const Editor& editor)
+{
+    return !editor.path.empty() && !editor.history.AtSaved();
+}
+
 void Warn(Editor& editor, const std::string& text)
 {
-    MessageBoxA(editor.window, text.c_str(), kAppName, MB_OK | MB_ICONWARNING);
+    CentredMessageBox(editor.window, text.c_str(), kAppName, MB_OK | MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------- what the window shows
 
+int ScreenScaled(int pixelsAt96)
+{
+    HDC screen = GetDC(nullptr);
+    const int dotsPerInch = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixelsAt96, dotsPerInch, 96);
+}
+
+// Each part as wide as its text needs, in the status bar's font, and at least its least width.
+void FitStatusParts(Editor& editor)
+{
+    HDC dc = GetDC(editor.status);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(editor.status, WM_GETFONT, 0, 0)));
+    int edges[kPartCount];
+    int right = 0;
+    for (int part = 0; part < kPartCount - 1; ++part) {
+        SIZE text = {};
+        const std::string& shown = editor.partTexts[part];
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &text);
+        right += std::max(ScreenScaled(kLeastPartWidths[part]), static_cast<int>(text.cx) + ScreenScaled(kPartPadding));
+        edges[part] = right;
+    }
+    edges[kPartCount - 1] = -1;
+    SelectObject(dc, old);
+    ReleaseDC(editor.status, dc);
+    int now[kPartCount] = {};
+    if (SendMessageA(editor.status, SB_GETPARTS, kPartCount, reinterpret_cast<LPARAM>(now)) != kPartCount ||
+        !std::equal(edges, edges + kPartCount, now))
+        SendMessageA(editor.status, SB_SETPARTS, kPartCount, reinterpret_cast<LPARAM>(edges));
+}
+
 void SetStatusPart(Editor& editor, int part, const std::string& text)
 {
+    editor.partTexts[part] = text;
+    FitStatusParts(editor);
     SendMessageA(editor.status, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -135,7 +178,7 @@ void UpdateMenus(Editor& editor)
 
 void ShowEverything(Editor& editor)
 {
-    SetWindowTextA(editor.window, WindowTitle(editor.path, editor.modified).c_str());
+    SetWindowTextA(editor.window, WindowTitle(editor.path, Modified(editor)).c_str());
     ShowSelection(editor);
     UpdateMenus(editor);
     InvalidateRect(editor.view, nullptr, FALSE);
@@ -183,7 +226,6 @@ void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
     if (old)
         OdHostSound_Destroy(old);
     editor.path = path;
-    editor.modified = false;
     editor.model.selection = Selection{};
     SelectAll(editor);
     ShowEverything(editor);
@@ -238,7 +280,7 @@ bool SaveAs(Editor& editor)
         return false;
     }
     editor.path = path;
-    editor.modified = false;
+    editor.history.MarkSaved();
     ShowEverything(editor);
     return true;
 }
@@ -246,10 +288,10 @@ bool SaveAs(Editor& editor)
 // True when the sound may go: saved, not changed, or the user lets the changes go.
 bool MayDropSound(Editor& editor)
 {
-    if (!editor.modified)
+    if (!Modified(editor))
         return true;
     const std::string question = "Save the changes to " + FileNameOf(editor.path) + "?";
-    switch (MessageBoxA(editor.window, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (CentredMessageBox(editor.window, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         return SaveAs(editor);
     case IDNO:
@@ -287,8 +329,8 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     if (entriesAfter > entriesBefore)
         editor.history.Record(entriesAfter - 1);
     const bool changed = entriesAfter > entriesBefore || result == 0;
-    if (changed)
-        editor.modified = true;
+    if (changed && entriesAfter == entriesBefore)
+        editor.history.LoseSaved();
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, OutcomeText(row.entry->menuItem, result, changed));
 }
@@ -305,7 +347,6 @@ void TakeStep(Editor& editor, bool back)
         MessageBeep(MB_ICONWARNING);
         return;
     }
-    editor.modified = true;
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, std::string(back ? "Undone" : "Redone") + (text.empty() ? "" : ": " + text));
 }
@@ -389,7 +430,7 @@ bool Create(Editor& editor, HWND window)
     editor.view = CreateWaveView(window, kViewId, &editor.model);
     editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, window,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), nullptr, nullptr);
-    SendMessageA(editor.status, SB_SETPARTS, kPartCount, reinterpret_cast<LPARAM>(kPartRightEdges));
+    FitStatusParts(editor);
     std::string problem;
     if (!editor.plugin.Load(PluginPathBesideProgram(), &problem))
         Warn(editor, problem);
@@ -480,8 +521,10 @@ HWND CreateEditorWindow(HINSTANCE instance, const std::string& path, int show)
     RegisterClassA(&editorClass);
 
     auto* editor = new Editor;
-    HWND window = CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 900,
-                                  480, nullptr, nullptr, instance, editor);
+    // Its children draw themselves: the window's own background must not cover them after a resize.
+    HWND window =
+        CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                        ScreenScaled(900), ScreenScaled(480), nullptr, nullptr, instance, editor);
     if (!window)
         return nullptr;  // WM_NCDESTROY has freed the editor
     ShowWindow(window, show);
