@@ -5,7 +5,7 @@
 ODL_PACKAGES=(
     cmake ninja-build g++ pkg-config binutils
     g++-mingw-w64-i686 binutils-mingw-w64-i686
-    wine wine32:i386 fonts-wine xvfb xauth
+    wine wine32:i386 fonts-wine xvfb xauth pulseaudio
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick

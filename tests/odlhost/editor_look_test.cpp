@@ -72,7 +72,7 @@ protected:
     // A picture of the status bar's first part, as the screen shows it.
     std::string PictureOfFirstPart(const std::string& name)
     {
-        const std::string picture = "/tmp/odlhost-status-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+        const std::string picture = gui::UnixPathOf(Scratch("status-" + name));
         RECT bar;
         GetClientRect(status_, &bar);
         const std::vector<int> edges = program_.StatusPartEdges(status_);
@@ -115,7 +115,6 @@ TEST_F(EditorLook, TheStatusBarIsDrawnAfterAResizeAndItsPartsHoldTheirTexts)
     }));
     EXPECT_TRUE(SamePictures(PictureOfFirstPart("after"), before)) << "the status bar is not drawn after a resize";
     ExpectPartsHoldTheirTexts();
-    gui::RunUnix("rm -f /tmp/odlhost-status-" + std::to_string(GetCurrentProcessId()) + "-*");
 }
 
 TEST_F(EditorLook, TheFramesButtonsAreInProportionToTheScreen)

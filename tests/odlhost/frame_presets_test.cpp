@@ -62,8 +62,9 @@ protected:
         ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFrameSaveAs))));
         ASSERT_NE(WaitPrompt(), nullptr);
         ASSERT_TRUE(gui::Keys("ctrl+a BackSpace"));
-        if (!name.empty())
+        if (!name.empty()) {
             ASSERT_TRUE(gui::Type(name));
+        }
         ASSERT_TRUE(gui::Keys("Return"));
     }
 

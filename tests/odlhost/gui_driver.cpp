@@ -17,8 +17,7 @@ std::string StatusFilePath()
 {
     static std::atomic<int> counter{0};
     char path[MAX_PATH];
-    snprintf(path, sizeof path, "/tmp/odlhost-unix-%lu-%d.status", static_cast<unsigned long>(GetCurrentProcessId()),
-             counter++);
+    snprintf(path, sizeof path, "/tmp/odlhost-unix-%s-%d.status", RunName().c_str(), counter++);
     return path;
 }
 
@@ -98,6 +97,13 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM data)
 }
 
 }  // namespace
+
+std::string RunName()
+{
+    char session[MAX_PATH] = "";
+    GetEnvironmentVariableA("ODL_X11_SESSION", session, sizeof session);
+    return std::string(session) + (session[0] ? "-" : "") + std::to_string(GetCurrentProcessId());
+}
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {

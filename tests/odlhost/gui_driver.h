@@ -13,6 +13,11 @@ namespace gui {
 
 constexpr int kDefaultWaitMs = 20000;
 
+// A name for this test run that no other run on the machine has, for its files in /tmp: the
+// X11 session's (ODL_X11_SESSION), and with it the process's. (Process ids of programs of
+// different Wine prefixes run at once are alike.)
+std::string RunName();
+
 // Polls `condition` until it holds or `timeoutMs` has passed; answers whether it held.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kDefaultWaitMs);
 

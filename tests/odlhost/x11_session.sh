@@ -19,9 +19,15 @@ fi
 
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/odlhost-wine.XXXXXX")
-export WINEPREFIX
+# The programs' process ids repeat in other sessions' prefixes: their files in /tmp are named
+# after the session.
+ODL_X11_SESSION=$(basename "$WINEPREFIX")
+export WINEPREFIX ODL_X11_SESSION
 finish() {
     wineserver -k 2>/dev/null || true
+    if [ -f "$WINEPREFIX/pulse/pid" ]; then
+        kill "$(cat "$WINEPREFIX/pulse/pid")" 2>/dev/null || true
+    fi
     rm -rf "$WINEPREFIX"
 }
 trap finish EXIT
@@ -40,10 +46,14 @@ trap finish EXIT
 "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine_fonts.sh" "$WINEPREFIX"
 
 # A sound output device as a person's machine has one, playing to nowhere at the sound's pace:
-# ALSA's null device as the default one.
-ALSA_CONFIG_PATH="$WINEPREFIX/asound.conf"
-export ALSA_CONFIG_PATH
-echo 'pcm.!default { type null }' >"$ALSA_CONFIG_PATH"
+# a sound server of this session alone with a null sink. (ALSA's null device would not do: it
+# takes sound five times faster than it plays.)
+PULSE_SERVER="unix:$WINEPREFIX/pulse/native"
+export PULSE_SERVER
+HOME="$WINEPREFIX/pulse-home" XDG_RUNTIME_DIR="$WINEPREFIX" pulseaudio -n --daemonize=yes \
+    --exit-idle-time=-1 --use-pid-file=yes --load="module-null-sink sink_name=nowhere" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$WINEPREFIX/pulse/native" \
+    </dev/null >/dev/null 2>&1 || true
 
 status=0
 wine "$@" </dev/null || status=$?

@@ -12,6 +12,7 @@
 #include "process_menu.h"
 #include "status_text.h"
 #include "wave_file.h"
+#include "wave_player.h"
 #include "wave_view.h"
 
 namespace {
@@ -24,6 +25,7 @@ enum Command : UINT {
     kOpen = 100,
     kSaveAs,
     kExit,
+    kSave,
     kUndo = 110,
     kRedo,
     kSelectAll,
@@ -33,6 +35,9 @@ enum Command : UINT {
 };
 
 enum { kViewId = 1, kStatusId = 2 };
+// How often the play cursor moves, in milliseconds.
+enum { kPlayTimer = 1, kPlayCursorPeriod = 30 };
+const char kPlayingText[] = "Playing the selection (Space stops)";
 enum StatusPart { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePart, kPartCount };
 // The narrowest each part but the last is, at 96 dots per inch; a longer text widens its part.
 const int kLeastPartWidths[kPartCount - 1] = {150, 150, 150, 105, 165};
@@ -46,6 +51,7 @@ struct MenuHelp {
 
 const MenuHelp kMenuHelp[] = {
     {kOpen, "Opens a 16-bit mono or stereo WAV file."},
+    {kSave, "Saves the sound to its file."},
     {kSaveAs, "Saves the sound as a 16-bit WAV file under a name you choose."},
     {kExit, "Closes odlhost."},
     {kUndo, "Takes back the last change."},
@@ -65,6 +71,8 @@ struct Editor {
     std::string path;
     EditHistory history;
     PluginHost plugin;
+    WavePlayer player;
+    int32_t playedFrom = 0;  // the first frame of what plays
 };
 
 Editor* EditorOf(HWND window)
@@ -166,6 +174,7 @@ void UpdateMenus(Editor& editor)
     const bool hasSamples = Frames(editor) > 0;
     const bool stereo = OdHostSound_Channels(Sound(editor)) == 2;
     EnableMenuItem(menu, kSaveAs, hasSamples || !editor.path.empty() ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, kSave, hasSamples || !editor.path.empty() ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, kSelectAll, hasSamples ? MF_ENABLED : MF_GRAYED);
     for (UINT command : {kBothChannels, kLeftChannel, kRightChannel})
         EnableMenuItem(menu, command, stereo ? MF_ENABLED : MF_GRAYED);
@@ -209,6 +218,52 @@ void LayOut(Editor& editor)
     MoveWindow(editor.view, 0, 0, client.right, std::max<LONG>(client.bottom - statusHeight, 0), TRUE);
 }
 
+// ---------------------------------------------------------------- playing
+
+void StopPlaying(Editor& editor)
+{
+    if (!editor.player.Playing() && editor.model.playCursor < 0)
+        return;
+    editor.player.Stop();
+    KillTimer(editor.window, kPlayTimer);
+    editor.model.playCursor = -1;
+    ShowPlayCursor(editor.view);
+    SetStatusPart(editor, kOutcomePart, "");
+}
+
+// Space: the selected frames play, both channels as they are, with a cursor where the sound has
+// got to; again, they stop.
+void TogglePlaying(Editor& editor)
+{
+    if (editor.player.Playing()) {
+        StopPlaying(editor);
+        return;
+    }
+    OdHostSound* sound = Sound(editor);
+    const Selection& selection = editor.model.selection;
+    const uint32_t channels = static_cast<uint32_t>(OdHostSound_Channels(sound));
+    if (Frames(editor) == 0 ||
+        !editor.player.Play(editor.window, OdHostSound_Data(sound) + static_cast<size_t>(selection.First()) * channels,
+                            static_cast<uint32_t>(selection.Length()), channels, OdHostSound_SampleRate(sound))) {
+        MessageBeep(MB_ICONWARNING);
+        SetStatusPart(editor, kOutcomePart, "No sound output device to play on");
+        return;
+    }
+    editor.playedFrom = selection.First();
+    editor.model.playCursor = editor.playedFrom;
+    SetTimer(editor.window, kPlayTimer, kPlayCursorPeriod, nullptr);
+    SetStatusPart(editor, kOutcomePart, kPlayingText);
+    ShowPlayCursor(editor.view);
+}
+
+void MovePlayCursor(Editor& editor)
+{
+    if (!editor.player.Playing())
+        return;
+    editor.model.playCursor = editor.playedFrom + static_cast<int32_t>(editor.player.PlayedFrames());
+    ShowPlayCursor(editor.view);
+}
+
 // ---------------------------------------------------------------- the sound
 
 void SelectAll(Editor& editor)
@@ -219,6 +274,7 @@ void SelectAll(Editor& editor)
 
 void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
 {
+    StopPlaying(editor);
     OdHostSound* old = Sound(editor);
     editor.history.Clear();
     editor.model.sound = sound;
@@ -228,6 +284,7 @@ void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
     editor.path = path;
     editor.model.selection = Selection{};
     SelectAll(editor);
+    ShowWholeSound(editor.view);
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, "");
 }
@@ -269,11 +326,8 @@ bool AskPath(Editor& editor, bool saving, std::string* path)
     return chosen != FALSE;
 }
 
-bool SaveAs(Editor& editor)
+bool SaveTo(Editor& editor, const std::string& path)
 {
-    std::string path;
-    if (!AskPath(editor, true, &path))
-        return false;
     std::string problem;
     if (!SaveWaveFile(path, Sound(editor), &problem)) {
         Warn(editor, problem);
@@ -285,6 +339,18 @@ bool SaveAs(Editor& editor)
     return true;
 }
 
+bool SaveAs(Editor& editor)
+{
+    std::string path;
+    return AskPath(editor, true, &path) && SaveTo(editor, path);
+}
+
+// To the sound's own file; a sound without one is asked a name for.
+bool Save(Editor& editor)
+{
+    return editor.path.empty() ? SaveAs(editor) : SaveTo(editor, editor.path);
+}
+
 // True when the sound may go: saved, not changed, or the user lets the changes go.
 bool MayDropSound(Editor& editor)
 {
@@ -293,7 +359,7 @@ bool MayDropSound(Editor& editor)
     const std::string question = "Save the changes to " + FileNameOf(editor.path) + "?";
     switch (CentredMessageBox(editor.window, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        return SaveAs(editor);
+        return Save(editor);
     case IDNO:
         return true;
     default:
@@ -315,6 +381,7 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     OdHostSound* sound = Sound(editor);
     if (Frames(editor) == 0 || !row.entry->process)
         return;
+    StopPlaying(editor);
     const Selection& selection = editor.model.selection;
     OdHostSound_SetSelection(sound, selection.First(), selection.Last());
     OdHostSound_SetChannelSelect(sound, ChannelSelectOf(selection.channels, OdHostSound_Channels(sound)));
@@ -337,6 +404,7 @@ void RunProcess(Editor& editor, const ProcessRow& row)
 
 void TakeStep(Editor& editor, bool back)
 {
+    StopPlaying(editor);
     const std::string text = back ? editor.history.UndoText() : editor.history.RedoText();
     StepRange changed;
     const StepResult result =
@@ -366,7 +434,8 @@ HMENU BuildMenu(Editor& editor)
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
     AppendMenuA(file, MF_STRING, kOpen, "&Open...\tCtrl+O");
-    AppendMenuA(file, MF_STRING, kSaveAs, "Save &As...\tCtrl+S");
+    AppendMenuA(file, MF_STRING, kSave, "&Save\tCtrl+S");
+    AppendMenuA(file, MF_STRING, kSaveAs, "Save &As...\tCtrl+Shift+S");
     AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(file, MF_STRING, kExit, "E&xit");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
@@ -389,6 +458,9 @@ void Command(Editor& editor, UINT command)
     switch (command) {
     case kOpen:
         Open(editor);
+        return;
+    case kSave:
+        Save(editor);
         return;
     case kSaveAs:
         SaveAs(editor);
@@ -442,6 +514,7 @@ bool Create(Editor& editor, HWND window)
 
 void Destroy(Editor& editor)
 {
+    StopPlaying(editor);
     editor.plugin.MenuGoing();
     HMENU menu = GetMenu(editor.window);
     SetMenu(editor.window, nullptr);
@@ -473,8 +546,18 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             break;
         if (LOWORD(wParam) == kViewId && HIWORD(wParam) == kWaveViewSelectionChanged)
             ShowSelection(*editor);
+        else if (LOWORD(wParam) == kViewId && HIWORD(wParam) == kWaveViewPlayPressed)
+            TogglePlaying(*editor);
         else
             Command(*editor, LOWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        if (editor && wParam == kPlayTimer)
+            MovePlayCursor(*editor);
+        return 0;
+    case MM_WOM_DONE:
+        if (editor && editor->player.Done(wParam))
+            StopPlaying(*editor);
         return 0;
     case WM_MENUSELECT:
         if (!editor)
@@ -521,10 +604,14 @@ HWND CreateEditorWindow(HINSTANCE instance, const std::string& path, int show)
     RegisterClassA(&editorClass);
 
     auto* editor = new Editor;
+    // As large as at first drawn, in proportion to the screen, and no larger than it.
+    RECT work = {0, 0, ScreenScaled(900), ScreenScaled(480)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     // Its children draw themselves: the window's own background must not cover them after a resize.
     HWND window =
         CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                        ScreenScaled(900), ScreenScaled(480), nullptr, nullptr, instance, editor);
+                        std::min<int>(ScreenScaled(900), work.right - work.left),
+                        std::min<int>(ScreenScaled(480), work.bottom - work.top), nullptr, nullptr, instance, editor);
     if (!window)
         return nullptr;  // WM_NCDESTROY has freed the editor
     ShowWindow(window, show);
@@ -537,10 +624,15 @@ HWND CreateEditorWindow(HINSTANCE instance, const std::string& path, int show)
 HACCEL CreateEditorAccelerators()
 {
     ACCEL keys[] = {
-        {FVIRTKEY | FCONTROL, 'O', kOpen},        {FVIRTKEY | FCONTROL, 'S', kSaveAs},
-        {FVIRTKEY | FCONTROL, 'Z', kUndo},        {FVIRTKEY | FCONTROL, 'Y', kRedo},
-        {FVIRTKEY | FCONTROL, 'A', kSelectAll},   {FVIRTKEY | FCONTROL, 'B', kBothChannels},
-        {FVIRTKEY | FCONTROL, 'L', kLeftChannel}, {FVIRTKEY | FCONTROL, 'R', kRightChannel},
+        {FVIRTKEY | FCONTROL, 'O', kOpen},
+        {FVIRTKEY | FCONTROL, 'S', kSave},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'S', kSaveAs},
+        {FVIRTKEY | FCONTROL, 'Z', kUndo},
+        {FVIRTKEY | FCONTROL, 'Y', kRedo},
+        {FVIRTKEY | FCONTROL, 'A', kSelectAll},
+        {FVIRTKEY | FCONTROL, 'B', kBothChannels},
+        {FVIRTKEY | FCONTROL, 'L', kLeftChannel},
+        {FVIRTKEY | FCONTROL, 'R', kRightChannel},
     };
     return CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
 }
