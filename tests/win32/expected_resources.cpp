@@ -68,7 +68,9 @@ ExpectedDialog MakeGraphic()
     }
     c.push_back(Exact(-1, "STATIC", "Center (Hz):", 5, 100, 46, 8, 0x50020000));
     c.push_back(Exact(-1, "STATIC", "A&ccuracy:", 5, 118, 46, 8, 0x50020000));
-    c.push_back(Exact(400, "COMBOBOX", "", 54, 117, 138, 40, 0x50230003));
+    // Four units wider than first drawn, so that "Medium (great for mid and high bands)" clears
+    // the list's arrow in the dialog's font.
+    c.push_back(Exact(400, "COMBOBOX", "", 54, 117, 142, 40, 0x50230003));
     c.push_back(Exact(450, "BUTTON", "&Reset Bands", 200, 115, 56, 14, 0x50030000));
     return dialog;
 }
