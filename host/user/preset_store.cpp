@@ -396,7 +396,6 @@ bool LoadLastUsedSettings(const char* storeKey, uint32_t processId, std::string*
     return FindEntry(LastUsedSection(storeKey, processId), kLastUsedName, text);
 }
 
-
 bool DeletePreset(const char* storeKey, uint32_t processId, const char* name)
 {
     Store store;
