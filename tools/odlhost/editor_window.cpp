@@ -500,6 +500,7 @@ bool Create(Editor& editor, HWND window)
         return false;
     OdHostSound_SetWindow(editor.model.sound, window);
     editor.view = CreateWaveView(window, kViewId, &editor.model);
+    ShowWholeSound(editor.view);
     editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, window,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), nullptr, nullptr);
     FitStatusParts(editor);

@@ -116,7 +116,7 @@ void PaintView(HWND view, HDC target)
     HGDIOBJ previous = SelectObject(dc, canvas);
     Fill(dc, 0, 0, width, height, kBackground);
     const WaveViewModel* model = ModelOf(view);
-    if (model && model->sound) {
+    if (model && Frames(*model) > 0) {
         const int32_t channels = OdHostSound_Channels(model->sound);
         const int laneHeight = height / channels;
         for (int32_t c = 0; c < channels; ++c) {
@@ -157,7 +157,7 @@ void ShowSpan(HWND view)
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     bar.nMax = std::max(Frames(model) - 1, 0);
-    bar.nPage = static_cast<UINT>(model.shown);
+    bar.nPage = static_cast<UINT>(std::max(model.shown, 1));  // a page over the whole range hides the bar
     bar.nPos = model.first;
     SetScrollInfo(view, SB_HORZ, &bar, TRUE);
     InvalidateRect(view, nullptr, FALSE);
