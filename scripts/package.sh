@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of odlflt from a built native tree with CPack, then looks inside it:
-# the files it holds, what it depends on, and the packaged tool run from an unpacked copy; and
-# installs and removes it in a dpkg database of its own, after which nothing of it may be left
-# (no "rc" state waiting for a purge).
+# the files it holds, what it depends on, the packaged tool run from an unpacked copy and the
+# packaged plug-ins loaded by their hosts; and installs and removes it in a dpkg database of its
+# own, after which nothing of it may be left (no "rc" state waiting for a purge).
 #
 #   scripts/package.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -19,7 +19,9 @@ deb=$(ls "$out"/odlflt_*.deb)
 echo "==> $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg-deb --contents "$deb" | awk '{ print "    " $6 }'
-dpkg-deb --contents "$deb" | grep -q ' ./usr/share/bash-completion/completions/odlflt$' ||
+# grep reads the whole listing (no -q): an early exit would end dpkg-deb by SIGPIPE, which
+# pipefail counts as a failure.
+dpkg-deb --contents "$deb" | grep ' ./usr/share/bash-completion/completions/odlflt$' >/dev/null ||
     { echo "the package lacks the bash completion" >&2; exit 1; }
 
 unpacked=$(mktemp -d)
@@ -28,6 +30,18 @@ dpkg-deb -x "$deb" "$unpacked"
 (cd / && "$unpacked/usr/bin/odlflt" --version && "$unpacked/usr/bin/odlflt" list --names >/dev/null) ||
     { echo "the packaged odlflt does not run" >&2; exit 1; }
 echo "==> the packaged odlflt runs from an unpacked copy"
+# The plug-ins as hosts find them in the package: the LV2 bundle (lv2ls needs lilv-utils) and the
+# LADSPA library (analyseplugin needs ladspa-sdk), each with the packaged host libraries.
+if command -v lv2ls >/dev/null; then
+    LV2_PATH="$unpacked/usr/lib/lv2" lv2ls | grep -x 'urn:odlflt:lv2:graphic_stereo' >/dev/null ||
+        { echo "the packaged LV2 bundle does not load" >&2; exit 1; }
+    echo "==> the packaged LV2 bundle loads"
+fi
+if command -v analyseplugin >/dev/null; then
+    analyseplugin "$unpacked/usr/lib/ladspa/odlflt.so" | grep 'paragraphic_stereo' >/dev/null ||
+        { echo "the packaged LADSPA library does not load" >&2; exit 1; }
+    echo "==> the packaged LADSPA library loads"
+fi
 
 # A root and a database of their own: the system's packages are never touched.
 root="$unpacked/root" admin="$unpacked/admin"
