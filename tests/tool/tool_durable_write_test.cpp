@@ -54,6 +54,11 @@ TEST_P(DurableWrite, FlushesTheFileBeforeItsRenameAndTheFolderAfter)
     std::vector<std::string> args = {"-f", "-y", "-e", "trace=fsync,rename", "-o", folder.Path("trace")};
     args.push_back("-E");
     args.push_back(Replaced(c.environment, root));
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker refuses to run under ptrace.
+    args.push_back("-E");
+    args.push_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
     args.push_back(ToolPath());
     for (const std::string& arg : c.args)
         args.push_back(Replaced(arg, root));
@@ -71,7 +76,8 @@ TEST_P(DurableWrite, FlushesTheFileBeforeItsRenameAndTheFolderAfter)
     const std::string from = call.substr(open, call.find('"', open) - open);
     const std::string fromName = from.substr(from.rfind('/') + 1);
     const size_t flushed = FindLine(lines, 0, {"fsync(", fromName + ">)", "= 0"});
-    EXPECT_LT(flushed, rename) << "the file was not flushed before its rename:\n" << ReadWholeFile(folder.Path("trace"));
+    EXPECT_LT(flushed, rename) << "the file was not flushed before its rename:\n"
+                               << ReadWholeFile(folder.Path("trace"));
     const size_t folderFlushed = FindLine(lines, rename, {"fsync(", "<" + targetFolder + ">)"});
     EXPECT_LT(folderFlushed, lines.size()) << "the folder was not flushed after the rename:\n"
                                            << ReadWholeFile(folder.Path("trace"));
