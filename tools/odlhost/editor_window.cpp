@@ -58,6 +58,7 @@ struct Editor {
     HWND status = nullptr;
     WaveViewModel model;
     std::string path;
+    std::vector<WaveChunk> otherChunks;  // of the file opened, written with the sound
     bool modified = false;
     EditHistory history;
     PluginHost plugin;
@@ -174,7 +175,7 @@ void SelectAll(Editor& editor)
     editor.model.selection.caret = std::max(Frames(editor) - 1, 0);
 }
 
-void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
+void ReplaceSound(Editor& editor, OdHostSound* sound, std::vector<WaveChunk> otherChunks, const std::string& path)
 {
     OdHostSound* old = Sound(editor);
     editor.history.Clear();
@@ -183,6 +184,7 @@ void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
     if (old)
         OdHostSound_Destroy(old);
     editor.path = path;
+    editor.otherChunks = std::move(otherChunks);
     editor.modified = false;
     editor.model.selection = Selection{};
     SelectAll(editor);
@@ -201,7 +203,7 @@ bool OpenPath(Editor& editor, const std::string& path)
         Warn(editor, load.problem);
         return false;
     }
-    ReplaceSound(editor, load.sound, path);
+    ReplaceSound(editor, load.sound, std::move(load.otherChunks), path);
     return true;
 }
 
@@ -233,7 +235,7 @@ bool SaveAs(Editor& editor)
     if (!AskPath(editor, true, &path))
         return false;
     std::string problem;
-    if (!SaveWaveFile(path, Sound(editor), &problem)) {
+    if (!SaveWaveFile(path, Sound(editor), editor.otherChunks, &problem)) {
         Warn(editor, problem);
         return false;
     }
