@@ -6,7 +6,7 @@
 // context is the preview context. Destroying a sound frees its contexts and its preview.
 #pragma once
 
-#include "host_kernel.h"
+#include "abi/host_kernel.h"
 
 #ifdef __cplusplus
 extern "C" {
