@@ -195,6 +195,23 @@ bool EditorSession::ChoosePreset(HWND frame, int row)
     return gui::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == row; });
 }
 
+void EditorSession::RunPreset(int menuRow, const char* frameTitle, int preset)
+{
+    ChooseProcess(menuRow);
+    HWND frame = WaitFrame(frameTitle);
+    ASSERT_NE(frame, nullptr) << "no frame titled " << frameTitle;
+    ASSERT_TRUE(ChoosePreset(frame, preset));
+    PressButton(frame, IDOK);
+}
+
+std::vector<int16_t> EditorSession::SavedSamples(const std::string& name)
+{
+    WaveData wave;
+    SaveAs(Scratch(name));
+    EXPECT_TRUE(ReadWave(Scratch(name), &wave)) << name;
+    return wave.samples;
+}
+
 void EditorSession::Preview(HWND frame)
 {
     ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFramePreview))));

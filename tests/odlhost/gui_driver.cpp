@@ -343,4 +343,23 @@ POINT CentreOf(HWND window)
     return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
 }
 
+POINT CloseBoxOf(HWND window)
+{
+    RECT box;
+    GetWindowRect(window, &box);
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    // Along the middle of the caption, where the window itself says its close box is.
+    const int y = (box.top + (client.x - box.left) + client.y) / 2;
+    int first = -1, last = -1;
+    for (int x = box.left; x < box.right; ++x) {
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return first < 0 ? POINT{-1, -1} : POINT{(first + last) / 2, y};
+}
+
 }  // namespace gui

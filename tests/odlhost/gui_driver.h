@@ -76,5 +76,7 @@ bool CaptureWindow(HWND window, const std::string& unixPath);
 POINT ScreenPoint(HWND window, int x, int y);
 // The centre of a window on the screen.
 POINT CentreOf(HWND window);
+// The centre of a window's close box in its caption; {-1, -1} without one.
+POINT CloseBoxOf(HWND window);
 
 }  // namespace gui

@@ -18,6 +18,8 @@ namespace {
 const char kEditorClass[] = "OdlHostEditor";
 const char kAppName[] = "odlhost";
 const uint32_t kEmptySoundRate = 44100;
+// A process's result when it gave up before any sample changed.
+const int32_t kNothingChanged = -21;
 
 enum Command : UINT {
     kOpen = 100,
@@ -282,13 +284,20 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     OdHostSound_CacheWholeSound(sound);
 
     const int32_t entriesBefore = OdScript_UndoEntryCount();
+    const int32_t undoChecksBefore = OdScript_CheckUndoCount();
     const int32_t result = row.entry->process(OdHostSound_Context(sound));
     const int32_t entriesAfter = OdScript_UndoEntryCount();
     // A run that recorded undo data has changed samples, or was cancelled part way (1); either
     // way its copy takes it back.
-    if (entriesAfter > entriesBefore)
+    const bool recorded = entriesAfter > entriesBefore;
+    if (recorded)
         editor.history.Record(entriesAfter - 1);
-    const bool changed = entriesAfter > entriesBefore || result == 0;
+    // A run that asked about undo, kept none and did not give up may have changed samples that
+    // nothing takes back: no older step may then be undone over them.
+    const bool withoutUndo = !recorded && OdScript_CheckUndoCount() > undoChecksBefore && result != kNothingChanged;
+    if (withoutUndo)
+        editor.history.Clear();
+    const bool changed = recorded || withoutUndo || result == 0;
     if (changed)
         editor.modified = true;
     ShowEverything(editor);
