@@ -40,9 +40,12 @@ TEST_F(UndoHistory, AChangeWithoutUndoIsAskedFirstAndNeverUndoneOver)
     WaveData original;
     ASSERT_TRUE(ReadWave(Scratch("tones.wav"), &original));
     // A short selection, whose copy fits.
+    FocusEditor();
     DragColumns(100, 110);
-    ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kLengthPart) > 0; }));
-    ASSERT_LT(StatusNumber(kLengthPart) * 4, kUndoMemory);
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        const long length = StatusNumber(kLengthPart);
+        return length > 0 && length * 4 < kUndoMemory;
+    })) << Status(kLengthPart);
     RunPreset(kGraphicRow, "Graphic EQ", kGraphicPreset);
     ASSERT_TRUE(WaitOutcome("Graphic done"));
     const std::vector<int16_t> firstStep = SavedSamples("first.wav");
