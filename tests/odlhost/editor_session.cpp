@@ -11,6 +11,7 @@ namespace {
 const char kEditorClass[] = "OdlHostEditor";
 const char kDialogClass[] = "#32770";
 const char kAppName[] = "odlhost";
+constexpr int kStartWaitMs = 60000;
 
 std::string FileNameOf(const std::string& path)
 {
@@ -65,7 +66,8 @@ std::string EditorSession::WriteTestSound(const std::string& name, int channels,
 void EditorSession::StartEditor(const std::string& path, const std::string& title)
 {
     ASSERT_TRUE(program_.Start(EditorProgramPath(), path.empty() ? "" : "\"" + path + "\""));
-    window_ = program_.WaitWindow(title, kEditorClass);
+    // A program's start is what a busy machine slows most: its first window gets a minute.
+    window_ = program_.WaitWindow(title, kEditorClass, kStartWaitMs);
     ASSERT_NE(window_, nullptr) << "no editor window titled \"" << title << "\"";
     view_ = gui::ChildOfClass(window_, "OdlWaveView");
     status_ = gui::ChildOfClass(window_, "msctls_statusbar32");
