@@ -200,8 +200,8 @@ grep -q "^page 0x604 0 1$" "$WORK/preview.out" || fail "preview: PDM_PREVIEW was
 # ---------------------------------------------------------------- the progress window
 
 # After OK the phases show in a window titled by each phase, the filtering under the process's
-# own title; its Cancel makes the process stop with its cancel code. The filtering waits half way
-# until the window is cancelled (ODL_PROGRESS_HOLD), so the keys never race it.
+# own title; its Cancel makes the process stop with its cancel code. The filtering is held halfway
+# (ODL_PROGRESS_HOLD) until Escape lands, so that a fast run cannot end before the key does.
 export ODL_PROGRESS_HOLD="Graphic EQ@50"
 start_driver cancel graphic 44100 5
 unset ODL_PROGRESS_HOLD
