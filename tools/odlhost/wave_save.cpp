@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "disk_file.h"
+#include "durable_replace.h"
 #include "riff_bytes.h"
 #include "status_text.h"
 #include "wave_file.h"
@@ -156,7 +157,7 @@ bool SaveWaveFile(const std::string& path, OdHostSound* sound, const std::vector
     const bool written = WriteImage(file, image);
     const bool readsBack = written && ImageReadsBack(temporary, image);
     DWORD error = file.Error();
-    if (readsBack && MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (readsBack && ReplaceDurably(temporary, path))
         return true;
     if (readsBack)
         error = GetLastError();
