@@ -163,8 +163,11 @@ TEST_F(WaveFiles, SavingKeepsEveryOtherChunkInItsPlace)
 {
     const WaveData wave = TestSound(2, 22050, 3000);
     const std::vector<RiffChunk> chunks = ChunkedFile(wave);
+    // A second data chunk at the end is nobody's samples and goes.
+    std::vector<RiffChunk> written = chunks;
+    written.push_back(RiffChunk{"data", {9, 9, 9, 9}});
     const std::string path = Scratch("marked.wav");
-    WriteRiffFile(path, chunks);
+    WriteRiffFile(path, written);
     StartEditor(path, "marked.wav - odlhost");
     FocusEditor();
     SaveAs(path);

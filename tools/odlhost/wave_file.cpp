@@ -125,6 +125,9 @@ private:
             layout->haveFormat = true;
             return size;
         }
+        // A second format or data chunk is no one's to read: it is not carried over.
+        if (riff::IsId(chunk, "fmt ") || riff::IsId(chunk, "data"))
+            return size;
         WaveChunk other;
         memcpy(other.id, chunk, 4);
         other.body.resize(size);
