@@ -18,8 +18,11 @@ deb=$(ls "$out"/odlflt_*.deb)
 
 echo "==> $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
-dpkg-deb --contents "$deb" | awk '{ print "    " $6 }'
-dpkg-deb --contents "$deb" | grep -q ' ./usr/share/bash-completion/completions/odlflt$' ||
+# The listing is read whole first: grep -q stops reading at its match, and under pipefail the
+# listing's broken pipe would fail the check.
+contents=$(dpkg-deb --contents "$deb")
+awk '{ print "    " $6 }' <<<"$contents"
+grep -q ' ./usr/share/bash-completion/completions/odlflt$' <<<"$contents" ||
     { echo "the package lacks the bash completion" >&2; exit 1; }
 
 unpacked=$(mktemp -d)
