@@ -71,7 +71,7 @@ protected:
     // Saves as `name` in the scratch folder (which the editor does only after every key before
     // it) and reads the samples back.
     std::vector<int16_t> SavedSamples(const std::string& name);
-    // Preview, then the frame's line saying that there is no output device to hear it on.
+    // Preview played (x11_session.sh gives a silent output device), then stopped.
     void Preview(HWND frame);
 
     std::string folder_;
