@@ -27,8 +27,11 @@
 // convention keeps the stack only 4-byte aligned at a call, so there an entry realigns its own
 // frame (force_align_arg_pointer) before it spills a 256-bit register, whoever called it.
 //
-// Clang (the fuzz tree) rejects 256-bit values in a function not marked for AVX, which the
-// lane-generic bodies are: there every path is SSE2.
+// The lane-generic bodies are functions of the default target that take 256-bit values; only
+// compiled into their AVX entry do they pass those in registers as the lane operations do. So
+// the AVX paths exist only where the compiler inlines (an optimised GCC build: the sanitized tree
+// is built with -O1 for this); an unoptimised build, and clang (the fuzz tree), which rejects
+// such bodies outright, run every path in SSE2.
 #pragma once
 
 #if !defined(__SSE2__) || (defined(__i386__) && !defined(__SSE2_MATH__))
@@ -39,7 +42,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#if !defined(__clang__)
+#if !defined(__clang__) && defined(__OPTIMIZE__)
 #define ODL_AVX_DISPATCH 1
 // A lane-generic body instantiated for AvxLanes takes 256-bit values in a function of the
 // default target, whose calling convention GCC warns would differ; such a body only ever runs
