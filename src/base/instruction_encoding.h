@@ -13,8 +13,8 @@
 //
 // Choice: ActiveEncoding(), made once per library at its first SIMD call. AVX where the
 // processor has it and the system saves the upper register halves on a task switch (the
-// processor's AVX flag and, through OSXSAVE and XGETBV, the system's, as the compiler's run-time
-// library reads them); SSE2 everywhere else, and wherever the environment variable
+// processor's AVX flag and, through OSXSAVE and XGETBV, the system's); SSE2 everywhere else, and
+// wherever the environment variable
 //
 //     ODL_SIMD=sse2
 //
@@ -38,6 +38,7 @@
 #error "odlflt computes in SSE2 doubles: build 32-bit x86 with -msse2 -mfpmath=sse"
 #endif
 
+#include <cpuid.h>
 #include <immintrin.h>
 #include <stdlib.h>
 #include <string.h>
@@ -59,14 +60,31 @@
 
 enum class Encoding { Sse2, Avx };
 
+// Asked of the processor here, at the first SIMD call, rather than through the compiler's
+// run-time library, whose processor model is a constructor of every library that uses it: at
+// start-up it would run a score of CPUID instructions in each of them, which under a hypervisor
+// cost microseconds apiece, for a choice most runs never need.
+inline bool MachineHasAvx()
+{
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
+    const unsigned osxsave = 1u << 27, avx = 1u << 28;
+    if ((ecx & (osxsave | avx)) != (osxsave | avx))
+        return false;
+    unsigned low, high;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));  // the register state the system saves
+    const unsigned sseAndAvxState = 0x6;
+    return (low & sseAndAvxState) == sseAndAvxState;
+}
+
 inline Encoding ChooseEncoding()
 {
     const char* asked = getenv("ODL_SIMD");
     if (asked && strcmp(asked, "sse2") == 0)
         return Encoding::Sse2;
 #if defined(ODL_AVX_DISPATCH)
-    __builtin_cpu_init();  // in case a constructor asks before the run-time library's own has run
-    if (__builtin_cpu_supports("avx"))
+    if (MachineHasAvx())
         return Encoding::Avx;
 #endif
     return Encoding::Sse2;

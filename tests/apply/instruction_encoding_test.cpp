@@ -15,7 +15,7 @@ TEST(InstructionEncoding, FollowsTheSwitchAndTheMachine)
         return;
     }
 #if defined(ODL_AVX_DISPATCH)
-    if (__builtin_cpu_supports("avx")) {
+    if (__builtin_cpu_supports("avx")) {  // the compiler's own reading of the machine
         EXPECT_EQ(ActiveEncoding(), Encoding::Avx);
         return;
     }
