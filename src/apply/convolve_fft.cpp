@@ -1,15 +1,14 @@
 #include "convolve_fft.h"
 
+#include "fft_block.h"
 #include "design/kernel_quantize.h"
 #include "base/heap_block.h"
 #include "abi/host_kernel.h"
 #include "abi/host_signal_fft.h"
 #include "abi/host_user.h"
-#include "base/simd_lanes.h"
 #include "glue/plugin_progress.h"
 #include "processed_channels.h"
 #include "sample_block.h"
-#include "zero_doubles.h"
 
 namespace {
 
@@ -58,27 +57,6 @@ private:
     }
 };
 
-// Filters one block of `frames` frames in place. Of its zero padding, the stretch from tapCount
-// to 2 x tapCount - 2 is left zero by the write of the block before (WriteOverlappedBlock clears
-// the overhang it moves into the tail) or by the allocation; the rest is cleared here.
-void FilterBlock(OdSigFft* fft, double* block, double* kernelSpectrum, int32_t n, int32_t frames, int32_t tapCount)
-{
-    const int32_t overhangEnd = 2 * tapCount - 1;
-    ZeroDoubles(block + frames, tapCount - frames);
-    ZeroDoubles(block + overhangEnd, n - overhangEnd);
-    OdSig_FFTProcess(fft, block, n, 1.0, 1.0, MultiplySpectra, kernelSpectrum);
-}
-
-// The kernel's spectrum, from n x taps so that it carries the 1/n of the block's forward transform.
-OdSigFft* PrepareKernelSpectrum(double* kernelSpectrum, const float* taps, int32_t tapCount, int32_t n)
-{
-    for (int32_t k = 0; k < tapCount; ++k)
-        kernelSpectrum[k] = static_cast<double>(n) * taps[k];
-    OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
-    OdSig_FFT(fft, kernelSpectrum, n, 1.0);
-    return fft;
-}
-
 // The block loop: 0 when the selection is exhausted, 1 when the user cancelled at a report.
 int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, ProcessedChannels channels, int32_t n,
                         int32_t tapCount, int32_t start, int32_t length, MixWeights weights)
@@ -99,67 +77,15 @@ int32_t FilterSelection(EditContext* ctx, OdSigFft* fft, FftStorage* storage, Pr
                 return 1;
             threshold = total + kFramesPerReport;
         }
-        FilterBlock(fft, storage->a.samples.block, storage->kernelSpectrum, n, frames, tapCount);
+        FilterFftBlock(fft, storage->a.samples.block, storage->kernelSpectrum, n, frames, tapCount);
         if (b)
-            FilterBlock(fft, b->samples.block, storage->kernelSpectrum, n, frames, tapCount);
+            FilterFftBlock(fft, b->samples.block, storage->kernelSpectrum, n, frames, tapCount);
         WriteOverlappedBlock(ctx, &writeCursor, end, &storage->a, b, frames, tapCount, weights, channels.first);
     } while (frames == tapCount && frames > 0);
     return 0;
 }
 
 }  // namespace
-
-int32_t FftLengthForTaps(int32_t tapCount)
-{
-    // Beyond 2^30 no transform of ours exists anyway; the length stops there rather than wrap.
-    const int64_t least = 2 * static_cast<int64_t>(tapCount) - 1;
-    int32_t n = 2;
-    while (n < least && n < (1 << 30))
-        n *= 2;
-    return n;
-}
-
-namespace {
-
-// The complex bins from element 2 on, kWidth / 2 bins per step: (re*kr - im*ki, re*ki + im*kr),
-// the very products and sums of the scalar loop in its order, since x - y is x + (-y) exactly.
-// The bins a register does not fill take the scalar loop.
-template <typename Lanes>
-void MultiplyBinsIn(double* spectrum, const double* kernel, int32_t n)
-{
-    using L = Lanes;
-    int32_t j = 2;
-    for (; j + L::kWidth <= n; j += L::kWidth) {
-        const typename L::V bins = L::Load(spectrum + j);
-        const typename L::V k = L::Load(kernel + j);
-        const typename L::V straight = L::Mul(L::DuplicateFirsts(bins), k);
-        const typename L::V crossed = L::Mul(L::DuplicateSeconds(bins), L::SwapPairs(k));
-        L::Store(spectrum + j, L::SubAddPairs(straight, crossed));
-    }
-    for (; j + 1 < n; j += 2) {
-        const double re = spectrum[j];
-        const double im = spectrum[j + 1];
-        spectrum[j] = re * kernel[j] - im * kernel[j + 1];
-        spectrum[j + 1] = re * kernel[j + 1] + im * kernel[j];
-    }
-}
-
-void MultiplyBins(double* spectrum, const double* kernel, int32_t n)
-{
-    ByEncoding<MultiplyBinsIn<Sse2Lanes>, MultiplyBinsIn<AvxLanes>, double*, const double*, int32_t>(spectrum, kernel,
-                                                                                                     n);
-}
-
-}  // namespace
-
-int32_t ODLAPI MultiplySpectra(int32_t, double* spectrum, int32_t n, void* user)
-{
-    const double* kernel = static_cast<const double*>(user);
-    spectrum[0] *= kernel[0];
-    spectrum[1] *= kernel[1];
-    MultiplyBins(spectrum, kernel, n);
-    return 1;
-}
 
 int32_t ConvolveFft(EditContext* ctx, MixLevels levels, const float* taps, int32_t tapCount, int32_t start,
                     int32_t length, const char* title)
