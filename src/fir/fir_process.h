@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "abi/edit_context.h"
+#include "base/x87_precision.h"
 #include "fir_outcome.h"
 #include "glue/preset_dialog.h"
 
@@ -36,6 +37,7 @@ int32_t FinishFirRun(EditContext* context, int32_t result, FirRefusedRun refused
 template <class Settings>
 int32_t RunFirProcessSteps(EditContext* context, const FirProcessSteps<Settings>& steps)
 {
+    const HostCallPrecision precision;
     Settings settings = steps.defaults();
     if (ShowPresetDialog(context, steps.dialogId, steps.title, steps.dialogProc, steps.processId, steps.payloadFormat,
                          &settings, sizeof settings, PRESET_REQUEST_FLAGS) < 0)
