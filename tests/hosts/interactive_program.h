@@ -18,6 +18,8 @@ public:
     InteractiveProgram& operator=(const InteractiveProgram&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // The program's process id, which is also its process group's.
+    pid_t Pid() const { return pid_; }
     // Ends the program's process group now (it is ended on destruction otherwise).
     void Stop();
 

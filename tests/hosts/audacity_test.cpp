@@ -1,0 +1,277 @@
+// The LV2 plug-ins in Audacity, driven through its script pipe (the module mod-script-pipe) in
+// Xvfb: a built-in preset applied to a recording and exported as 16-bit WAV is within 1 of
+// `odlflt run` of the same preset in every sample. Audacity takes no control values from a
+// script for these plug-ins, so presets are the way in, and it runs them at float precision.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <math.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host_runs.h"
+#include "interactive_program.h"
+#include "scratch_folder.h"
+#include "tool_process.h"
+
+namespace {
+
+const char kScriptModule[] = "/usr/lib/audacity/modules/mod-script-pipe.so";
+
+// The pipe's two ends are named by the user alone, so one Audacity at a time may hold them.
+std::string PipePath(const char* direction)
+{
+    return "/tmp/audacity_script_pipe." + std::string(direction) + "." + std::to_string(getuid());
+}
+
+// A configuration that opens no first-start dialog, runs the script module when `scripting`
+// (it is enabled only for the file it was enabled for, by its modification time), exports
+// without dither and keeps Audacity's temporary projects in `folder`.
+std::string Configuration(const std::string& folder, bool scripting)
+{
+    struct stat info {};
+    stat(kScriptModule, &info);
+    char moduleTime[32];
+    tm local;
+    strftime(moduleTime, sizeof moduleTime, "%Y-%m-%dT%H:%M:%S", localtime_r(&info.st_mtime, &local));
+    return std::string("PrefsVersion=1.1.1r1\n[Version]\nMajor=3\nMinor=2\nMicro=4\n") +
+           "[GUI]\nShowSplashScreen=0\n[Module]\nmod-script-pipe=" + (scripting ? "1" : "0") +
+           "\n[ModulePath]\nmod-script-pipe=" + kScriptModule + "\n[ModuleDateTime]\nmod-script-pipe=" + moduleTime +
+           "\n[Quality]\nDitherAlgorithmChoice=None\nHQDitherAlgorithmChoice=None\n[Directories]\nTempDir=" + folder +
+           "/temp\n";
+}
+
+// Audacity in a display of its own, with a home of its own, its standard output drained as it
+// waits.
+class Audacity {
+public:
+    Audacity(const std::string& program, const std::string& home, const std::string& configuration)
+    {
+        const std::string settings = home + "/.config/audacity";
+        RunProgram("/bin/mkdir", {"-p", settings, home + "/temp"});
+        WriteWholeFile(settings + "/audacity.cfg", configuration);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        process_ = std::make_unique<InteractiveProgram>(FindProgram("xvfb-run"),
+                                                        std::vector<std::string>{"-a", program});
+    }
+    ~Audacity()
+    {
+        if (to_ >= 0)
+            close(to_);
+        if (from_ >= 0)
+            close(from_);
+    }
+
+    // Waits up to `seconds` for `ready` to hold.
+    template <typename Condition>
+    bool Await(Condition ready, double seconds)
+    {
+        for (const double end = MonotonicSeconds() + seconds; MonotonicSeconds() < end;) {
+            if (ready())
+                return true;
+            process_->WaitFor("\x01", process_->output.size(), 0.05);
+        }
+        return false;
+    }
+
+    // Opens the script pipe once the module reads it (an end for writing opens without waiting
+    // only while a reader is there); the module makes both pipes anew before it reads, and then
+    // opens its answers' end.
+    bool Connect(double seconds)
+    {
+        if (!Await([&] { return (to_ = open(PipePath("to").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, seconds))
+            return false;
+        from_ = open(PipePath("from").c_str(), O_RDONLY | O_NONBLOCK);
+        if (from_ < 0)
+            return false;
+        // The first command the module takes gets a bare line end for its answer: a question is
+        // asked until it gets a whole answer.
+        for (const double end = MonotonicSeconds() + seconds; MonotonicSeconds() < end;)
+            if (Command("Help: Command=Help", 2.0).find("BatchCommand finished: OK") != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // Sends one command and reads its answer, up to Audacity's closing "BatchCommand finished"
+    // line and the blank line after it.
+    std::string Command(const std::string& command, double seconds = 30.0)
+    {
+        const std::string line = command + "\n";
+        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return "(the command could not be sent)";
+        std::string answer;
+        const auto finished = [&] {
+            char buffer[4096];
+            for (ssize_t got; (got = read(from_, buffer, sizeof buffer)) > 0;)
+                answer.append(buffer, static_cast<size_t>(got));
+            const size_t at = answer.find("BatchCommand finished");
+            return at != std::string::npos && answer.find("\n\n", at) != std::string::npos;
+        };
+        if (!Await(finished, seconds))
+            answer += "(no answer in time)";
+        return answer;
+    }
+
+    const std::string& Output() const { return process_->output; }
+
+    // Whether a process of this Audacity's group runs with `argument` on its command line.
+    bool Runs(const std::string& argument) const
+    {
+        for (const std::string& entry : FolderEntries("/proc")) {
+            if (entry.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const std::string stat = ReadWholeFile("/proc/" + entry + "/stat");
+            const size_t name = stat.rfind(')');
+            int state = 0, parent = 0, group = 0;
+            if (name == std::string::npos || sscanf(stat.c_str() + name + 1, " %c %d %d", reinterpret_cast<char*>(&state),
+                                                    &parent, &group) != 3 || group != process_->Pid())
+                continue;
+            std::string line = ReadWholeFile("/proc/" + entry + "/cmdline");
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            if (line.find(argument) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<InteractiveProgram> process_;
+    int to_ = -1, from_ = -1;
+};
+
+bool Succeeded(const std::string& answer)
+{
+    return answer.find("BatchCommand finished: OK") != std::string::npos;
+}
+
+// Holds the script pipe's names for this test, waiting up to a minute for another run's
+// Audacity to let them go.
+class PipeLock {
+public:
+    PipeLock() : fd_(open((PipePath("lock")).c_str(), O_RDWR | O_CREAT, 0600)) {}
+    ~PipeLock() { close(fd_); }
+    bool Acquire()
+    {
+        for (const double end = MonotonicSeconds() + 60.0; MonotonicSeconds() < end; poll(nullptr, 0, 50))
+            if (flock(fd_, LOCK_EX | LOCK_NB) == 0)
+                return true;
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
+// Frames where `output` and `reference` differ by more than 1 on the 16-bit scale.
+std::string Differences(const SoundSamples& output, const SoundSamples& reference)
+{
+    if (output.channels.size() != reference.channels.size() || output.Frames() != reference.Frames())
+        return "the export has " + std::to_string(output.channels.size()) + " channels and " +
+               std::to_string(output.Frames()) + " frames for " + std::to_string(reference.Frames());
+    int32_t wrong = 0;
+    std::string first;
+    for (size_t c = 0; c < output.channels.size(); ++c)
+        for (size_t t = 0; t < output.Frames(); ++t)
+            if (fabs(output.channels[c][t] - reference.channels[c][t]) > 1.0 && ++wrong <= 3)
+                first += " channel " + std::to_string(c) + " frame " + std::to_string(t) + ": " +
+                         std::to_string(output.channels[c][t]) + " for " + std::to_string(reference.channels[c][t]);
+    return wrong == 0 ? "" : std::to_string(wrong) + " samples differ by more than 1:" + first;
+}
+
+// Speech from espeak-ng over the sample sound's music: a second of 16-bit stereo at 44100 Hz.
+std::string MakeRecording(const ScratchFolder& folder, const std::string& path)
+{
+    const std::string sox = FindProgram("sox"), espeak = FindProgram("espeak-ng");
+    if (sox.empty() || espeak.empty())
+        return "sox and espeak-ng make the recording: install them";
+    const std::string speech = folder.Path("speech.wav"), music = folder.Path("music.wav");
+    const std::vector<std::vector<std::string>> steps = {
+        {espeak, "-w", speech, "Seven quick frogs jumped over the lazy old dog in June."},
+        {std::string(ODL_BIN_DIR) + "/make_sample_sound", music, "1.2"},
+        {sox, speech, "-r", "44100", "-c", "2", folder.Path("speech2.wav"), "trim", "0", "1"},
+        {sox, music, "-r", "44100", "-c", "2", folder.Path("music2.wav"), "trim", "0", "1"},
+        {sox, "-D", "-m", "-v", "0.7", folder.Path("speech2.wav"), "-v", "0.6", folder.Path("music2.wav"), "-b", "16",
+         path}};
+    for (const std::vector<std::string>& step : steps) {
+        const ToolOutcome outcome = RunProgram(step[0], {step.begin() + 1, step.end()});
+        if (outcome.exitStatus != 0)
+            return step[0] + " failed: " + outcome.err;
+    }
+    return "";
+}
+
+struct AudacityCase {
+    EqPluginKind kind;
+    size_t row;  // the preset's row in its process's table (from 1)
+};
+
+TEST(Audacity, AppliesEachPresetWithinOneOfTheProcess)
+{
+    const std::string audacity = FindProgram("audacity");
+    if (audacity.empty() || FindProgram("xvfb-run").empty())
+        GTEST_SKIP() << "audacity and xvfb-run (xvfb) are not installed";
+    ASSERT_EQ(access(kScriptModule, R_OK), 0) << "Audacity's script module is missing";
+    ScratchFolder folder;
+    setenv("LV2_PATH", ODL_LV2_PATH, 1);
+    unsetenv("LD_PRELOAD");
+    PipeLock lock;
+    ASSERT_TRUE(lock.Acquire()) << "another Audacity held the script pipe for a minute";
+
+    // A first start finds the plug-ins in a child process (`audacity --host PORT`) that starts
+    // the script module too and takes over its pipe: it runs without the module, and ends once
+    // the six plug-ins are in its registry and the child is gone.
+    const std::string home = folder.Path("home");
+    {
+        Audacity scan(audacity, home, Configuration(home, false));
+        const auto registered = [&] {
+            const std::string registry = ReadWholeFile(home + "/.config/audacity/pluginregistry.cfg");
+            size_t count = 0;
+            for (size_t at = 0; (at = registry.find("Path=urn:odlflt:lv2:", at)) != std::string::npos; ++at)
+                ++count;
+            return count == kEqPluginCount && !scan.Runs("--host");
+        };
+        ASSERT_TRUE(scan.Await(registered, 30.0)) << "Audacity did not register the plug-ins: " << scan.Output();
+    }
+    RunProgram("/bin/rm", {"-rf", home + "/temp"});
+    Audacity host(audacity, home, Configuration(home, true));
+    ASSERT_TRUE(host.Connect(30.0)) << "the script pipe did not open: " << host.Output();
+
+    const std::string in = folder.Path("recording.wav");
+    ASSERT_EQ(MakeRecording(folder, in), "");
+    const std::vector<AudacityCase> cases = {
+        {{EqProcess::Paragraphic, 2}, 1},
+        {{EqProcess::Paragraphic, 2}, 3},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const AudacityCase& c = cases[i];
+        const EqProcessView& view = EqProcessViewOf(c.kind.process);
+        std::string command = EqPluginName(c.kind);
+        command.erase(std::remove(command.begin(), command.end(), ' '), command.end());
+        const std::string out = folder.Path("audacity" + std::to_string(i) + ".wav");
+        const std::string reference = folder.Path("reference" + std::to_string(i) + ".wav");
+        for (const std::string& step :
+             {std::string("RemoveTracks:"), "Import2: Filename=\"" + in + "\"", std::string("SelectAll:"),
+              command + ": Use_Preset=\"Factory Preset:" + view.presets[c.row - 1].name + "\"",
+              "Export2: Filename=\"" + out + "\" NumChannels=" + std::to_string(c.kind.channels)}) {
+            const std::string answer = host.Command(step);
+            ASSERT_TRUE(Succeeded(answer)) << step << ": " << answer;
+        }
+        const ToolOutcome run = RunTool({"run", view.id, in, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(Differences(ReadSound(out), ReadSound(reference)), "")
+            << EqPluginName(c.kind) << ", " << view.presets[c.row - 1].name;
+    }
+    host.Command("Exit:", 10.0);
+}
+
+}  // namespace
