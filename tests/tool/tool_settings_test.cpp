@@ -295,6 +295,11 @@ TEST_F(ToolSettings, PresetsAreSavedListedShownAndDeletedUnderTheFramesRules)
         EXPECT_EQ(outcome.exitStatus, refusal.status) << refusal.error;
         EXPECT_EQ(outcome.err, std::string("odlflt: ") + refusal.error + "\n");
     }
+    // The longest name the rule allows is taken whole, one character short of the refused one.
+    const std::string longest(127, 'x');
+    const ToolOutcome longestSaved = Tool({"preset", "save", "graphic", longest, "band1=3"});
+    EXPECT_EQ(longestSaved.exitStatus, 0) << longestSaved.err;
+    EXPECT_EQ(Tool({"preset", "delete", "graphic", longest}).out, "deleted '" + longest + "' of graphic\n");
 
     EXPECT_EQ(Tool({"preset", "list", "graphic"}).out,
               "Bright voice                      2 0 0 0 0 20 0 30 60 60 60\n");
