@@ -302,9 +302,10 @@ TEST(ToolWriteStop, TerminateWhileWritingARegularFileLeavesNoTemporaryFile)
     ScratchFolder folder;
     const std::string in = folder.Path("in.wav"), out = folder.Path("out.flac");
     ASSERT_TRUE(WriteFixture(in, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100 * 60)));
+    // Hidden, beside OUT, under OUT's name: out of the way of a listing and of a glob of OUT's kind.
     auto partialThere = [&] {
         for (const std::string& name : folder.Entries())
-            if (name.find(".partial-") != std::string::npos)
+            if (name.rfind(".out.flac.partial-", 0) == 0)
                 return true;
         return false;
     };
