@@ -10,6 +10,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "abi/process_result.h"
 #include "fuzz_check.h"
 #include "fuzz_values.h"
 #include "graphic/graphic_presets.h"
@@ -142,9 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int16_t* after = OdHostSound_Data(sound);
 
     FUZZ_CHECK(OutsideUnchanged(before, after, channels, frames, Selection{selStart, selEnd, channelSelect}));
-    if (result == -21 || result == -1 || undoAnswer == 2)
+    if (result == PROCESS_NOTHING_CHANGED || result == PROCESS_FAILED || undoAnswer == 2)
         FUZZ_CHECK(memcmp(before.data(), after, before.size() * sizeof(int16_t)) == 0);
-    FUZZ_CHECK(result != 1 || cancelAt != 0);
+    FUZZ_CHECK(result != PROCESS_FILTERING_CANCELLED || cancelAt != 0);
     OdHostSound_Destroy(sound);
     FUZZ_CHECK(LiveHeapBlocks() == liveBefore);
     return 0;

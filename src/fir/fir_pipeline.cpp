@@ -29,7 +29,7 @@ int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpe
     BindHostDesignProgress();
     const int32_t designed = DesignFilter(spec, format, &gKernelSlot);
     if (designed == DESIGN_CANCELLED)
-        return FIR_ABANDONED;
+        return PROCESS_NOTHING_CHANGED;
     if (designed != 0)
         return designed;
 
@@ -37,7 +37,7 @@ int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpe
     const int32_t length = context->selEnd - context->selStart + 1;
     if (!PrepareUndo(&gProgressRecord, title, context, start, length, kUndoOperation)) {
         ReleaseKernel(&gKernelSlot);
-        return FIR_ABANDONED;
+        return PROCESS_NOTHING_CHANGED;
     }
 
     const int32_t result = ApplyFirKernel(context, gKernelSlot, start, length, title);

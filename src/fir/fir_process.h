@@ -32,14 +32,14 @@ struct FirProcessSteps {
 // host: the end-of-run call, and the result flags unless the run was abandoned.
 int32_t FinishFirRun(EditContext* context, int32_t result, FirRefusedRun refusedRun);
 
-// -1 when the dialog was cancelled, else the pipeline's result.
+// PROCESS_FAILED when the dialog was cancelled, else the pipeline's result.
 template <class Settings>
 int32_t RunFirProcessSteps(EditContext* context, const FirProcessSteps<Settings>& steps)
 {
     Settings settings = steps.defaults();
     if (ShowPresetDialog(context, steps.dialogId, steps.title, steps.dialogProc, steps.processId, steps.payloadFormat,
                          &settings, sizeof settings, PRESET_REQUEST_FLAGS) < 0)
-        return -1;
+        return PROCESS_FAILED;
     steps.normalise(*context, &settings);
     const int32_t result = steps.run(context, settings, nullptr, FIR_RUN_PROGRESS_FLAGS);
     return FinishFirRun(context, result, steps.refusedRun);

@@ -25,7 +25,7 @@ int32_t RunDialog(EditContext* context, ParagraphicSettings* settings)
 {
     gRaisedCosineTable = static_cast<int32_t*>(AllocHeapBlock(RAISED_COSINE_COUNT * sizeof(int32_t)));
     if (!gRaisedCosineTable)
-        return PARAGRAPHIC_FAILED;
+        return PROCESS_FAILED;
     const int32_t result = ShowPresetDialog(context, IDD_PARAGRAPHIC, PARAGRAPHIC_TITLE, ParagraphicDialogProc,
                                             PARAGRAPHIC_PROCESS_ID, PARAGRAPHIC_PAYLOAD_FORMAT, settings,
                                             sizeof(ParagraphicSettings), PresetRequestFlags(context));
@@ -40,7 +40,7 @@ int32_t ODLAPI ParagraphicProcess(EditContext* context)
 {
     ParagraphicSettings settings = ParagraphicDefaults();
     if (RunDialog(context, &settings) < 0)
-        return PARAGRAPHIC_FAILED;
+        return PROCESS_FAILED;
     NormaliseParagraphic(nullptr, &settings);
 
     ProgressPrepare(nullptr, &gProgressRecord, 0, 0, kProgressFlagsOwnWindow);
@@ -49,7 +49,7 @@ int32_t ODLAPI ParagraphicProcess(EditContext* context)
                                                     OdChannelSelectToMask(context->channelSelect), PARAGRAPHIC_TITLE);
     ProgressUnprepare(&gProgressRecord);
     // Every run that went as far as the stream tells the host so, cancelled or failed as well.
-    if (result != PARAGRAPHIC_NOTHING_CHANGED)
+    if (result != PROCESS_NOTHING_CHANGED)
         context->resultFlags = PARAGRAPHIC_RESULT_FLAGS;
     return result;
 }

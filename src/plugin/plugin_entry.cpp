@@ -54,6 +54,6 @@ extern "C" intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg, intptr_t thi
     case PLUGIN_CODE_QUERY:
         return reinterpret_cast<intptr_t>(&kDescriptor);
     default:
-        return -1;
+        return PLUGIN_UNKNOWN_CODE_ANSWER;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "edit_history.h"
 #include "abi/host_kernel.h"
+#include "abi/process_result.h"
 #include "odl_host_script.h"
 #include "process_menu.h"
 #include "status_text.h"
@@ -282,11 +283,11 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     const int32_t entriesBefore = OdScript_UndoEntryCount();
     const int32_t result = row.entry->process(OdHostSound_Context(sound));
     const int32_t entriesAfter = OdScript_UndoEntryCount();
-    // A run that recorded undo data has changed samples, or was cancelled part way (1); either
+    // A run that recorded undo data has changed samples, or was cancelled part way; either
     // way its copy takes it back.
     if (entriesAfter > entriesBefore)
         editor.history.Record(entriesAfter - 1);
-    const bool changed = entriesAfter > entriesBefore || result == 0;
+    const bool changed = entriesAfter > entriesBefore || result == PROCESS_DONE;
     if (changed)
         editor.modified = true;
     ShowEverything(editor);
