@@ -4,12 +4,12 @@
 #include "abi/host_kernel.h"
 #include "abi/host_user.h"
 #include "paragraphic_dialog.h"
+#include "paragraphic_module.h"
 #include "paragraphic_presets.h"
 #include "paragraphic_stream.h"
 #include "response_view.h"
 #include "glue/plugin_progress.h"
 #include "glue/preset_dialog.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -26,8 +26,9 @@ int32_t RunDialog(EditContext* context, ParagraphicSettings* settings)
     gRaisedCosineTable = static_cast<int32_t*>(AllocHeapBlock(RAISED_COSINE_COUNT * sizeof(int32_t)));
     if (!gRaisedCosineTable)
         return PROCESS_FAILED;
-    const int32_t result = ShowPresetDialog(context, IDD_PARAGRAPHIC, PARAGRAPHIC_TITLE, ParagraphicDialogProc,
-                                            PARAGRAPHIC_PROCESS_ID, PARAGRAPHIC_PAYLOAD_FORMAT, settings,
+    const ProcessModule& module = kParagraphicModule;
+    const int32_t result = ShowPresetDialog(context, module.dialogTemplate, module.title, module.dialogPage,
+                                            module.processId, module.core->payloadFormat, settings,
                                             sizeof(ParagraphicSettings), PresetRequestFlags(context));
     FreeHeapBlock(gRaisedCosineTable);
     gRaisedCosineTable = nullptr;

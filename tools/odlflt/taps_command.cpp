@@ -2,20 +2,16 @@
 // process's own preset dialog accepts for the choice; the process's normalisation, its conversion
 // into a design request and the design front end are the plug-in's own code.
 #include <cstdio>
-#include <cstring>
 
 #include "design/design_codes.h"
 #include "design/design_filter.h"
 #include "fir/fir_outcome.h"
-#include "graphic/graphic_presets.h"
-#include "graphic/graphic_request.h"
 #include "dialog_settings.h"
 #include "fir/fir_pipeline.h"
 #include "glue/host_design_progress.h"
 #include "abi/host_user.h"
 #include "odl_ui_script.h"
-#include "parametric/parametric_presets.h"
-#include "parametric/parametric_request.h"
+#include "plugin/process_modules.h"
 #include "plugin_loader.h"
 #include "quiet_process.h"
 #include "glue/plugin_progress.h"
@@ -30,26 +26,17 @@ int Fail(const std::string& message)
     return kExitFailure;
 }
 
-// The design request the process itself would make from the dialog's payload for this sound.
-bool BuildRequest(const std::string& process, const std::vector<uint8_t>& payload, uint32_t rate, int32_t channels,
+// The design request the process itself would make from the dialog's payload for this sound;
+// false for a process that designs no FIR kernel or a payload not of its size.
+bool BuildRequest(const ProcessCore* core, std::vector<uint8_t> payload, uint32_t rate, int32_t channels,
                   FilterDesignSpec& spec, SignalFormat& format)
 {
+    if (!core || !core->firRequest || payload.size() != core->payloadSize)
+        return false;
     const uint32_t channelSelect = channels == 2 ? 2 : 0;  // what the host selects by default
-    if (process == "parametric" && payload.size() == sizeof(ParametricSettings)) {
-        ParametricSettings settings;
-        std::memcpy(&settings, payload.data(), sizeof settings);
-        NormaliseParametric(rate, &settings);
-        BuildParametricRequest(settings, rate, static_cast<uint32_t>(channels), channelSelect, &spec, &format);
-        return true;
-    }
-    if (process == "graphic" && payload.size() == sizeof(GraphicSettings)) {
-        GraphicSettings settings;
-        std::memcpy(&settings, payload.data(), sizeof settings);
-        NormaliseGraphic(&settings);
-        BuildGraphicRequest(settings, rate, static_cast<uint32_t>(channels), channelSelect, &spec, &format);
-        return true;
-    }
-    return false;
+    core->normalise(rate, payload.data());
+    core->firRequest(payload.data(), rate, static_cast<uint32_t>(channels), channelSelect, &spec, &format);
+    return true;
 }
 
 // The plug-in's text for a refused design, as its process would show it.
@@ -63,6 +50,19 @@ std::string RefusalText(const PluginLibrary& plugin, int32_t code)
     return fallback;
 }
 
+// "parametric and graphic": the processes whose descriptors make a FIR request.
+std::string FirProcessNames()
+{
+    std::vector<std::string> names;
+    for (const ProcessCore* core : kProcessCores.cores)
+        if (core->firRequest)
+            names.push_back(core->name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
 void PrintTaps(const FirKernel& kernel)
 {
     for (int32_t i = 0; i < kernel.tapCount; ++i)
@@ -73,8 +73,9 @@ void PrintTaps(const FirKernel& kernel)
 
 int RunTapsCommand(const ToolOptions& options)
 {
-    if (options.process != "parametric" && options.process != "graphic")
-        return Fail("taps are designed by parametric and graphic only, not by '" + options.process + "'");
+    const ProcessCore* core = FindProcessCore(options.process.c_str());
+    if (!core || !core->firRequest)
+        return Fail("taps are designed by " + FirProcessNames() + " only, not by '" + options.process + "'");
     std::string error;
     QuietProcess opened;
     if (!OpenQuietProcess(options, opened, error))
@@ -87,7 +88,7 @@ int RunTapsCommand(const ToolOptions& options)
         return Fail(error);
     FilterDesignSpec spec{};
     SignalFormat format{};
-    if (!BuildRequest(process->name, payload, rate, options.channels, spec, format))
+    if (!BuildRequest(core, payload, rate, options.channels, spec, format))
         return Fail(process->name + ": the dialog's settings are not of the size this tool knows");
     spec.passRippleDb = FIR_PASS_RIPPLE_DB;  // as RunFirProcess asks
 
