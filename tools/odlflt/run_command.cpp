@@ -33,7 +33,7 @@ void Note(const std::string& message)
 std::string AvailableProcesses(const std::vector<PluginProcess>& processes)
 {
     if (processes.empty())
-        return "the plug-in offers no processes yet";
+        return "the plug-in offers no processes";
     std::string names = "available:";
     for (const PluginProcess& process : processes)
         names += " " + process.name;
