@@ -17,31 +17,15 @@
 #include <vector>
 
 #include "bench_signals.h"
-#include "paragraphic/biquad_design.h"
 #include "paragraphic/biquad_kernel.h"
 #include "apply/convolve_direct.h"
 #include "apply/convolve_fft.h"
 #include "host_scripts.h"
 #include "abi/host_user.h"
 #include "odl_host_sound.h"
-#include "paragraphic/paragraphic_presets.h"
-#include "paragraphic_sections.h"
 #include "glue/plugin_progress.h"
 
 namespace {
-
-// All four bands and both shelves in use, as bench/paragraphic_vs_sox.sh sets them.
-ChannelFilter FullParagraphicFilter()
-{
-    ParagraphicSettings s = ParagraphicDefaults();
-    TurnEverySectionOn(s);
-    EditContext context;
-    memset(&context, 0, sizeof context);
-    context.sampleRate = 44100;
-    ChannelFilter filter;
-    DesignParagraphicFilter(&context, &s, &filter);
-    return filter;
-}
 
 class Bench {
 public:

@@ -22,11 +22,15 @@ inline void BuildGraphicPayloadRequest(const void* payload, uint32_t sampleRate,
 }
 
 inline constexpr ProcessCore kGraphicCore{
-    "graphic", GRAPHIC_PAYLOAD_FORMAT, sizeof(GraphicSettings), GRAPHIC_PRESET_COUNT, NormaliseGraphicPayload,
+    "graphic",
+    GRAPHIC_PAYLOAD_FORMAT,
+    sizeof(GraphicSettings),
+    GRAPHIC_PRESET_COUNT,
+    NormaliseGraphicPayload,
     BuildGraphicPayloadRequest,
 };
 
 inline constexpr ProcessModule kGraphicModule{
-    &kGraphicCore,    GraphicProcess,     GRAPHIC_TITLE, "Graphic...",     20,
+    &kGraphicCore,    GraphicProcess,     GRAPHIC_TITLE, "Graphic...",      20,
     IDS_HELP_GRAPHIC, GRAPHIC_PROCESS_ID, IDD_GRAPHIC,   GraphicDialogProc,
 };

@@ -15,11 +15,15 @@ inline int32_t NormaliseParagraphicPayload(uint32_t, void* payload)
 }
 
 inline constexpr ProcessCore kParagraphicCore{
-    "paragraphic", PARAGRAPHIC_PAYLOAD_FORMAT, sizeof(ParagraphicSettings), PARAGRAPHIC_PRESET_COUNT,
-    NormaliseParagraphicPayload, nullptr,
+    "paragraphic",
+    PARAGRAPHIC_PAYLOAD_FORMAT,
+    sizeof(ParagraphicSettings),
+    PARAGRAPHIC_PRESET_COUNT,
+    NormaliseParagraphicPayload,
+    nullptr,
 };
 
 inline constexpr ProcessModule kParagraphicModule{
-    &kParagraphicCore,    ParagraphicProcess,     PARAGRAPHIC_TITLE, "Paragraphic...",     21,
+    &kParagraphicCore,    ParagraphicProcess,     PARAGRAPHIC_TITLE, "Paragraphic...",      21,
     IDS_HELP_PARAGRAPHIC, PARAGRAPHIC_PROCESS_ID, IDD_PARAGRAPHIC,   ParagraphicDialogProc,
 };

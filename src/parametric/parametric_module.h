@@ -21,11 +21,15 @@ inline void BuildParametricPayloadRequest(const void* payload, uint32_t sampleRa
 }
 
 inline constexpr ProcessCore kParametricCore{
-    "parametric",       PARAMETRIC_PAYLOAD_FORMAT,  sizeof(ParametricSettings), PARAMETRIC_PRESET_COUNT,
-    NormaliseParametricPayload, BuildParametricPayloadRequest,
+    "parametric",
+    PARAMETRIC_PAYLOAD_FORMAT,
+    sizeof(ParametricSettings),
+    PARAMETRIC_PRESET_COUNT,
+    NormaliseParametricPayload,
+    BuildParametricPayloadRequest,
 };
 
 inline constexpr ProcessModule kParametricModule{
-    &kParametricCore,      ParametricProcess,   PARAMETRIC_TITLE, "Parametric...",      19,
-    IDS_HELP_PARAMETRIC,   PARAMETRIC_PROCESS_ID, IDD_PARAMETRIC, ParametricDialogProc,
+    &kParametricCore,    ParametricProcess,     PARAMETRIC_TITLE, "Parametric...",      19,
+    IDS_HELP_PARAMETRIC, PARAMETRIC_PROCESS_ID, IDD_PARAMETRIC,   ParametricDialogProc,
 };
