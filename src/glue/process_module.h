@@ -51,12 +51,13 @@ constexpr uint32_t PayloadConversions(const char* format)
     return count;
 }
 
-// Whether a descriptor is whole: every part present, the payload one word per conversion, row 0
-// of the presets there. Each descriptor is checked where the module list names it.
+// Whether a descriptor is whole: its texts there, the payload one word per conversion, row 0 of
+// the presets there. The process table checks every descriptor it is made from. (Its function
+// pointers cannot be checked here: a sanitized build does not take a function's address as a
+// constant.)
 constexpr bool IsWholeModule(const ProcessModule& module)
 {
     const ProcessCore& core = *module.core;
-    return module.run && module.dialogPage && module.title && module.menuItem && core.name && core.normalise &&
-           core.payloadFormat && core.payloadSize == 4 * PayloadConversions(core.payloadFormat) &&
-           core.presetCount >= 1;
+    return module.title && module.menuItem && core.name && core.payloadFormat &&
+           core.payloadSize == 4 * PayloadConversions(core.payloadFormat) && core.presetCount >= 1;
 }
