@@ -9,7 +9,7 @@ ODL_PACKAGES=(
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick
-    help2man man-db dpkg-dev file python3
+    help2man man-db dpkg-dev file python3 python3-scipy
     clang libclang-rt-14-dev clang-format clang-tidy
 )
 
