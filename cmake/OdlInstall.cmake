@@ -15,13 +15,16 @@ install(TARGETS ${ODL_INSTALLED_LIBRARIES} LIBRARY DESTINATION ${ODL_INSTALL_LIB
 find_program(ODL_HELP2MAN help2man)
 if(ODL_HELP2MAN)
   set(ODL_MANUAL ${CMAKE_BINARY_DIR}/man/odlflt.1)
+  set(ODL_MANUAL_SECTIONS ${CMAKE_BINARY_DIR}/man/eq-controls.h2m)
+  set(ODL_MANUAL_SCRIPT ${PROJECT_SOURCE_DIR}/tools/odlflt/manual_sections.sh)
   add_custom_command(OUTPUT ${ODL_MANUAL}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${ODL_MANUAL_SCRIPT} $<TARGET_FILE:odlflt> ${ODL_MANUAL_SECTIONS}
     COMMAND ${ODL_HELP2MAN} --no-info --help-option=help --version-option=--version
             "--name=runs the EQ processes of the ODLFLT32 filter plug-in over sound files"
-            --output=${ODL_MANUAL} $<TARGET_FILE:odlflt>
+            --include=${ODL_MANUAL_SECTIONS} --output=${ODL_MANUAL} $<TARGET_FILE:odlflt>
     COMMAND gzip -9nf ${ODL_MANUAL}
-    DEPENDS odlflt
+    DEPENDS odlflt odlflt32 ${ODL_MANUAL_SCRIPT}
     COMMENT "Making the manual page of odlflt from its help text"
     VERBATIM)
   add_custom_target(odlflt_manual ALL DEPENDS ${ODL_MANUAL}.gz)
@@ -29,6 +32,10 @@ if(ODL_HELP2MAN)
 else()
   message(WARNING "help2man not found: odlflt is built and installed without its manual page")
 endif()
+
+# Completion of commands, processes, control names and preset names in bash.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/odlflt/odlflt-completion.bash
+        DESTINATION share/bash-completion/completions RENAME odlflt)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME odlflt)
@@ -43,4 +50,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Depends on the libraries' packages as dpkg-shlibdeps finds them (libsndfile, FFTW, libpng).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# No maintainer scripts. CPack would add an ldconfig call for libraries below /usr/lib, which ours
+# (in a folder of their own, found by run path) do not need; and a package with a postrm script
+# stays in dpkg's "rc" state after removal, waiting for a purge to run it. Naming a postinst and
+# a postrm among the control files turns the generated ones off; there are none to add.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/no-maintainer-scripts/postinst"
+                                       "${CMAKE_BINARY_DIR}/no-maintainer-scripts/postrm")
 include(CPack)

@@ -200,7 +200,11 @@ void SaveAs(Frame* frame)
         if (!NameIsAcceptable(*frame, name))
             continue;
         if (!SavePreset(request->storeKey, request->processId, name.c_str(), text)) {
-            Tell(*frame, "The preset cannot be saved to " + PresetStorePath() + ".", MB_ICONEXCLAMATION);
+            const std::string problem = PresetStoreProblem();
+            Tell(*frame,
+                 problem.empty() ? "The preset cannot be saved to " + PresetStorePath() + "."
+                                 : "The preset cannot be saved: " + problem + ".",
+                 MB_ICONEXCLAMATION);
             return;
         }
         FillList(frame, name);

@@ -10,6 +10,7 @@
 #include "abi/plugin_descriptor.h"
 
 struct FilterDesignSpec;
+struct ParameterTable;
 struct SignalFormat;
 
 // The part of a process that needs neither its page nor a host: the settings payload and what
@@ -27,6 +28,9 @@ struct ProcessCore {
     // a sound of `channelCount` at `sampleRate`; null for a process that designs no FIR kernel.
     void (*firRequest)(const void* payload, uint32_t sampleRate, uint32_t channelCount, uint32_t channelSelect,
                        FilterDesignSpec* spec, SignalFormat* format);
+    // Its controls by name (base/parameter_table.h): what the command line and the plug-ins'
+    // ports read.
+    const ParameterTable& (*parameters)();
 };
 
 // A process as the shell offers it: its core, its row of the process table and its page.

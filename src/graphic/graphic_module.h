@@ -1,6 +1,7 @@
 // The Graphic EQ's descriptor: row 2 of the process table.
 #pragma once
 
+#include "base/parameter_table.h"
 #include "glue/process_module.h"
 #include "graphic_dialog.h"
 #include "graphic_presets.h"
@@ -28,6 +29,7 @@ inline constexpr ProcessCore kGraphicCore{
     GRAPHIC_PRESET_COUNT,
     NormaliseGraphicPayload,
     BuildGraphicPayloadRequest,
+    GraphicParameters,
 };
 
 inline constexpr ProcessModule kGraphicModule{

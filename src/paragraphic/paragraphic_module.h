@@ -1,6 +1,7 @@
 // The Paragraphic EQ's descriptor: row 1 of the process table. It designs no FIR kernel.
 #pragma once
 
+#include "base/parameter_table.h"
 #include "glue/process_module.h"
 #include "paragraphic_dialog.h"
 #include "paragraphic_presets.h"
@@ -21,6 +22,7 @@ inline constexpr ProcessCore kParagraphicCore{
     PARAGRAPHIC_PRESET_COUNT,
     NormaliseParagraphicPayload,
     nullptr,
+    ParagraphicParameters,
 };
 
 inline constexpr ProcessModule kParagraphicModule{

@@ -1,6 +1,7 @@
 // The Parametric EQ's descriptor: row 0 of the process table.
 #pragma once
 
+#include "base/parameter_table.h"
 #include "glue/process_module.h"
 #include "parametric_dialog.h"
 #include "parametric_presets.h"
@@ -27,6 +28,7 @@ inline constexpr ProcessCore kParametricCore{
     PARAMETRIC_PRESET_COUNT,
     NormaliseParametricPayload,
     BuildParametricPayloadRequest,
+    ParametricParameters,
 };
 
 inline constexpr ProcessModule kParametricModule{

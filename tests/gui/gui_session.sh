@@ -192,9 +192,12 @@ grep -q "^page 0x604 0 1$" "$WORK/preview.out" || fail "preview: PDM_PREVIEW was
 
 # ---------------------------------------------------------------- the progress window
 
-# A long sound: after OK the phases show in a window titled by each phase, the filtering under
-# the process's own title; its Cancel makes the process stop with its cancel code.
-start_driver cancel graphic 44100 120
+# After OK the phases show in a window titled by each phase, the filtering under the process's
+# own title; its Cancel makes the process stop with its cancel code. The filtering is held halfway
+# (ODL_PROGRESS_HOLD) until Escape lands, so that a fast run cannot end before the key does.
+export ODL_PROGRESS_HOLD="Graphic EQ@50"
+start_driver cancel graphic 44100 5
+unset ODL_PROGRESS_HOLD
 frame=$(wait_ready "Graphic EQ")
 keys Down Down Down Return
 progress=

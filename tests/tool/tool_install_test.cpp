@@ -54,7 +54,9 @@ TEST_F(ToolInstall, PutsTheToolItsPlugInAndTheHostLibrariesUnderThePrefix)
     EXPECT_EQ(FolderEntries(Prefix("bin")), std::vector<std::string>{"odlflt"});
     EXPECT_EQ(FolderEntries(Prefix("lib")), std::vector<std::string>{"odlflt"});
     EXPECT_EQ(FolderEntries(Prefix("lib/odlflt")), kLibraries);
+    EXPECT_EQ(FolderEntries(Prefix("share")), (std::vector<std::string>{"bash-completion", "man"}));
     EXPECT_EQ(FolderEntries(Prefix("share/man/man1")), std::vector<std::string>{"odlflt.1.gz"});
+    EXPECT_EQ(FolderEntries(Prefix("share/bash-completion/completions")), std::vector<std::string>{"odlflt"});
 }
 
 // Every run path is relative to the file that holds it: none leads back into the build tree.
@@ -101,8 +103,8 @@ TEST_F(ToolInstall, TheInstalledToolRunsFromAnywhere)
     EXPECT_EQ(ReadWholeFile(sounds.Path("installed.wav")), ReadWholeFile(sounds.Path("built.wav")));
 }
 
-// The manual page says what `odlflt help` says, word for word and in the same order; only the
-// synopsis loses its "Usage:" and "or:".
+// The manual page says what `odlflt help` says, word for word and in the same order, and then
+// what `odlflt help PROCESS` says for each process; only the synopsis loses its "Usage:" and "or:".
 TEST_F(ToolInstall, TheManualPageIsTheHelpText)
 {
     ToolOutcome page = RunProgram("/usr/bin/env", {"LC_ALL=C", "MANWIDTH=1000", "man", "--no-hyphenation", "-P", "cat",
@@ -111,13 +113,19 @@ TEST_F(ToolInstall, TheManualPageIsTheHelpText)
     std::vector<std::string> pageWords = Words(page.out);
 
     size_t at = 0;
-    for (const std::string& word : Words(RunProgram(Prefix("bin/odlflt"), {"help"}).out)) {
-        if (word == "Usage:" || word == "or:")
-            continue;
-        while (at < pageWords.size() && pageWords[at] != word)
-            ++at;
-        ASSERT_LT(at, pageWords.size()) << "the manual page lacks '" << word << "' where the help has it:\n"
-                                        << page.out;
+    for (const char* process : {"", "parametric", "paragraphic", "graphic"}) {
+        std::vector<std::string> args = {"help"};
+        if (*process)
+            args.push_back(process);
+        for (const std::string& word : Words(RunProgram(Prefix("bin/odlflt"), args).out)) {
+            if (word == "Usage:" || word == "or:")
+                continue;
+            while (at < pageWords.size() && pageWords[at] != word)
+                ++at;
+            ASSERT_LT(at, pageWords.size())
+                << "the manual page lacks '" << word << "' where help " << process << " has it:\n"
+                << page.out;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "odl_ui_script.h"
 #include "output_file.h"
 #include "output_format.h"
+#include "output_writing.h"
 #include "plugin_loader.h"
 #include "preset_choice.h"
 #include "settings_text.h"
@@ -55,7 +56,8 @@ int64_t FramesWrittenByStreams()
 
 // Why a process returned `code`. Refusals with a message text were already shown by the plug-in
 // through the host's message box, which the stand-in host echoes to standard error.
-std::string DescribeFailure(const ToolOptions& options, const ToolSelection& selection, int32_t code)
+std::string DescribeFailure(const PluginLibrary& plugin, const ToolOptions& options, const ToolSelection& selection,
+                            int32_t code)
 {
     switch (code) {
     case PROCESS_FAILED:
@@ -76,7 +78,7 @@ std::string DescribeFailure(const ToolOptions& options, const ToolSelection& sel
     case PROCESS_SHORT_READ:
         return "stopped: the host's stream read fewer frames than asked for";
     default:
-        return "stopped with code " + std::to_string(code);
+        return plugin.StopReason(code);
     }
 }
 
@@ -94,56 +96,22 @@ void GoOnWithoutUndo()
     OdScript_SetCheckUndoAnswer(1);
 }
 
-// A termination signal before OUT was complete: nothing is left of OUT, and the run ends by it.
-[[noreturn]] void EndTerminated(const std::string& output, const char* stage)
-{
-    const int signal = CaughtTerminationSignal();
-    std::fprintf(stderr, "odlflt: %s %s; %s not written\n", TerminationWord(signal), stage, output.c_str());
-    EndBySignal(signal);
-}
-
 TouchedRegion RegionOf(const ToolSelection& selection)
 {
     return TouchedRegion{selection.selStart, selection.selEnd, selection.channelSelect};
 }
 
-// OUT from the filtered sound: into its temporary file and then in place. A termination signal
-// before it is complete removes what was written.
+// OUT from the filtered sound: into its temporary file and then in place.
 int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& output, const OutputFormat& format,
                 const ToolSelection& selection)
 {
-    std::string error;
-    HoldTerminationWhileWriting();
-    if (TerminationRequested())
-        EndTerminated(options.output, "before writing");
-    if (!output.CreateTemporary(error))
-        return Fail(error);
-    WriteRequest request;
-    request.format = format.format;
-    request.touched = RegionOf(selection);
-    request.stopRequested = TerminationRequested;
-    const bool written = file.Write(output.TemporaryPath(), request, error);
-    if (TerminationRequested()) {
-        output.Abandon();
-        EndTerminated(options.output, "while writing");
-    }
-    if (!written) {
-        // The temporary file's name means nothing to the user: the error names OUT.
-        const std::string& temporary = output.TemporaryPath();
-        if (error.rfind(temporary, 0) == 0)
-            error = options.output + error.substr(temporary.size());
-        output.Abandon();
-        return Fail(error);
-    }
-    if (!output.Commit(error)) {
-        if (TerminationRequested())
-            EndTerminated(options.output, "while writing");
-        return Fail(error);
-    }
-    if (TerminationRequested())
-        Note(std::string(TerminationWord(CaughtTerminationSignal())) + " after " + options.output +
-             " was complete: it is kept");
-    return kExitSuccess;
+    return WriteOutputFile(options.output, output, [&](const std::string& path, std::string& error) {
+        WriteRequest request;
+        request.format = format.format;
+        request.touched = RegionOf(selection);
+        request.stopRequested = TerminationRequested;
+        return file.Write(path, request, error);
+    });
 }
 
 int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
@@ -166,6 +134,8 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     OutputFile output;
     if (!output.Prepare(options.output, error))
         return Fail(error);
+    if (!options.temporaryTag.empty())
+        output.NameTemporaryBy(options.temporaryTag);
     if (IsSameFile(options.input, output.Target()))
         return Fail(options.output + ": is the input file itself; the input is never overwritten");
     if (!file.Read(options.input, error))
@@ -177,8 +147,11 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     ToolSelection selection;
     if (!ResolveSelection(options, file.Frames(), file.Channels(), selection, error))
         return Fail(options.input + ": " + error, kExitUsage);
-    if (!ScriptPresetChoice(options, *process, file.Channels(), static_cast<uint32_t>(file.SampleRate()), error))
-        return Fail(error, kExitUsage);
+    const uint32_t rate = static_cast<uint32_t>(file.SampleRate());
+    if (const int status = CheckPresetChoice(options, *process, file.Channels(), rate, error); status != kExitSuccess)
+        return Fail(error, status);
+    if (!ScriptPresetChoice(options, *process, file.Channels(), rate, error))
+        return Fail(error);
     for (const std::string& note : format.notes)
         Note(note);
     if (file.NotANumberCount() > 0)
@@ -189,7 +162,7 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     GoOnWithoutUndo();
     const int32_t result = process->entry->process(OdHostSound_Context(file.Sound()));
     if (result != PROCESS_DONE)
-        return Fail(process->name + ": " + DescribeFailure(options, selection, result) + "; " + options.output +
+        return Fail(process->name + ": " + DescribeFailure(plugin, options, selection, result) + "; " + options.output +
                     " not written");
     return WriteOutput(options, file, output, format, selection);
 }

@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,7 @@
 #include "value_store.h"
 
 struct sf_private_tag;  // libsndfile's SNDFILE
-struct ImaWavLayout;
+struct ImaWavInput;
 
 // The samples a process may have changed: frames firstFrame..lastFrame of the channels that
 // channelSelect names (0 the first, 1 the second, 2 both; a mono sound has only the first).
@@ -88,8 +89,7 @@ private:
                            std::vector<int>& block) const;
     bool WriteRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                         std::vector<double>& block) const;
-    bool WriteImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
-                        std::string& error) const;
+    bool WriteImaBlocks(const std::string& path, const WriteRequest& request, std::string& error) const;
 
     std::string path_;
     int32_t channels_ = 0;
@@ -103,6 +103,8 @@ private:
     ValueStore<int32_t> exactInts_;  // Integer: the file's values, left-justified
     ValueStore<double> exactReals_;  // Real: the file's values
     SoundMetadata metadata_;
+    // An IMA ADPCM WAV input's layout and blocks, for a write that keeps them; null otherwise.
+    std::shared_ptr<const ImaWavInput> imaInput_;
 };
 
 // True when both names lead to one existing file.
