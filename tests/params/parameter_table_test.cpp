@@ -134,7 +134,7 @@ TEST(ParameterTable, LooksUpProcessesControlsAndWords)
 {
     EXPECT_EQ(FindParameterTable("Parametric"), nullptr);
     EXPECT_EQ(FindParameterTable("eq"), nullptr);
-    EXPECT_EQ(ParameterTableAt(3), nullptr);
+    EXPECT_EQ(ParameterTableAt(PARAMETER_TABLE_COUNT), nullptr);
     EXPECT_EQ(ParameterTableAt(-1), nullptr);
     for (int t = 0; t < PARAMETER_TABLE_COUNT; ++t)
         EXPECT_EQ(FindParameterTable(ParameterTableAt(t)->process), ParameterTableAt(t));
