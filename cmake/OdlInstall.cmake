@@ -1,7 +1,8 @@
 # Installing, as command-line tools are installed: odlflt in bin/, the plug-in and the host
 # libraries in a folder of their own (lib/odlflt/), where the run paths find them from wherever
-# the prefix is; the manual page, made from `odlflt help` by help2man; and a Debian package of
-# all that, made by CPack.
+# the prefix is; the LV2 bundle in lib/lv2/ and the LADSPA library in lib/ladspa/, where hosts
+# look for them, which find the host libraries they need in lib/odlflt/ the same way; the manual
+# page, made from `odlflt help` by help2man; and a Debian package of all that, made by CPack.
 set(ODL_INSTALL_LIBDIR lib/odlflt)
 set(ODL_INSTALLED_LIBRARIES odlflt32 odlkrn32 odlusr32 odlsig32 odlwin32)
 
@@ -11,6 +12,12 @@ set_target_properties(odlflt PROPERTIES INSTALL_RPATH "$ORIGIN/../${ODL_INSTALL_
 set_target_properties(${ODL_INSTALLED_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS odlflt RUNTIME DESTINATION bin)
 install(TARGETS ${ODL_INSTALLED_LIBRARIES} LIBRARY DESTINATION ${ODL_INSTALL_LIBDIR})
+
+set_target_properties(odlflt_lv2 PROPERTIES INSTALL_RPATH "$ORIGIN/../../odlflt")
+install(TARGETS odlflt_lv2 LIBRARY DESTINATION lib/lv2/odlflt.lv2)
+install(FILES ${ODL_LV2_TTL} DESTINATION lib/lv2/odlflt.lv2)
+set_target_properties(odlflt_ladspa PROPERTIES INSTALL_RPATH "$ORIGIN/../odlflt")
+install(TARGETS odlflt_ladspa LIBRARY DESTINATION lib/ladspa)
 
 find_program(ODL_HELP2MAN help2man)
 if(ODL_HELP2MAN)
@@ -41,9 +48,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME odlflt)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "EQ filter plug-in and the command-line host that runs it over sound files")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "EQ filter plug-in, the command-line host that runs it, and its EQs as LV2 and LADSPA plug-ins")
 set(CPACK_PACKAGE_DESCRIPTION
-    "odlflt runs the Parametric, Graphic and Paragraphic EQ processes of the ODLFLT32 filter plug-in over sound files, one or many at once, on a stand-in for the audio editor's host libraries.")
+    "odlflt runs the Parametric, Graphic and Paragraphic EQ processes of the ODLFLT32 filter plug-in over sound files, one or many at once, on a stand-in for the audio editor's host libraries, and offers the same three EQs as LV2 and LADSPA plug-ins for other hosts.")
 set(CPACK_PACKAGE_CONTACT "odlflt maintainers <odlflt@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

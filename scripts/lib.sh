@@ -1,7 +1,10 @@
 # Shared steps of ./run: installing, building, testing and summing up. Sourced, not run.
 
 # Debian packages the tree needs to build and test both trees and the benchmarks, and to make
-# the manual page and the Debian package (help2man, man-db, dpkg-dev and file).
+# the manual page and the Debian package (help2man, man-db, dpkg-dev and file). The LV2 and
+# LADSPA plug-ins build against lv2-dev and ladspa-sdk and are tested in the hosts that load
+# them (lilv-utils, lv2file, ffmpeg, sox, ladspa-sdk's applyplugin, and jalv on a JACK server of
+# jackd2's dummy driver) on speech from espeak-ng; sordi brings lv2_validate's sord_validate.
 ODL_PACKAGES=(
     cmake ninja-build g++ pkg-config binutils
     g++-mingw-w64-i686 binutils-mingw-w64-i686
@@ -9,6 +12,7 @@ ODL_PACKAGES=(
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick
+    lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng jalv jackd2
     help2man man-db dpkg-dev file python3 python3-scipy
     clang libclang-rt-14-dev clang-format clang-tidy
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of odlflt from a built native tree with CPack, then looks inside it:
-# the files it holds, what it depends on, and the packaged tool run from an unpacked copy; and
-# installs and removes it in a dpkg database of its own, after which nothing of it may be left
-# (no "rc" state waiting for a purge).
+# the files it holds, what it depends on, the packaged tool run from an unpacked copy and the
+# packaged plug-ins loaded by their hosts; and installs and removes it in a dpkg database of its
+# own, after which nothing of it may be left (no "rc" state waiting for a purge).
 #
 #   scripts/package.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -28,6 +28,18 @@ dpkg-deb -x "$deb" "$unpacked"
 (cd / && "$unpacked/usr/bin/odlflt" --version && "$unpacked/usr/bin/odlflt" list --names >/dev/null) ||
     { echo "the packaged odlflt does not run" >&2; exit 1; }
 echo "==> the packaged odlflt runs from an unpacked copy"
+# The plug-ins as hosts find them in the package: the LV2 bundle (lv2ls needs lilv-utils) and the
+# LADSPA library (analyseplugin needs ladspa-sdk), each with the packaged host libraries.
+if command -v lv2ls >/dev/null; then
+    LV2_PATH="$unpacked/usr/lib/lv2" lv2ls | grep -qx 'urn:odlflt:lv2:graphic_stereo' ||
+        { echo "the packaged LV2 bundle does not load" >&2; exit 1; }
+    echo "==> the packaged LV2 bundle loads"
+fi
+if command -v analyseplugin >/dev/null; then
+    analyseplugin "$unpacked/usr/lib/ladspa/odlflt.so" | grep -q 'paragraphic_stereo' ||
+        { echo "the packaged LADSPA library does not load" >&2; exit 1; }
+    echo "==> the packaged LADSPA library loads"
+fi
 
 # A root and a database of their own: the system's packages are never touched.
 root="$unpacked/root" admin="$unpacked/admin"

@@ -16,23 +16,24 @@ const ParameterWord kAccuracyWords[] = {
     {"high", GRAPHIC_ACCURACY_HIGH},
 };
 
-#define BAND(k, centre)                                                                                                \
+// `note`: the rates below which the band is dropped (GraphicBandAvailable), as a person reads it.
+#define BAND(k, centre, note)                                                                                          \
     {                                                                                                                  \
         "band" #k, BAND_WORD((k)-1), PARAMETER_TENTH_DB, -600, 200, 0, nullptr, 0,                                     \
-            "gain of the octave band centred on " centre " (dropped when the rate is too low)", false                  \
+            "gain of the octave band centred on " centre note, false                                                   \
     }
 
 const ParameterSpec kControls[] = {
-    BAND(1, "31.25 Hz"),
-    BAND(2, "62.5 Hz"),
-    BAND(3, "125 Hz"),
-    BAND(4, "250 Hz"),
-    BAND(5, "500 Hz"),
-    BAND(6, "1 kHz"),
-    BAND(7, "2 kHz"),
-    BAND(8, "4 kHz"),
-    BAND(9, "8 kHz"),
-    BAND(10, "16 kHz"),
+    BAND(1, "31.25 Hz", ""),
+    BAND(2, "62.5 Hz", ""),
+    BAND(3, "125 Hz", ""),
+    BAND(4, "250 Hz", ""),
+    BAND(5, "500 Hz", ""),
+    BAND(6, "1 kHz", ""),
+    BAND(7, "2 kHz", ""),
+    BAND(8, "4 kHz", " (dropped at rates below 11025 Hz)"),
+    BAND(9, "8 kHz", " (dropped at rates below 22050 Hz)"),
+    BAND(10, "16 kHz", " (dropped at rates below 37800 Hz)"),
     {"accuracy", WORD_OF(accuracy), PARAMETER_CHOICE, 0, 2, 1, kAccuracyWords, 3,
      "filter length: low 500 taps, medium 1000, high 2000 (better low bands)", false},
 };

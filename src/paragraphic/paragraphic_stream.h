@@ -7,6 +7,7 @@
 #include "abi/edit_context.h"
 #include "abi/process_result.h"
 #include "abi/progress_record.h"
+#include "output_mix.h"
 
 struct ParagraphicSettings;
 
@@ -19,6 +20,3 @@ struct ParagraphicSettings;
 // the caller).
 int32_t ProcessParagraphicStream(EditContext* context, ProgressRecord* progress, const ParagraphicSettings* settings,
                                  int32_t first, int32_t count, uint32_t channelMask, const char* title);
-
-// The linear factor of a level in tenths of a dB: 10^(tenths / 200).
-double LevelToFactor(int32_t tenthsDb);

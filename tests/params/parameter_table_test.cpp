@@ -230,6 +230,23 @@ TEST(ParameterTable, HoldsTheDialogsControlsInTheirOrder)
     }
 }
 
+// What the Graphic bands' meanings say of the rates that drop them is the rule the process applies.
+TEST(ParameterTable, GraphicBandsSayBelowWhichRateTheyAreDropped)
+{
+    const ParameterTable& graphic = TableOf("graphic");
+    for (int band = 0; band < GRAPHIC_BAND_COUNT; ++band) {
+        const std::string meaning = FindParameter(graphic, ("band" + std::to_string(band + 1)).c_str())->meaning;
+        const size_t below = meaning.find("dropped at rates below ");
+        if (below == std::string::npos) {
+            EXPECT_TRUE(GraphicBandAvailable(band, 1)) << meaning;
+            continue;
+        }
+        const uint32_t rate = static_cast<uint32_t>(std::stoul(meaning.substr(below + 23)));
+        EXPECT_TRUE(GraphicBandAvailable(band, rate)) << meaning;
+        EXPECT_FALSE(GraphicBandAvailable(band, rate - 1)) << meaning;
+    }
+}
+
 // The words the dialogs show, each with its value.
 TEST(ParameterTable, TakesTheWordsTheDialogsShow)
 {

@@ -104,8 +104,8 @@ std::string DescribeChoice(const ToolOptions& options)
 {
     std::string text = options.preset     ? "preset " + *options.preset
                        : options.settings ? "settings " + *options.settings
-                                          : std::string(options.typedSettings.empty() ? "default settings" : "");
+                                          : std::string();
     for (const std::string& word : options.typedSettings)
-        text += (text.empty() ? "" : text.back() == ':' ? " " : ", ") + word;
-    return text;
+        text += (text.empty() ? "" : ", ") + word;
+    return text.empty() ? "default settings" : text;
 }
