@@ -19,7 +19,9 @@ deb=$(ls "$out"/odlflt_*.deb)
 echo "==> $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg-deb --contents "$deb" | awk '{ print "    " $6 }'
-dpkg-deb --contents "$deb" | grep -q ' ./usr/share/bash-completion/completions/odlflt$' ||
+# grep reads the whole listing (no -q): an early exit would end dpkg-deb by SIGPIPE, which
+# pipefail counts as a failure.
+dpkg-deb --contents "$deb" | grep ' ./usr/share/bash-completion/completions/odlflt$' >/dev/null ||
     { echo "the package lacks the bash completion" >&2; exit 1; }
 
 unpacked=$(mktemp -d)
@@ -31,12 +33,12 @@ echo "==> the packaged odlflt runs from an unpacked copy"
 # The plug-ins as hosts find them in the package: the LV2 bundle (lv2ls needs lilv-utils) and the
 # LADSPA library (analyseplugin needs ladspa-sdk), each with the packaged host libraries.
 if command -v lv2ls >/dev/null; then
-    LV2_PATH="$unpacked/usr/lib/lv2" lv2ls | grep -qx 'urn:odlflt:lv2:graphic_stereo' ||
+    LV2_PATH="$unpacked/usr/lib/lv2" lv2ls | grep -x 'urn:odlflt:lv2:graphic_stereo' >/dev/null ||
         { echo "the packaged LV2 bundle does not load" >&2; exit 1; }
     echo "==> the packaged LV2 bundle loads"
 fi
 if command -v analyseplugin >/dev/null; then
-    analyseplugin "$unpacked/usr/lib/ladspa/odlflt.so" | grep -q 'paragraphic_stereo' ||
+    analyseplugin "$unpacked/usr/lib/ladspa/odlflt.so" | grep 'paragraphic_stereo' >/dev/null ||
         { echo "the packaged LADSPA library does not load" >&2; exit 1; }
     echo "==> the packaged LADSPA library loads"
 fi
