@@ -21,11 +21,16 @@ FirKernel* FirKernelSlot()
     return gKernelSlot;
 }
 
-int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title)
+int32_t DesignFirKernel(FilterDesignSpec* spec, SignalFormat format, FirKernel** kernelSlot)
 {
     spec->passRippleDb = FIR_PASS_RIPPLE_DB;
     BindHostDesignProgress();
-    const int32_t designed = DesignFilter(spec, format, &gKernelSlot);
+    return DesignFilter(spec, format, kernelSlot);
+}
+
+int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title)
+{
+    const int32_t designed = DesignFirKernel(spec, format, &gKernelSlot);
     if (designed == DESIGN_CANCELLED)
         return PROCESS_NOTHING_CHANGED;
     if (designed != 0)

@@ -10,6 +10,11 @@
 // The pass-band ripple the pipeline asks of every design, whatever the request held.
 constexpr double FIR_PASS_RIPPLE_DB = 0.5;
 
+// The pipeline's design of `spec` for `format`: the pass-band ripple it asks of every design, the
+// design progress bound to the host's display (on gProgressRecord, which the caller prepares),
+// and the design front end. 0 and a kernel in `kernelSlot`, DESIGN_CANCELLED, or an error code.
+int32_t DesignFirKernel(FilterDesignSpec* spec, SignalFormat format, FirKernel** kernelSlot);
+
 // Designs `spec` for `format`, has the host record undo data for the selection and filters it in
 // place. The caller brackets the call with ProgressPrepare/ProgressUnprepare on gProgressRecord.
 // PROCESS_DONE, PROCESS_FILTERING_CANCELLED (the part before stays filtered), PROCESS_FAILED (out

@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include "design/design_filter.h"
 #include "fir/fir_outcome.h"
 #include "fir/fir_pipeline.h"
-#include "glue/host_design_progress.h"
 #include "abi/host_user.h"
 #include "glue/plugin_progress.h"
 #include "plugin/process_modules.h"
@@ -59,10 +57,8 @@ int32_t DesignForPayload(const std::string& process, const std::vector<uint8_t>&
     SignalFormat format{};
     if (!BuildRequest(process, payload, rate, channels, spec, format))
         return PAYLOAD_NOT_DESIGNABLE;
-    spec.passRippleDb = FIR_PASS_RIPPLE_DB;  // as RunFirProcess asks
     ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);
-    BindHostDesignProgress();
-    const int32_t designed = DesignFilter(&spec, format, kernel);
+    const int32_t designed = DesignFirKernel(&spec, format, kernel);  // as RunFirProcess designs
     ProgressUnprepare(&gProgressRecord);
     return designed;
 }
