@@ -8,10 +8,10 @@
 ODL_PACKAGES=(
     cmake ninja-build g++ pkg-config binutils
     g++-mingw-w64-i686 binutils-mingw-w64-i686
-    wine wine32:i386 xvfb xauth
+    wine wine32:i386 fonts-wine xvfb xauth pulseaudio
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
-    sox xdotool imagemagick
+    sox xdotool imagemagick strace
     lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng jalv jackd2
     help2man man-db dpkg-dev file python3 python3-scipy
     clang libclang-rt-14-dev clang-format clang-tidy
@@ -272,7 +272,8 @@ make_wine_prefix() {
     note "making the Wine prefix $WINEPREFIX"
     wineboot -i &&
         wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f &&
-        wineserver -w
+        wineserver -w &&
+        scripts/wine_fonts.sh "$WINEPREFIX"
 }
 
 # One server, and Wine's own services, for every test process of the run. The services start

@@ -18,10 +18,10 @@ deb=$(ls "$out"/odlflt_*.deb)
 
 echo "==> $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
-dpkg-deb --contents "$deb" | awk '{ print "    " $6 }'
-# grep reads the whole listing (no -q): an early exit would end dpkg-deb by SIGPIPE, which
-# pipefail counts as a failure.
-dpkg-deb --contents "$deb" | grep ' ./usr/share/bash-completion/completions/odlflt$' >/dev/null ||
+# Read whole before they are searched: grep -q would end the pipe early, and pipefail with it.
+contents=$(dpkg-deb --contents "$deb")
+awk '{ print "    " $6 }' <<<"$contents"
+grep -q ' ./usr/share/bash-completion/completions/odlflt$' <<<"$contents" ||
     { echo "the package lacks the bash completion" >&2; exit 1; }
 
 unpacked=$(mktemp -d)

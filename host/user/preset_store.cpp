@@ -48,6 +48,14 @@ std::string SectionName(const char* storeKey, uint32_t processId)
     return std::string(storeKey ? storeKey : "") + ":" + std::to_string(processId);
 }
 
+// The last used settings: a section "key:process:last" whose one entry is "settings".
+const char kLastUsedName[] = "settings";
+
+std::string LastUsedSection(const char* storeKey, uint32_t processId)
+{
+    return SectionName(storeKey, processId) + ":last";
+}
+
 bool IsAbsolute(const char* path)
 {
     return path && (path[0] == '/' || std::filesystem::path(path).is_absolute());
@@ -213,7 +221,9 @@ bool ReadStore(Store& store)
 std::string StoreText(const Store& store)
 {
     const std::string end = store.lineEnd.empty() ? kNewStoreLineEnd : store.lineEnd;
-    std::string text = "# User presets: [store key:process id], then one name=settings line each" + end;
+    std::string text = "# User presets: [store key:process id], then one name=settings line each;"
+                       " [store key:process id:last], the settings last used" +
+                       end;
     std::vector<std::string> sections;
     for (const StoredPreset& preset : store.presets)
         if (std::find(sections.begin(), sections.end(), preset.section) == sections.end())
@@ -301,6 +311,41 @@ bool WriteStore(const Store& store)
     return true;
 }
 
+bool StoreEntry(const std::string& section, const std::string& name, const std::string& text)
+{
+    if (text.find_first_of("\r\n") != std::string::npos)
+        return false;
+    if (name.size() + 1 + text.size() > kLongestStoreLine)
+        return Problem("the preset '" + name + "' is longer than a line of the store may be");
+    Store store;
+    if (!ReadStore(store))
+        return false;
+    bool replaced = false;
+    for (StoredPreset& preset : store.presets) {
+        if (preset.section == section && preset.name == name) {
+            preset.text = text;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        store.presets.push_back(StoredPreset{section, name, text});
+    return WriteStore(store);
+}
+
+bool FindEntry(const std::string& section, const std::string& name, std::string* text)
+{
+    Store store;
+    if (!ReadStore(store))
+        return false;
+    for (const StoredPreset& preset : store.presets) {
+        if (preset.section == section && preset.name == name) {
+            *text = preset.text;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void SetPresetStorePath(const char* path)
@@ -325,30 +370,30 @@ std::string PresetStoreProblem()
 
 bool IsValidPresetName(const char* name)
 {
-    return name && *name && !strpbrk(name, "=\r\n") && name[0] != '[' && name[0] != '#';
+    if (!name || !*name || strlen(name) > kLongestPresetName)
+        return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !blank(name[0]) && !blank(name[strlen(name) - 1]) && !strpbrk(name, "=\r\n") && name[0] != '[' &&
+           name[0] != '#';
 }
 
 bool SavePreset(const char* storeKey, uint32_t processId, const char* name, const std::string& text)
 {
     gProblem.clear();
-    if (!IsValidPresetName(name) || text.find_first_of("\r\n") != std::string::npos)
+    if (!IsValidPresetName(name))
         return false;
-    if (strlen(name) + 1 + text.size() > kLongestStoreLine)
-        return Problem("the preset '" + std::string(name) + "' is longer than a line of the store may be");
-    Store store;
-    if (!ReadStore(store))
-        return false;
-    const std::string section = SectionName(storeKey, processId);
-    bool replaced = false;
-    for (StoredPreset& preset : store.presets) {
-        if (preset.section == section && preset.name == name) {
-            preset.text = text;
-            replaced = true;
-        }
-    }
-    if (!replaced)
-        store.presets.push_back(StoredPreset{section, name, text});
-    return WriteStore(store);
+    return StoreEntry(SectionName(storeKey, processId), name, text);
+}
+
+bool SaveLastUsedSettings(const char* storeKey, uint32_t processId, const std::string& text)
+{
+    gProblem.clear();
+    return StoreEntry(LastUsedSection(storeKey, processId), kLastUsedName, text);
+}
+
+bool LoadLastUsedSettings(const char* storeKey, uint32_t processId, std::string* text)
+{
+    return FindEntry(LastUsedSection(storeKey, processId), kLastUsedName, text);
 }
 
 bool DeletePreset(const char* storeKey, uint32_t processId, const char* name)
@@ -380,17 +425,7 @@ std::vector<std::string> ListPresetNames(const char* storeKey, uint32_t processI
 
 bool LoadPreset(const char* storeKey, uint32_t processId, const char* name, std::string* text)
 {
-    Store store;
-    if (!ReadStore(store) || !name)
-        return false;
-    const std::string section = SectionName(storeKey, processId);
-    for (const StoredPreset& preset : store.presets) {
-        if (preset.section == section && preset.name == name) {
-            *text = preset.text;
-            return true;
-        }
-    }
-    return false;
+    return name && FindEntry(SectionName(storeKey, processId), name, text);
 }
 
 extern "C" {

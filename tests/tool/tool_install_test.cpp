@@ -138,7 +138,8 @@ TEST_F(ToolInstall, TheInstalledPlugInsRunInTheirHosts)
             ADD_FAILURE() << run.host << " is not installed";
             continue;
         }
-        std::string outputs[2];
+        // The samples, not the bytes: a float WAV's PEAK chunk carries the second it was written.
+        std::vector<int32_t> outputs[2];
         for (int built = 0; built < 2; ++built) {
             const std::string folder = built ? std::string(ODL_BUILD_DIR) + "/" + run.folder : Prefix(run.folder);
             std::vector<std::string> args = {run.variable + "=" + folder};
@@ -151,11 +152,11 @@ TEST_F(ToolInstall, TheInstalledPlugInsRunInTheirHosts)
                 args.insert(args.end(), paragraphic.begin(), paragraphic.end());
             ToolOutcome outcome = RunProgram("/usr/bin/env", args, sounds.Path(""));
             EXPECT_EQ(outcome.exitStatus, 0) << run.host << ": " << outcome.err;
-            outputs[built] = ReadWholeFile(sounds.Path("out.wav"));
+            outputs[built] = ReadFixture(sounds.Path("out.wav")).samples;
         }
-        EXPECT_GT(outputs[0].size(), 16000u) << run.host;
+        EXPECT_EQ(outputs[0].size(), 2u * 4000) << run.host;
         EXPECT_EQ(outputs[0], outputs[1]) << run.host;
-        EXPECT_NE(outputs[0], ReadWholeFile(sounds.Path("in.wav"))) << run.host;
+        EXPECT_NE(outputs[0], ReadFixture(sounds.Path("in.wav")).samples) << run.host;
     }
 }
 

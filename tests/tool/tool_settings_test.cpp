@@ -259,10 +259,24 @@ TEST_F(ToolSettings, PresetsAreSavedListedShownAndDeletedUnderTheFramesRules)
          "'boost bass around 125 hz by 6 db' is a built-in preset of graphic: choose another name"},
         {{"preset", "save", "graphic", ""},
          2,
-         "a preset name cannot be empty, start with [ or #, or hold = or a line break"},
+         "a preset name cannot be empty or longer than 127 characters, start or end with a blank, start with [ or #, "
+         "or "
+         "hold = or a line break"},
+        {{"preset", "save", "graphic", "   "},
+         2,
+         "a preset name cannot be empty or longer than 127 characters, start or end with a blank, start with [ or #, "
+         "or "
+         "hold = or a line break"},
+        {{"preset", "save", "graphic", std::string(128, 'x')},
+         2,
+         "a preset name cannot be empty or longer than 127 characters, start or end with a blank, start with [ or #, "
+         "or "
+         "hold = or a line break"},
         {{"preset", "save", "graphic", "#1"},
          2,
-         "a preset name cannot be empty, start with [ or #, or hold = or a line break"},
+         "a preset name cannot be empty or longer than 127 characters, start or end with a blank, start with [ or #, "
+         "or "
+         "hold = or a line break"},
         {{"preset", "save", "graphic", "Loud", "--settings", "1 0 0 0 0 0 0 0 0 0 900"},
          2,
          "the settings put band10 at 900, outside -60.0 to +20.0 dB; nothing saved"},

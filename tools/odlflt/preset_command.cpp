@@ -57,9 +57,14 @@ bool IsBuiltinName(const PresetCatalogue& catalogue, const std::string& name)
 }
 
 // The store's own rule for names, said as the frame says it.
+// The store's own rule (the frame refuses the same names).
+constexpr size_t kLongestName = 127;
+
 bool IsStorableName(const std::string& name)
 {
-    return !name.empty() && name.find_first_of("=\r\n") == std::string::npos && name[0] != '[' && name[0] != '#';
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !name.empty() && name.size() <= kLongestName && !blank(name.front()) && !blank(name.back()) &&
+           name.find_first_of("=\r\n") == std::string::npos && name[0] != '[' && name[0] != '#';
 }
 
 void PrintNamedValues(const ParameterTable& table, const std::vector<uint8_t>& payload)
@@ -140,7 +145,9 @@ int SavePreset(const ToolOptions& options, const QuietProcess& opened, const Pre
     const std::string& name = options.presetName;
     const std::string& process = opened.process->name;
     if (!IsStorableName(name))
-        return Fail("a preset name cannot be empty, start with [ or #, or hold = or a line break", kExitUsage);
+        return Fail("a preset name cannot be empty or longer than 127 characters, start or end with a blank, start "
+                    "with [ or #, or hold = or a line break",
+                    kExitUsage);
     if (IsBuiltinName(catalogue, name))
         return Fail("'" + name + "' is a built-in preset of " + process + ": choose another name", kExitUsage);
     const std::vector<std::string> saved = SavedNames(catalogue);
