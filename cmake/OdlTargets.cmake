@@ -20,8 +20,10 @@ link_libraries(odl_float_model)
 if(ODL_SANITIZE)
   # float-cast-overflow is not part of "undefined": a double beyond the range of the integer it
   # is converted to (a NaN or an over-range sample) would otherwise pass unseen.
+  # -O1: the SIMD dispatch has AVX paths only where the compiler inlines
+  # (src/base/instruction_encoding.h), and they are checked here too.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
-                      -fno-sanitize-recover=all)
+                      -fno-sanitize-recover=all -O1)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 

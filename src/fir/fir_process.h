@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "abi/edit_context.h"
+#include "base/x87_precision.h"
 #include "fir_outcome.h"
 #include "glue/preset_dialog.h"
 #include "glue/process_module.h"
@@ -32,6 +33,7 @@ int32_t FinishFirRun(EditContext* context, int32_t result, FirRefusedRun refused
 template <class Settings>
 int32_t RunFirProcessSteps(EditContext* context, const FirProcessSteps<Settings>& steps)
 {
+    const HostCallPrecision precision;
     Settings settings = steps.defaults();
     const ProcessModule& module = steps.module;
     if (ShowPresetDialog(context, module.dialogTemplate, module.title, module.dialogPage, module.processId,

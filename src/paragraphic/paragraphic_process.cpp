@@ -10,6 +10,7 @@
 #include "response_view.h"
 #include "glue/plugin_progress.h"
 #include "glue/preset_dialog.h"
+#include "base/x87_precision.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int32_t RunDialog(EditContext* context, ParagraphicSettings* settings)
 
 int32_t ODLAPI ParagraphicProcess(EditContext* context)
 {
+    const HostCallPrecision precision;
     ParagraphicSettings settings = ParagraphicDefaults();
     if (RunDialog(context, &settings) < 0)
         return PROCESS_FAILED;

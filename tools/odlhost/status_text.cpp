@@ -4,6 +4,13 @@
 
 #include "abi/process_result.h"
 
+std::string Sentence(const char* format, const std::string& a, const std::string& b)
+{
+    char text[512];
+    snprintf(text, sizeof text, format, a.c_str(), b.c_str());
+    return text;
+}
+
 std::string FileNameOf(const std::string& path)
 {
     const size_t slash = path.find_last_of("\\/:");
