@@ -365,6 +365,18 @@ TEST_F(ToolOutput, AFileTheUserMayNotWriteIsRefused)
     EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
 }
 
+// A folder named as OUT is said to be one, and nothing is made in it.
+TEST_F(ToolOutput, AFolderIsRefusedAsOneWithNothingMadeInIt)
+{
+    const std::string out = folder_.Path("out.wav");
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    ToolOutcome outcome = RunTool(GraphicRun(in_, out));
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.err, "odlflt: " + out + ": is a directory\n");
+    EXPECT_EQ(FolderEntries(out), std::vector<std::string>{});
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
 // Names up to the system's 255 bytes are names like any other: the temporary name fits them.
 TEST_F(ToolOutput, NamesAtTheSystemsLimitAreWritten)
 {
