@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -43,6 +45,15 @@ bool WriteFloats(const std::string& path, int format, int channels, const std::v
         return false;
     sf_writef_float(file, values.data(), static_cast<sf_count_t>(values.size()) / channels);
     return sf_close(file) == 0;
+}
+
+// A sine of `count` values, which interleaved is a sound of two sines.
+std::vector<float> Sine(size_t count)
+{
+    std::vector<float> values(count);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(i)));
+    return values;
 }
 
 std::vector<float> ReadFloats(const std::string& path)
@@ -107,31 +118,90 @@ INSTANTIATE_TEST_SUITE_P(Depths, LyingHeader,
                                          LyingHeaderCase{"TwentyFourBit", SF_FORMAT_PCM_24}),
                          [](const testing::TestParamInfo<LyingHeaderCase>& info) { return info.param.name; });
 
-// A minute of float stereo needs some 60 MB; under 48 MB of address space the tool says so.
-TEST(ToolMemory, TooLittleMemoryIsOneMessageAndNoOutput)
+// A minute of float stereo is held as some 52 MB (its 16-bit samples and its own values beside
+// them): memory cannot hold them in 48 MB of address space, so they go to disk, and the run
+// comes to the same result as with any amount. The cache window holds what fits; the sample
+// calls serve the rest.
+TEST(ToolMemory, ALongSoundRunsInLessAddressSpaceThanItsSize)
 {
     if (kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
     ScratchFolder folder;
-    const std::string small = folder.Path("small.wav"), large = folder.Path("large.wav");
-    std::vector<float> values(2 * 44100 * 60);
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(i)));
-    ASSERT_TRUE(WriteFloats(large, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, values));
-    values.resize(2 * 4410);
-    ASSERT_TRUE(WriteFloats(small, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, values));
+    const std::string in = folder.Path("in.wav");
+    ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Sine(2 * 44100 * 60)));
     ToolLaunch limited;
     limited.addressSpaceBytes = size_t{48} << 20;
+    for (const char* process : {"graphic", "paragraphic"}) {
+        const std::vector<std::string> args{"run", process, in, "-o", "", "--preset", "4", "--quiet"};
+        std::vector<std::string> free = args, narrow = args;
+        free[4] = folder.Path("free.wav");
+        narrow[4] = folder.Path("narrow.wav");
+        ToolOutcome unlimited = RunTool(free);
+        ASSERT_EQ(unlimited.exitStatus, 0) << unlimited.err;
+        ToolOutcome outcome = RunTool(narrow, limited);
+        ASSERT_EQ(outcome.exitStatus, 0) << process << ": " << outcome.err;
+        EXPECT_EQ(ReadWholeFile(folder.Path("narrow.wav")), ReadWholeFile(folder.Path("free.wav"))) << process;
+    }
+}
 
-    // The limit leaves room for the tool itself.
-    ToolOutcome fits = RunTool(GraphicRun(small, folder.Path("small-out.wav")), limited);
-    ASSERT_EQ(fits.exitStatus, 0) << fits.err;
-    ToolOutcome outcome = RunTool(GraphicRun(large, folder.Path("large-out.wav")), limited);
+// The most anonymous memory (what the system cannot take back without swap) the process held
+// while it ran, polled every millisecond until it ends: the store's views are file pages the
+// system writes back and reclaims, so they are left out.
+long PeakAnonymousKilobytes(pid_t process)
+{
+    const std::string status = "/proc/" + std::to_string(process) + "/status";
+    long peak = 0;
+    for (int poll = 0; poll < 60000; ++poll) {
+        const std::string text = ReadWholeFile(status);
+        const size_t at = text.find("RssAnon:");
+        if (at == std::string::npos)
+            break;  // ended
+        peak = std::max(peak, std::strtol(text.c_str() + at + 8, nullptr, 10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return peak;
+}
+
+// Memory does not follow the length: a long sound and its values stay on disk, and a run holds
+// a few chunks of them. These sounds are put on disk as one of over 128 MiB would be.
+TEST(ToolMemory, MemoryDoesNotGrowWithTheLength)
+{
+    ScratchFolder folder;
+    for (const char* process : {"graphic", "paragraphic"}) {
+        long peak[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const std::string in = folder.Path("in.wav");
+            ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Sine(2 * 44100 * (k == 0 ? 30 : 150))));
+            ToolLaunch onDisk;
+            onDisk.environment = {"ODL_STORE_DISK_FROM=1"};
+            onDisk.whileRunning = [&](pid_t tool) { peak[k] = PeakAnonymousKilobytes(tool); };
+            ToolOutcome outcome =
+                RunTool({"run", process, in, "-o", folder.Path("out.wav"), "--preset", "2", "--quiet"}, onDisk);
+            ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        }
+        // Five times the length (held: 26 MB and 132 MB) within 8 MB of the same peak.
+        EXPECT_GT(peak[0], 0);
+        EXPECT_LT(peak[1], peak[0] + 8 * 1024)
+            << process << ": 30 s: " << peak[0] << " kB, 150 s: " << peak[1] << " kB";
+    }
+}
+
+// A store folder that cannot hold the sound is named, and nothing is written. (This sound is put
+// on disk as a long one would be.)
+TEST(ToolMemory, AStoreFolderThatCannotHoldTheSoundIsNamed)
+{
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.wav");
+    ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Sine(2 * 44100 * 20)));
+    ToolLaunch launch;
+    launch.environment = {"TMPDIR=" + folder.Path("missing"), "ODL_STORE_DISK_FROM=1"};
+    ToolOutcome outcome = RunTool(GraphicRun(in, folder.Path("out.wav")), launch);
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
-    EXPECT_NE(outcome.err.find("large.wav: not enough memory to hold this sound ("), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.err.find("sample rate"), std::string::npos) << outcome.err;
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"large.wav", "small-out.wav", "small.wav"}));
+    EXPECT_NE(outcome.err.find("in.wav: TMPDIR (" + folder.Path("missing") + ") cannot hold this sound ("),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav"}));
 }
 
 struct CodecNoteCase {

@@ -74,15 +74,21 @@ std::string DescribeFailure(const ToolOptions& options, const ToolSelection& sel
         return "cancelled before any sample changed";
     case -2:
         return "stopped: the host's stream read fewer frames than asked for";
+    case ODL_STREAM_IO_FAILED:
+        return std::string("stopped: the sound's store in TMPDIR (") + OdHostSound_StoreFolder() +
+               ") could not be written (the disk is full?)";
     default:
         return "stopped with code " + std::to_string(code);
     }
 }
 
+// The cache window of the call covers the selection (as much as the address space has room
+// for), as an editor places it for a process.
 void SelectInHostSound(OdHostSound* sound, const ToolSelection& selection)
 {
     OdHostSound_SetSelection(sound, selection.selStart, selection.selEnd);
     OdHostSound_SetChannelSelect(sound, selection.channelSelect);
+    OdHostSound_CacheSelection(sound);
 }
 
 // The tool never changes its input, and a run that does not finish writes nothing: the input
@@ -92,6 +98,11 @@ void GoOnWithoutUndo()
 {
     OdScript_SetCheckUndoAnswer(1);
 }
+
+// A streaming process moves a block of this many frames per read and write: with the sound on
+// disk each is a system call, and long blocks keep them few. (Progress and Ctrl-C are checked
+// per block: 65 536 frames are a few milliseconds of filtering.)
+constexpr int32_t kStreamBlockFrames = 65536;
 
 // A termination signal before OUT was complete: nothing is left of OUT, and the run ends by it.
 [[noreturn]] void EndTerminated(const std::string& output, const char* stage)
@@ -186,7 +197,10 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
 
     SelectInHostSound(file.Sound(), selection);
     GoOnWithoutUndo();
+    OdScript_SetStreamBlockFrames(kStreamBlockFrames);
     const int32_t result = process->entry->process(OdHostSound_Context(file.Sound()));
+    // The window's pages go back to the system: OUT is written from the store in chunks.
+    OdHostSound_CacheOff(file.Sound());
     if (result != 0)
         return Fail(process->name + ": " + DescribeFailure(options, selection, result) + "; " + options.output +
                     " not written");
