@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "bench_signals.h"
-#include "convolve_direct.h"
-#include "convolve_fft.h"
+#include "apply/convolve_direct.h"
+#include "apply/convolve_fft.h"
 #include "fft_script.h"
 #include "host_scripts.h"
-#include "host_signal_fft.h"
-#include "host_user.h"
+#include "abi/host_signal_fft.h"
+#include "abi/host_user.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
-#include "plugin_progress.h"
+#include "glue/plugin_progress.h"
 
 namespace {
 

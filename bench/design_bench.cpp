@@ -7,10 +7,10 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "design_codes.h"
-#include "design_filter.h"
+#include "design/design_codes.h"
+#include "design/design_filter.h"
 #include "design_requests.h"
-#include "host_design_progress.h"
+#include "glue/host_design_progress.h"
 #include "odl_ui_script.h"
 
 namespace {

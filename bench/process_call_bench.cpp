@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "bench_signals.h"
-#include "biquad_design.h"
-#include "biquad_kernel.h"
-#include "convolve_direct.h"
-#include "convolve_fft.h"
+#include "paragraphic/biquad_design.h"
+#include "paragraphic/biquad_kernel.h"
+#include "apply/convolve_direct.h"
+#include "apply/convolve_fft.h"
 #include "host_scripts.h"
-#include "host_user.h"
+#include "abi/host_user.h"
 #include "odl_host_sound.h"
-#include "paragraphic_presets.h"
+#include "paragraphic/paragraphic_presets.h"
 #include "paragraphic_sections.h"
-#include "plugin_progress.h"
+#include "glue/plugin_progress.h"
 
 namespace {
 

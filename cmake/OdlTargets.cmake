@@ -1,7 +1,5 @@
 # Shared settings for every target of the tree.
 
-set(ODL_PLUGIN_INCLUDE ${PROJECT_SOURCE_DIR}/src/plugin)
-
 add_library(odl_warnings INTERFACE)
 target_compile_options(odl_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
@@ -73,16 +71,16 @@ endfunction()
 # A host library's exports on Windows. A Win32 library exports its stdcall functions under their
 # plain names (GetSampleValue16), while the compiler's symbols carry the argument size
 # (_GetSampleValue16@16). The .def files list every export with its size: the plug-in's imports
-# (src/plugin/host_imports/DLLNAME.def, the one list of what the plug-in calls) and the stand-in
+# (src/abi/host_imports/DLLNAME.def, the one list of what the plug-in calls) and the stand-in
 # host's own interface. The library exports their plain names only (--kill-at), and its import
 # library, made from the same list by dlltool, binds each decorated symbol to the plain name, so
-# that a caller compiled against src/plugin/host_*.h imports the name an editor's library exports.
+# that a caller compiled against src/abi/host_*.h imports the name an editor's library exports.
 function(odl_host_exports target dllname)
   if(NOT WIN32)
     return()
   endif()
   set(entries "")
-  foreach(part ${PROJECT_SOURCE_DIR}/src/plugin/host_imports/${dllname}.def ${ARGN})
+  foreach(part ${PROJECT_SOURCE_DIR}/src/abi/host_imports/${dllname}.def ${ARGN})
     file(STRINGS ${part} lines REGEX "^[ \t]+[A-Za-z_]")
     list(APPEND entries ${lines})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${part})

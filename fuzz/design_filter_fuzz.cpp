@@ -8,14 +8,14 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "design_codes.h"
-#include "design_filter.h"
-#include "design_request.h"
-#include "fir_kernel.h"
+#include "design/design_codes.h"
+#include "design/design_filter.h"
+#include "design/design_request.h"
+#include "design/fir_kernel.h"
 #include "fuzz_check.h"
 #include "fuzz_values.h"
 #include "headless_script.h"
-#include "host_design_progress.h"
+#include "glue/host_design_progress.h"
 #include "host_scripts.h"
 
 namespace {

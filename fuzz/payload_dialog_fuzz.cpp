@@ -22,7 +22,7 @@
 #include "parametric/parametric_dialog.h"
 #include "parametric/parametric_settings.h"
 #include "plugin_host.h"
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 #include "resources/resource_ids.h"
 
 namespace {

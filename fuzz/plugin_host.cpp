@@ -6,7 +6,7 @@
 #include "headless_script.h"
 #include "host_scripts.h"
 #include "loaded_plugin.h"
-#include "plugin_module.h"
+#include "glue/plugin_module.h"
 
 void AttachPluginModule()
 {

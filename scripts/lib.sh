@@ -9,12 +9,14 @@ ODL_PACKAGES=(
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick
-    help2man man-db dpkg-dev file
+    help2man man-db dpkg-dev file python3
     clang libclang-rt-14-dev clang-format
 )
 
 # shellcheck source=scripts/formatting.sh
 source "$(dirname "${BASH_SOURCE[0]}")/formatting.sh"
+# shellcheck source=scripts/include_layers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/include_layers.sh"
 # shellcheck source=scripts/windows_bindings.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows_bindings.sh"
 

@@ -1,16 +1,16 @@
 # How the Windows products bind to each other by name. Sourced by scripts/lib.sh.
 #
 # An editor's host libraries export their stdcall functions under plain names, so the plug-in must
-# import exactly those names: the lists in src/plugin/host_imports/ (one .def per host library),
-# which the declarations in src/plugin/host_*.h must match and which the plug-in's import table
+# import exactly those names: the lists in src/abi/host_imports/ (one .def per host library),
+# which the declarations in src/abi/host_*.h must match and which the plug-in's import table
 # must equal. The stand-in host exports plain names only, so that a decorated import anywhere in
 # the tree would fail under Wine as it fails in the editor.
 
 ODL_HOST_LIBRARIES=(ODLKRN32 ODLUSR32 ODLSIG32)
 declare -A ODL_HOST_HEADERS=(
-    [ODLKRN32]="src/plugin/host_kernel.h"
-    [ODLUSR32]="src/plugin/host_user.h"
-    [ODLSIG32]="src/plugin/host_signal.h src/plugin/host_signal_fft.h"
+    [ODLKRN32]="src/abi/host_kernel.h"
+    [ODLUSR32]="src/abi/host_user.h"
+    [ODLSIG32]="src/abi/host_signal.h src/abi/host_signal_fft.h"
 )
 declare -A ODL_HOST_API_MACRO=([ODLKRN32]=ODLKRN_API [ODLUSR32]=ODLUSR_API [ODLSIG32]=ODLSIG_API)
 
@@ -62,7 +62,7 @@ report_missing() {
 # Checks one host library; prints one line per offending entry.
 host_library_faults() {
     local bin=$1 dll=$2
-    local list=src/plugin/host_imports/$dll.def
+    local list=src/abi/host_imports/$dll.def
     local own
     own=$(ls host/*/"${dll}_host.def" 2>/dev/null || true)
     local listed imported declared exported

@@ -1,4 +1,4 @@
-#include "host_kernel.h"
+#include "abi/host_kernel.h"
 
 extern "C" {
 

@@ -3,7 +3,7 @@
 // does. OdScript_Reset returns every setting to its default and forgets every record.
 #pragma once
 
-#include "host_kernel.h"
+#include "abi/host_kernel.h"
 #include "odl_host_sound.h"
 
 // The kernel's own failure codes. All negative and apart from the plug-in's own status codes

@@ -11,7 +11,7 @@
 // host's choice: every call below behaves the same either way.
 #pragma once
 
-#include "host_kernel.h"
+#include "abi/host_kernel.h"
 
 #ifdef __cplusplus
 extern "C" {

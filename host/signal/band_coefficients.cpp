@@ -51,7 +51,7 @@
 // close to 1 at the centre, and g = K / b0, which near DC is G - 1.
 #include <math.h>
 
-#include "host_signal.h"
+#include "abi/host_signal.h"
 #include "section_support.h"
 #include "signal_math.h"
 

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "instruction_encoding.h"
+#include "base/instruction_encoding.h"
 #include "signal_math.h"
 
 namespace {

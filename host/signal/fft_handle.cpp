@@ -5,7 +5,7 @@
 #include "fft_backend.h"
 #include "fft_script.h"
 #include "fft_transform.h"
-#include "host_signal_fft.h"
+#include "abi/host_signal_fft.h"
 
 struct OdSigFft {
     int32_t n;

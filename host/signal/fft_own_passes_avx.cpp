@@ -7,7 +7,7 @@
 #if defined(ODL_OWN_FFT_AVX)
 #include "fft_avx_lanes.h"
 #include "fft_own_passes.h"
-#include "instruction_encoding.h"
+#include "base/instruction_encoding.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "fft_half_spectrum.h"
 #include "fft_own_plan.h"
 #include "fft_transform.h"
-#include "instruction_encoding.h"
+#include "base/instruction_encoding.h"
 #include "signal_math.h"
 
 namespace {

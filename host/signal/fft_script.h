@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "host_signal.h"
+#include "abi/host_signal.h"
 
 #ifdef __cplusplus
 extern "C" {

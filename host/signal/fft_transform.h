@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "host_signal_fft.h"
+#include "abi/host_signal_fft.h"
 
 class RealTransform {
 public:

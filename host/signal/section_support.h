@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "host_signal.h"
+#include "abi/host_signal.h"
 #include "signal_math.h"
 
 namespace section_support {

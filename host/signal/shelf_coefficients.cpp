@@ -2,7 +2,7 @@
 // whole shelf; shelf_design.h says what the stage does and how the shape sets its steepness.
 #include <math.h>
 
-#include "host_signal.h"
+#include "abi/host_signal.h"
 #include "section_support.h"
 #include "shelf_design.h"
 

@@ -22,7 +22,7 @@
 // stages together give half the shelf's gain there.
 #pragma once
 
-#include "host_signal.h"
+#include "abi/host_signal.h"
 
 // Fill one stage from parameters that IsDesignable accepts; gainDb is the whole shelf's gain.
 // `boostForm`: fill the low-shelf record for the kernel's boost formula, else for its cut formula.

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "host_user.h"
+#include "abi/host_user.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 enum { kFramePresetListId = 1001, kFramePreviewId = 1002 };
 

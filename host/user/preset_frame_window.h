@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 // 1 when the user accepted (the payload holds the settings), -1 when cancelled, -2 when the
 // frame or the page could not be made.

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 // PDM_FETCH's low word -1: read the controls into the payload.
 constexpr WPARAM kFetchFromControls = 0xFFFF;

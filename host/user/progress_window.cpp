@@ -1,5 +1,10 @@
 #include "progress_window.h"
 
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
 #include "modal_window.h"
 
 namespace {
@@ -11,6 +16,8 @@ constexpr RECT kBar = {10, 34, kWidth - 10, 54};
 // Messages are looked at this often during a phase: often enough to feel immediate, seldom
 // enough to cost the process nothing.
 constexpr DWORD kPumpIntervalMs = 30;
+// The longest a held phase waits for Cancel (see HoldPercentFor).
+constexpr DWORD kHoldBoundMs = 30000;
 
 struct ProgressWindowState {
     HWND label = nullptr;
@@ -18,6 +25,7 @@ struct ProgressWindowState {
     int32_t percent = 0;
     bool cancelRequested = false;
     DWORD lastPump = 0;
+    int32_t holdAtPercent = -1;  // -1: the phase runs freely
 };
 
 ProgressWindowState* StateOf(HWND window)
@@ -64,6 +72,30 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A test holds the work at a known point instead of racing it: ODL_PROGRESS_HOLD="TITLE@PERCENT"
+// makes the phase titled TITLE wait at its first update at PERCENT or beyond, working the window,
+// until Cancel is pressed or kHoldBoundMs pass. The percent for `title`, or -1.
+int32_t HoldPercentFor(const char* title)
+{
+    const char* hold = getenv("ODL_PROGRESS_HOLD");
+    const char* at = hold ? strrchr(hold, '@') : nullptr;
+    if (!at || std::string(hold, at) != title)
+        return -1;
+    return static_cast<int32_t>(strtol(at + 1, nullptr, 10));
+}
+
+void HoldUntilCancelled(HWND window, ProgressWindowState* state)
+{
+    const DWORD start = GetTickCount();
+    while (!state->cancelRequested) {
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= kHoldBoundMs)
+            break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kHoldBoundMs - waited, QS_ALLINPUT);
+        PumpWaitingMessages(window);
+    }
+}
+
 }  // namespace
 
 HWND CreateProgressWindow(HWND owner)
@@ -104,6 +136,7 @@ void ShowProgressPhase(HWND window, const char* title)
     if (title) {
         SetWindowTextA(window, title);
         SetWindowTextA(state->label, title);
+        state->holdAtPercent = HoldPercentFor(title);
     }
     state->percent = 0;
     if (!IsWindowVisible(window))
@@ -126,6 +159,11 @@ void ShowProgressPercent(HWND window, int32_t percent)
 bool TakeProgressCancel(HWND window)
 {
     ProgressWindowState* state = StateOf(window);
+    if (state->holdAtPercent >= 0 && state->percent >= state->holdAtPercent) {
+        state->holdAtPercent = -1;
+        UpdateWindow(window);
+        HoldUntilCancelled(window, state);
+    }
     const DWORD now = GetTickCount();
     if (now - state->lastPump >= kPumpIntervalMs) {
         state->lastPump = now;

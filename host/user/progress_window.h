@@ -13,5 +13,7 @@ void DestroyProgressWindow(HWND window);
 void ShowProgressPhase(HWND window, const char* title);
 void ShowProgressPercent(HWND window, int32_t percent);
 // Lets the window work (paint, take clicks) and answers whether Cancel was pressed since the
-// last call.
+// last call. With ODL_PROGRESS_HOLD="TITLE@PERCENT" set, the phase titled TITLE waits here at its
+// first call at PERCENT or beyond until Cancel is pressed (or half a minute passes): tests cancel
+// at a known point that way.
 bool TakeProgressCancel(HWND window);

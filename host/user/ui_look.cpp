@@ -1,5 +1,5 @@
 // The host's look: interface colours, interface fonts and background fills.
-#include "host_user.h"
+#include "abi/host_user.h"
 #include "ui_look.h"
 
 namespace {

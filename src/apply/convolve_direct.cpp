@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
-#include "heap_block.h"
-#include "host_kernel.h"
-#include "host_user.h"
-#include "instruction_encoding.h"
-#include "plugin_progress.h"
+#include "base/heap_block.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
+#include "base/instruction_encoding.h"
+#include "glue/plugin_progress.h"
 #include "processed_channels.h"
-#include "sample_access.h"
+#include "abi/sample_access.h"
 #include "saturate_sample.h"
 
 namespace {

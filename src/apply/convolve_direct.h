@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 #include "mix_levels.h"
 
 // Filters frames start .. start + length - 1 of the channels the context selects with `taps`

@@ -5,13 +5,13 @@
 #define ODL_SPECTRA_SSE2 1
 #endif
 
-#include "kernel_quantize.h"
-#include "heap_block.h"
-#include "host_kernel.h"
-#include "host_signal_fft.h"
-#include "host_user.h"
-#include "instruction_encoding.h"
-#include "plugin_progress.h"
+#include "design/kernel_quantize.h"
+#include "base/heap_block.h"
+#include "abi/host_kernel.h"
+#include "abi/host_signal_fft.h"
+#include "abi/host_user.h"
+#include "base/instruction_encoding.h"
+#include "glue/plugin_progress.h"
 #include "processed_channels.h"
 #include "sample_block.h"
 #include "zero_doubles.h"

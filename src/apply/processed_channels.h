@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 
 struct ProcessedChannels {
     int32_t first;  // the channel filtered with the first set of buffers

@@ -7,8 +7,8 @@
 #define ODL_MIX_SSE2 1
 #endif
 
-#include "instruction_encoding.h"
-#include "sample_access.h"
+#include "base/instruction_encoding.h"
+#include "abi/sample_access.h"
 #include "saturate_sample.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 #include "mix_levels.h"
 
 // One channel's buffers of a block: the samples read (then filtered in place) and their

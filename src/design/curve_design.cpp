@@ -14,7 +14,7 @@
 #include "design_codes.h"
 #include "design_progress.h"
 #include "design_state.h"
-#include "heap_block.h"
+#include "base/heap_block.h"
 #include "inverse_fft.h"
 #include "kernel_quantize.h"
 

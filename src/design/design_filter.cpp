@@ -6,7 +6,7 @@
 #include "design_state.h"
 #include "design_validation.h"
 #include "equiripple_styles.h"
-#include "heap_block.h"
+#include "base/heap_block.h"
 #include "remez_design.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "fir_kernel.h"
 
-#include "heap_block.h"
+#include "base/heap_block.h"
 
 void ReleaseKernel(FirKernel** kernelSlot)
 {

@@ -11,7 +11,7 @@
 #include <math.h>
 
 #include "design_codes.h"
-#include "heap_block.h"
+#include "base/heap_block.h"
 
 namespace {
 

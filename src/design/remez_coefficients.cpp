@@ -16,7 +16,7 @@
 #include <math.h>
 
 #include "design_codes.h"
-#include "plugin_math.h"
+#include "base/plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 

@@ -25,8 +25,8 @@
 
 #include "design_codes.h"
 #include "design_state.h"
-#include "heap_block.h"
-#include "plugin_math.h"
+#include "base/heap_block.h"
+#include "base/plugin_math.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 
 #include "design_codes.h"
 #include "design_progress.h"
-#include "heap_block.h"
-#include "plugin_math.h"
+#include "base/heap_block.h"
+#include "base/plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 

@@ -17,7 +17,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "plugin_math.h"
+#include "base/plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
 

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "host_kernel.h"
-#include "host_user.h"
-#include "plugin_module.h"
-#include "plugin_progress.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
+#include "glue/plugin_module.h"
+#include "glue/plugin_progress.h"
 
 void LoadFirRefusalText(int32_t code, char* text)
 {

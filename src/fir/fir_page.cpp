@@ -1,8 +1,8 @@
 #include "fir_page.h"
 
 #include "fir_outcome.h"
-#include "host_kernel.h"
-#include "preset_dialog_request.h"
+#include "abi/host_kernel.h"
+#include "abi/preset_dialog_request.h"
 
 namespace {
 

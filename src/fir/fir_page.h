@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 
 struct FirPage {
     INT_PTR (*initDialog)(HWND dialog);

@@ -1,6 +1,6 @@
 #include "fir_process.h"
 
-#include "host_kernel.h"
+#include "abi/host_kernel.h"
 
 int32_t FinishFirRun(EditContext* context, int32_t result, FirRefusedRun refusedRun)
 {

@@ -5,9 +5,9 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 #include "fir_outcome.h"
-#include "preset_dialog.h"
+#include "glue/preset_dialog.h"
 
 // Whether a run the plug-in refused is still closed with the host (the end-of-run call, then the
 // result flags) or left exactly as it was.

@@ -7,9 +7,9 @@
 #include "fir/fir_page.h"
 #include "graphic_presets.h"
 #include "graphic_process.h"
-#include "host_kernel.h"
-#include "host_user.h"
-#include "preset_dialog_request.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
+#include "abi/preset_dialog_request.h"
 #include "resources/resource_ids.h"
 
 namespace {

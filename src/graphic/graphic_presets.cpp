@@ -1,6 +1,6 @@
 #include "graphic_presets.h"
 
-#include "plugin/preset_rows.h"
+#include "abi/preset_rows.h"
 
 // Names are kept exactly as shipped, "125 dB" in row 1 included.
 const GraphicPreset kGraphicPresets[GRAPHIC_PRESET_COUNT] = {

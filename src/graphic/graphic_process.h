@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "edit_context.h"
+#include "abi/edit_context.h"
 #include "graphic_settings.h"
 
 enum : uint32_t { GRAPHIC_PROCESS_ID = 266 };

@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
-#include "host_signal.h"
+#include "abi/edit_context.h"
+#include "abi/host_signal.h"
 #include "paragraphic_settings.h"
 
 struct BandSection {

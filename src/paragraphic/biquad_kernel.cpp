@@ -11,7 +11,7 @@
 
 #include <utility>
 
-#include "instruction_encoding.h"
+#include "base/instruction_encoding.h"
 #include "kernel_pairs.h"
 #include "kernel_sections.h"
 #include "kernel_stereo.h"

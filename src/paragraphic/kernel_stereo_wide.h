@@ -18,7 +18,7 @@
 // on that channel alone, bit for bit.
 #pragma once
 
-#include "instruction_encoding.h"
+#include "base/instruction_encoding.h"
 
 #if defined(ODL_AVX_DISPATCH)
 

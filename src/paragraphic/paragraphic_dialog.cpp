@@ -1,15 +1,15 @@
-#include "paragraphic/paragraphic_dialog.h"
+#include "paragraphic_dialog.h"
 
 #include <initializer_list>
 
-#include "host_kernel.h"
-#include "host_user.h"
-#include "paragraphic/paragraphic_presets.h"
-#include "paragraphic/paragraphic_stream.h"
-#include "paragraphic/response_view.h"
-#include "plugin_progress.h"
-#include "preset_dialog_request.h"
-#include "preset_rows.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
+#include "paragraphic_presets.h"
+#include "paragraphic_stream.h"
+#include "response_view.h"
+#include "glue/plugin_progress.h"
+#include "abi/preset_dialog_request.h"
+#include "abi/preset_rows.h"
 #include "resources/resource_ids.h"
 
 namespace {

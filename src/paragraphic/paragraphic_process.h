@@ -3,8 +3,8 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
-#include "odl_abi.h"
+#include "abi/edit_context.h"
+#include "abi/odl_abi.h"
 
 enum : uint32_t {
     PARAGRAPHIC_PROCESS_ID = 267,

@@ -1,13 +1,13 @@
-#include "paragraphic/paragraphic_stream.h"
+#include "paragraphic_stream.h"
 
 #include <math.h>
 
-#include "host_kernel.h"
-#include "host_user.h"
-#include "paragraphic/biquad_design.h"
-#include "paragraphic/biquad_kernel.h"
-#include "paragraphic/paragraphic_settings.h"
-#include "undo.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
+#include "biquad_design.h"
+#include "biquad_kernel.h"
+#include "paragraphic_settings.h"
+#include "glue/undo.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-#include "edit_context.h"
-#include "progress_record.h"
+#include "abi/edit_context.h"
+#include "abi/progress_record.h"
 
 struct ParagraphicSettings;
 

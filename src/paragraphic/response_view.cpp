@@ -1,12 +1,12 @@
-#include "paragraphic/response_view.h"
+#include "response_view.h"
 
 #include <math.h>
 #include <stdlib.h>
 
-#include "heap_block.h"
-#include "host_user.h"
-#include "paragraphic/paragraphic_settings.h"
-#include "plugin_math.h"
+#include "base/heap_block.h"
+#include "abi/host_user.h"
+#include "paragraphic_settings.h"
+#include "base/plugin_math.h"
 
 ParagraphicSettings gDisplaySettings;
 int32_t gSelectedBand = -1;

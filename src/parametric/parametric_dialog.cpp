@@ -2,13 +2,13 @@
 
 #include "fir/fir_outcome.h"
 #include "fir/fir_page.h"
-#include "host_kernel.h"
-#include "host_user.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
 #include "parametric_edge_rules.h"
 #include "parametric_presets.h"
 #include "parametric_process.h"
-#include "plugin_module.h"
-#include "preset_dialog_request.h"
+#include "glue/plugin_module.h"
+#include "abi/preset_dialog_request.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "parametric_presets.h"
 
-#include "plugin/preset_rows.h"
+#include "abi/preset_rows.h"
 
 // Row 2's name says 40 dB, but it rejects by 30 dB: names and values are kept exactly as shipped.
 const ParametricPreset kParametricPresets[PARAMETRIC_PRESET_COUNT] = {

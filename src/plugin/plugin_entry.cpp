@@ -1,5 +1,5 @@
 // The export OndrelPlugIn, the descriptor it hands out, and the menu handle it keeps.
-#include "plugin_descriptor.h"
+#include "abi/plugin_descriptor.h"
 #include "process_table.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The loadable library's standard entry. On Windows the runtime's DLL entry calls DllMain after
 // its own start-up and before its shut-down; the shared object's constructor and destructor play
 // the same part natively, keeping the handle the loader knows the library by.
-#include "plugin_descriptor.h"
-#include "plugin_module.h"
+#include "abi/plugin_descriptor.h"
+#include "glue/plugin_module.h"
 
 #if defined(_WIN32)
 

@@ -1,7 +1,7 @@
 // The process table: one row per process the library offers, in the host's menu order.
 #pragma once
 
-#include "plugin_descriptor.h"
+#include "abi/plugin_descriptor.h"
 
 enum : uint32_t { PROCESS_TABLE_ROWS = 3 };
 

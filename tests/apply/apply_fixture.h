@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "host_scripts.h"
-#include "host_user.h"
+#include "abi/host_user.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
-#include "plugin_progress.h"
+#include "glue/plugin_progress.h"
 
 enum class CacheWindow { Whole, Partial, Absent };
 

@@ -6,7 +6,7 @@
 
 #include "apply_fixture.h"
 #include "convolver_cases.h"
-#include "convolve_direct.h"
+#include "apply/convolve_direct.h"
 #include "misaligned_stack.h"
 #include "plain_convolution.h"
 #if !defined(_WIN32)

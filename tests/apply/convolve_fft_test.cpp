@@ -9,7 +9,7 @@
 
 #include "apply_fixture.h"
 #include "convolver_cases.h"
-#include "convolve_fft.h"
+#include "apply/convolve_fft.h"
 #include "misaligned_stack.h"
 #include "fft_script.h"
 #include "plain_convolution.h"

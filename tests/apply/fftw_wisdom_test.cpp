@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fft_script.h"
-#include "host_signal_fft.h"
+#include "abi/host_signal_fft.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fft_script.h"
-#include "host_signal_fft.h"
+#include "abi/host_signal_fft.h"
 #include "misaligned_stack.h"
 #include "test_math.h"
 

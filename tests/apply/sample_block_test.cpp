@@ -8,8 +8,8 @@
 
 #include "apply_fixture.h"
 #include "misaligned_stack.h"
-#include "sample_block.h"
-#include "saturate_sample.h"
+#include "apply/sample_block.h"
+#include "apply/saturate_sample.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // the shape of the sampled curve.
 #include <math.h>
 
-#include "curve_design.h"
+#include "design/curve_design.h"
 #include "curve_reference.h"
-#include "design_codes.h"
+#include "design/design_codes.h"
 #include "design_fixture.h"
 #include "fir_response.h"
-#include "heap_block.h"
+#include "base/heap_block.h"
 #include "heap_watch.h"
-#include "inverse_fft.h"
-#include "kernel_quantize.h"
+#include "design/inverse_fft.h"
+#include "design/kernel_quantize.h"
 
 namespace {
 

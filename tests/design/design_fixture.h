@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "design_filter.h"
-#include "design_request.h"
+#include "design/design_filter.h"
+#include "design/design_request.h"
 #include "design_requests.h"
-#include "design_state.h"
-#include "fir_kernel.h"
-#include "host_design_progress.h"
+#include "design/design_state.h"
+#include "design/fir_kernel.h"
+#include "glue/host_design_progress.h"
 #include "odl_ui_script.h"
 
 class DesignTest : public ::testing::Test {

@@ -1,9 +1,9 @@
 // The front end's promises on every way out of a design: a cancel at any progress update
 // returns 1, a refused allocation at any point returns 8, and either leaves the slot empty with
 // every block of the design freed.
-#include "design_codes.h"
+#include "design/design_codes.h"
 #include "design_fixture.h"
-#include "design_progress.h"
+#include "design/design_progress.h"
 #include "heap_watch.h"
 
 namespace {

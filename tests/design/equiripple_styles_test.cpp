@@ -5,13 +5,13 @@
 
 #include <random>
 
-#include "design_codes.h"
+#include "design/design_codes.h"
 #include "design_fixture.h"
 #include "equiripple_check.h"
-#include "equiripple_styles.h"
-#include "heap_block.h"
-#include "kernel_quantize.h"
-#include "remez_design.h"
+#include "design/equiripple_styles.h"
+#include "base/heap_block.h"
+#include "design/kernel_quantize.h"
+#include "design/remez_design.h"
 
 namespace {
 

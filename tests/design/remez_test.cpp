@@ -5,13 +5,13 @@
 
 #include <random>
 
-#include "design_codes.h"
+#include "design/design_codes.h"
 #include "design_fixture.h"
 #include "equiripple_check.h"
-#include "heap_block.h"
-#include "plugin_progress.h"
-#include "remez_design.h"
-#include "remez_internal.h"
+#include "base/heap_block.h"
+#include "glue/plugin_progress.h"
+#include "design/remez_design.h"
+#include "design/remez_internal.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Validation: each test in its order, the first failure's code, and nothing changed by a refusal.
 #include <string.h>
 
-#include "design_codes.h"
+#include "design/design_codes.h"
 #include "design_fixture.h"
-#include "design_validation.h"
+#include "design/design_validation.h"
 #include "heap_watch.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fir_page_fixture.h"
-#include "graphic_dialog.h"
-#include "graphic_presets.h"
+#include "graphic/graphic_dialog.h"
+#include "graphic/graphic_presets.h"
 #include "page_driver.h"
 #include "resources/resource_ids.h"
 

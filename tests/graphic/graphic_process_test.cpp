@@ -9,7 +9,7 @@
 #include "design/design_codes.h"
 #include "fir/fir_outcome.h"
 #include "fir_process_fixture.h"
-#include "graphic_process.h"
+#include "graphic/graphic_process.h"
 
 namespace {
 

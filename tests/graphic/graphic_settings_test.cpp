@@ -4,10 +4,10 @@
 
 #include <string.h>
 
-#include "graphic_presets.h"
-#include "graphic_request.h"
+#include "graphic/graphic_presets.h"
+#include "graphic/graphic_request.h"
 #include "odl_ui_script.h"
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 namespace {
 

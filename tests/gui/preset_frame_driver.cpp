@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "graphic_presets.h"
+#include "graphic/graphic_presets.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
-#include "plugin_descriptor.h"
+#include "abi/plugin_descriptor.h"
 
 namespace {
 

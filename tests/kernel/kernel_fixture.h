@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host_kernel.h"
+#include "abi/host_kernel.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 

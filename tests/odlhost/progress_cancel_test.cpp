@@ -11,16 +11,22 @@ struct CancelCase {
     int preset;
 };
 
-// (The Paragraphic EQ streams its sound faster than a click can follow the window.)
 const CancelCase kCancels[] = {
     {"Graphic", 2, "Graphic EQ", 3},
+    {"Paragraphic", 1, "Paragraphic EQ", 6},
 };
 
-class ProgressCancel : public EditorSession, public ::testing::WithParamInterface<CancelCase> {};
+class ProgressCancel : public EditorSession, public ::testing::WithParamInterface<CancelCase> {
+protected:
+    void TearDown() override
+    {
+        SetEnvironmentVariableA("ODL_PROGRESS_HOLD", nullptr);
+        EditorSession::TearDown();
+    }
+};
 
-// Five minutes: the Graphic EQ filters a single minute under Wine in about a tenth of a second,
-// too short for the poll and the click to catch its progress window every time.
-constexpr int kFrames = 5 * 60 * 44100;
+// Two seconds: the filtering is held half way (below), so the click never races the work.
+constexpr int kFrames = 2 * 44100;
 
 TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
 {
@@ -28,6 +34,8 @@ TEST_P(ProgressCancel, LeavesTheSelectionAsTheResultCodeSays)
     const std::string input = Scratch("long.wav");
     const WaveData original = TestSound(2, 44100, kFrames);
     WriteWave(input, original);
+    // The editor's filtering phase waits half way until its progress window is cancelled.
+    SetEnvironmentVariableA("ODL_PROGRESS_HOLD", (std::string(cancel.title) + "@50").c_str());
     StartEditor(input, "long.wav - odlhost");
 
     ChooseProcess(cancel.menuRow);

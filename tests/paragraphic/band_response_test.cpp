@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "paragraphic_presets.h"
+#include "paragraphic/paragraphic_presets.h"
 #include "reference_kernel.h"
 #include "section_response.h"
 

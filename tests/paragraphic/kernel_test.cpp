@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "biquad_design.h"
-#include "biquad_kernel.h"
+#include "paragraphic/biquad_design.h"
+#include "paragraphic/biquad_kernel.h"
 #include "misaligned_stack.h"
-#include "paragraphic_presets.h"
+#include "paragraphic/paragraphic_presets.h"
 #include "paragraphic_sections.h"
 #include "reference_kernel.h"
 

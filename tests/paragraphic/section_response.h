@@ -8,7 +8,7 @@
 
 #include <complex>
 
-#include "biquad_design.h"
+#include "paragraphic/biquad_design.h"
 #include "test_math.h"
 
 std::complex<double> BandResponse(const BandCoefficients& band, double angle);

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "biquad_design.h"
-#include "biquad_kernel.h"
-#include "paragraphic_presets.h"
+#include "paragraphic/biquad_design.h"
+#include "paragraphic/biquad_kernel.h"
+#include "paragraphic/paragraphic_presets.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "paragraphic_presets.h"
-#include "paragraphic_settings.h"
-#include "paragraphic_text.h"
+#include "paragraphic/paragraphic_presets.h"
+#include "paragraphic/paragraphic_settings.h"
+#include "paragraphic/paragraphic_text.h"
 
 namespace {
 

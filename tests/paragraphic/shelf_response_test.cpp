@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "biquad_design.h"
-#include "paragraphic_presets.h"
+#include "paragraphic/biquad_design.h"
+#include "paragraphic/paragraphic_presets.h"
 #include "reference_kernel.h"
 #include "section_response.h"
 

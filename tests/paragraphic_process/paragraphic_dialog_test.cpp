@@ -10,7 +10,7 @@
 #include "paragraphic/paragraphic_process.h"
 #include "paragraphic/response_view.h"
 #include "paragraphic_fixture.h"
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "paragraphic/paragraphic_presets.h"
 #include "paragraphic/paragraphic_stream.h"
 #include "paragraphic_sections.h"
-#include "plugin_module.h"
-#include "undo.h"
+#include "glue/plugin_module.h"
+#include "glue/undo.h"
 
 // Every band and both shelves in use, with a dry trace under the filtered sound.
 inline ParagraphicSettings EverySectionOn()

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "paragraphic_fixture.h"
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 namespace {
 

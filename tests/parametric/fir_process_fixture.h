@@ -10,9 +10,9 @@
 #include "fir/fir_outcome.h"
 #include "host_fixture.h"
 #include "loaded_plugin.h"
-#include "plugin_descriptor.h"
-#include "plugin_module.h"
-#include "preset_dialog_request.h"
+#include "abi/plugin_descriptor.h"
+#include "glue/plugin_module.h"
+#include "abi/preset_dialog_request.h"
 #if !defined(_WIN32)
 #include "headless_script.h"
 #endif

@@ -8,8 +8,8 @@
 
 #include "fir_page_fixture.h"
 #include "page_driver.h"
-#include "parametric_dialog.h"
-#include "parametric_presets.h"
+#include "parametric/parametric_dialog.h"
+#include "parametric/parametric_presets.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "design/design_codes.h"
 #include "fir/fir_outcome.h"
 #include "fir_process_fixture.h"
-#include "parametric_process.h"
+#include "parametric/parametric_process.h"
 
 namespace {
 

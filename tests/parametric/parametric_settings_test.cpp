@@ -5,10 +5,10 @@
 #include <string.h>
 
 #include "odl_ui_script.h"
-#include "parametric_edge_rules.h"
-#include "parametric_presets.h"
-#include "parametric_request.h"
-#include "preset_dialog_request.h"
+#include "parametric/parametric_edge_rules.h"
+#include "parametric/parametric_presets.h"
+#include "parametric/parametric_request.h"
+#include "abi/preset_dialog_request.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "design/design_codes.h"
-#include "fir_pipeline.h"
+#include "fir/fir_pipeline.h"
 #include "host_fixture.h"
 #if !defined(_WIN32)
 #include "headless_script.h"

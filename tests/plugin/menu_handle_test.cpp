@@ -1,7 +1,7 @@
 // The menu handle the export keeps from the host's window.
 #include <gtest/gtest.h>
 
-#include "plugin_descriptor.h"
+#include "abi/plugin_descriptor.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "undo.h"
+#include "glue/undo.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
-#include "plugin_module.h"
-#include "preset_dialog.h"
+#include "glue/plugin_module.h"
+#include "glue/preset_dialog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "sample_access.h"
+#include "abi/sample_access.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "host_fixture.h"
 #include "loaded_plugin.h"
-#include "plugin_module.h"
-#include "preset_dialog.h"
+#include "glue/plugin_module.h"
+#include "glue/preset_dialog.h"
 
 namespace {
 

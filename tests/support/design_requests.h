@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "design_request.h"
+#include "design/design_request.h"
 
 // A Parametric request as the process fills it: valid defaults unless the caller says otherwise.
 inline FilterDesignSpec ParametricRequest(int32_t style, float f1, float f2, float f3 = 0.0f, float f4 = 0.0f,

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plugin_descriptor.h"
+#include "abi/plugin_descriptor.h"
 
 class LoadedPlugin {
 public:

@@ -1,9 +1,9 @@
 #include "page_driver.h"
 
-#include "host_user.h"
+#include "abi/host_user.h"
 #include "odl_ui_script.h"
-#include "plugin_module.h"
-#include "preset_dialog.h"
+#include "glue/plugin_module.h"
+#include "glue/preset_dialog.h"
 #if !defined(_WIN32)
 #include "headless_script.h"
 #endif

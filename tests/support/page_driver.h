@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 class PageDriver {
 public:

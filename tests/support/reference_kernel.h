@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "biquad_kernel.h"
+#include "paragraphic/biquad_kernel.h"
 
 // The value in flight after one section; each advances its section's memory.
 double ReferenceBand(double v, BandCoefficients* band);

@@ -21,9 +21,9 @@
 
 #include "fake_plugin_ids.h"
 #include "headless_resources.h"
-#include "host_kernel.h"
-#include "host_user.h"
-#include "plugin_descriptor.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
+#include "abi/plugin_descriptor.h"
 
 namespace {
 

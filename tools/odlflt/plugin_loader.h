@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "plugin_descriptor.h"
+#include "abi/plugin_descriptor.h"
 
 // One row of the process table, as a person names and reads it.
 struct PluginProcess {

@@ -6,7 +6,7 @@
 
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "edit_history.h"
-#include "host_kernel.h"
+#include "abi/host_kernel.h"
 #include "odl_host_script.h"
 #include "process_menu.h"
 #include "status_text.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "edit_context.h"
-#include "plugin_descriptor.h"
+#include "abi/edit_context.h"
+#include "abi/plugin_descriptor.h"
 
 enum { kFirstProcessCommand = 2000 };
 

@@ -1,8 +1,8 @@
 // Recording undo data for the selection before any sample changes.
 #pragma once
 
-#include "edit_context.h"
-#include "progress_record.h"
+#include "abi/edit_context.h"
+#include "abi/progress_record.h"
 
 // Answers of the host's undo questions.
 enum {

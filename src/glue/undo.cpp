@@ -1,7 +1,7 @@
 #include "undo.h"
 
-#include "host_kernel.h"
-#include "host_user.h"
+#include "abi/host_kernel.h"
+#include "abi/host_user.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "host_design_progress.h"
 
 #include "design/design_progress.h"
-#include "host_user.h"
+#include "abi/host_user.h"
 #include "plugin_progress.h"
 
 namespace {

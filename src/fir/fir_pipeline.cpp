@@ -4,9 +4,9 @@
 #include "apply/convolve_fft.h"
 #include "design/design_codes.h"
 #include "design/design_filter.h"
-#include "host_design_progress.h"
-#include "plugin_progress.h"
-#include "undo.h"
+#include "glue/host_design_progress.h"
+#include "glue/plugin_progress.h"
+#include "glue/undo.h"
 
 namespace {
 

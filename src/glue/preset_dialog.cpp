@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "host_user.h"
+#include "abi/host_user.h"
 #include "plugin_module.h"
 
 void FillPresetDialogRequest(PresetDialogRequest* request, EditContext* context, uint32_t dialogId, const char* title,

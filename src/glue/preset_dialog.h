@@ -1,7 +1,7 @@
 // Running the host's preset dialog around one of the plug-in's dialog pages.
 #pragma once
 
-#include "preset_dialog_request.h"
+#include "abi/preset_dialog_request.h"
 
 // The store key under which the host keeps presets for all three processes.
 #define PRESET_STORE_KEY "odlflt"

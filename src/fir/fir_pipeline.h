@@ -3,7 +3,7 @@
 
 #include "design/design_request.h"
 #include "design/fir_kernel.h"
-#include "edit_context.h"
+#include "abi/edit_context.h"
 
 // Kernels of up to this many taps are applied by direct convolution, longer ones through the FFT.
 enum { DIRECT_CONVOLUTION_MAX_TAPS = 127 };
