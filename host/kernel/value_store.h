@@ -106,7 +106,7 @@ public:
             memcpy(values, InMemory() + first, count * sizeof(T));
             return true;
         }
-        return file_.ReadAt(Offset(first), values, count * sizeof(T));
+        return DropBlock() && file_.ReadAt(Offset(first), values, count * sizeof(T));
     }
     bool Write(size_t first, size_t count, const T* values)
     {
@@ -116,7 +116,7 @@ public:
             memcpy(InMemory() + first, values, count * sizeof(T));
             return true;
         }
-        return file_.WriteAt(Offset(first), values, count * sizeof(T)) || Fail(file_.LastFailure());
+        return (DropBlock() && file_.WriteAt(Offset(first), values, count * sizeof(T))) || Fail(file_.LastFailure());
     }
     // One value; index inside the store.
     T Get(size_t index) const
@@ -125,10 +125,8 @@ public:
             return InMemory()[index];
         if (window_.Covers(index, 1))
             return *window_.At(index);
-        if (const T* at = Probe(index))
-            return *at;
-        T value{};
-        return file_.ReadAt(Offset(index), &value, sizeof value) ? value : T{};
+        const T* at = InBlock(index);
+        return at != nullptr ? *at : T{};
     }
     void Set(size_t index, T value)
     {
@@ -136,10 +134,9 @@ public:
             InMemory()[index] = value;
         } else if (window_.Covers(index, 1)) {
             *window_.At(index) = value;
-        } else if (T* at = Probe(index)) {
+        } else if (T* at = InBlock(index)) {
             *at = value;
-        } else {
-            Write(index, 1, &value);
+            blockChanged_ = true;
         }
     }
 
@@ -154,6 +151,8 @@ public:
             return InMemory() + first;
         if (window_.Covers(first, count))
             return window_.At(first);
+        if (!DropBlock())
+            return nullptr;
         // The whole store where it fits, so that views of any of it keep one pointer.
         if (MapWindow(window_, 0, count_) || MapWindow(window_, first, count))
             return window_.At(first);
@@ -182,15 +181,15 @@ public:
     // Gives the views' pages back to the system (the values stay in the file).
     void CloseViews()
     {
+        DropBlock();
         file_.Unmap(window_.view);
-        file_.Unmap(probe_.view);
         window_ = Window{};
-        probe_ = Window{};
     }
 
 private:
-    // Single values outside the main window go through views of this many values.
-    static constexpr size_t kProbeValues = (size_t{64} << 10) / sizeof(T);
+    // Single values outside the main view go through a block of this many values in memory,
+    // which needs no address space for a view (a process that has none left is served too).
+    static constexpr size_t kBlockValues = (size_t{64} << 10) / sizeof(T);
     // The shortest view worth having: below it, single-value access serves as well.
     static constexpr size_t kShortestView = (size_t{64} << 10) / sizeof(T);
     // Values copied between stores per step.
@@ -254,20 +253,45 @@ private:
         return true;
     }
 
-    T* Probe(size_t index) const
+    // The block's changes go to the file and the block is emptied, so that reads, writes and
+    // views of the file see what single values changed. False when the disk fails.
+    bool DropBlock() const
     {
-        if (!probe_.Covers(index, 1)) {
-            const size_t first = index / kProbeValues * kProbeValues;
-            if (!MapWindow(probe_, first, std::min(kProbeValues, count_ - first)))
+        const bool written =
+            !blockChanged_ || file_.WriteAt(Offset(blockFirst_), block_.data(), block_.size() * sizeof(T));
+        block_.clear();
+        blockChanged_ = false;
+        return written;
+    }
+
+    // The value at `index` in the block, which is loaded first where it holds another stretch;
+    // null when memory or the disk fails.
+    T* InBlock(size_t index) const
+    {
+        if (index < blockFirst_ || index >= blockFirst_ + block_.size()) {
+            if (!DropBlock())
                 return nullptr;
+            const size_t first = index / kBlockValues * kBlockValues;
+            try {
+                block_.resize(std::min(kBlockValues, count_ - first));
+            } catch (const std::bad_alloc&) {
+                return nullptr;
+            }
+            if (!file_.ReadAt(Offset(first), block_.data(), block_.size() * sizeof(T))) {
+                block_.clear();
+                return nullptr;
+            }
+            blockFirst_ = first;
         }
-        return probe_.At(index);
+        return &block_[index - blockFirst_];
     }
 
     ZeroPages memory_;  // the values while the store is in memory
     mutable StoreFile file_;
     mutable Window window_;
-    mutable Window probe_;
+    mutable std::vector<T> block_;  // single values outside the main view, values blockFirst_..
+    mutable size_t blockFirst_ = 0;
+    mutable bool blockChanged_ = false;
     size_t count_ = 0;
     StoreFailure failure_ = StoreFailure::None;
 };

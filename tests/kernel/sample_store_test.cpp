@@ -108,6 +108,9 @@ TEST_F(NarrowAddressSpaceTest, TheWindowHoldsWhatFitsAndTheSampleCallsServeTheRe
     EXPECT_EQ(GetSampleValue16(ctx, beyond, 1, 1), static_cast<int16_t>(2 * beyond + 2));
     SetSampleValue16(ctx, beyond, 1, -321);
     SetSampleValue16(ctx, frames - 1, 0, 77);
+    int16_t stored = 0;  // a bulk read sees what a single store changed
+    ASSERT_EQ(OdHostSound_ReadSamples(sound, 2 * beyond + 1, 1, &stored), 0);
+    EXPECT_EQ(stored, -321);
     OdHostSound_CacheOff(sound);
     EXPECT_EQ(OdHostSound_GetSample(sound, beyond, 1), -321);
     EXPECT_EQ(OdHostSound_GetSample(sound, frames - 1, 0), 77);

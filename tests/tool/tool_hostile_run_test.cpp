@@ -140,7 +140,8 @@ TEST(ToolMemory, ALongSoundRunsInLessAddressSpaceThanItsSize)
         ASSERT_EQ(unlimited.exitStatus, 0) << unlimited.err;
         ToolOutcome outcome = RunTool(narrow, limited);
         ASSERT_EQ(outcome.exitStatus, 0) << process << ": " << outcome.err;
-        EXPECT_EQ(ReadWholeFile(folder.Path("narrow.wav")), ReadWholeFile(folder.Path("free.wav"))) << process;
+        // (The files' PEAK chunks hold the time they were written.)
+        EXPECT_TRUE(ReadFloats(folder.Path("narrow.wav")) == ReadFloats(folder.Path("free.wav"))) << process;
     }
 }
 
