@@ -150,14 +150,21 @@ TEST(ToolMemory, ALongSoundRunsInLessAddressSpaceThanItsSize)
 // system writes back and reclaims, so they are left out.
 long PeakAnonymousKilobytes(pid_t process)
 {
+    // (One buffer for every poll: the test's own memory, which a child's peak starts from, stays
+    // as it was.)
     const std::string status = "/proc/" + std::to_string(process) + "/status";
+    char text[4096];
     long peak = 0;
     for (int poll = 0; poll < 60000; ++poll) {
-        const std::string text = ReadWholeFile(status);
-        const size_t at = text.find("RssAnon:");
-        if (at == std::string::npos)
+        const int fd = open(status.c_str(), O_RDONLY);
+        const ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
+        if (fd >= 0)
+            close(fd);
+        text[got > 0 ? got : 0] = '\0';
+        const char* at = std::strstr(text, "RssAnon:");
+        if (at == nullptr)
             break;  // ended
-        peak = std::max(peak, std::strtol(text.c_str() + at + 8, nullptr, 10));
+        peak = std::max(peak, std::strtol(at + 8, nullptr, 10));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return peak;
@@ -167,6 +174,8 @@ long PeakAnonymousKilobytes(pid_t process)
 // a few chunks of them. These sounds are put on disk as one of over 128 MiB would be.
 TEST(ToolMemory, MemoryDoesNotGrowWithTheLength)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's shadow and quarantine are memory of its own";
     ScratchFolder folder;
     for (const char* process : {"graphic", "paragraphic"}) {
         long peak[2] = {};

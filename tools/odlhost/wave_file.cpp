@@ -196,6 +196,12 @@ WaveLoad LoadWaveFile(const std::string& path)
     const int32_t frames = static_cast<int32_t>(dataChunk.cksize / format.nBlockAlign);
     WaveLoad load;
     load.sound = OdHostSound_Create(format.nChannels, format.nSamplesPerSec, frames, nullptr);
+    // The editor reads and draws the sound through one view of the whole of it: a sound the
+    // address space has no room for is as much too large as one the store cannot hold.
+    if (load.sound && frames > 0 && !OdHostSound_Data(load.sound)) {
+        OdHostSound_Destroy(load.sound);
+        load.sound = nullptr;
+    }
     if (!load.sound) {
         load.status = WaveStatus::NoMemory;
         return load;
