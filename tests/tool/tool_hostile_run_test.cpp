@@ -118,6 +118,35 @@ INSTANTIATE_TEST_SUITE_P(Depths, LyingHeader,
                                          LyingHeaderCase{"TwentyFourBit", SF_FORMAT_PCM_24}),
                          [](const testing::TestParamInfo<LyingHeaderCase>& info) { return info.param.name; });
 
+// A WAV one frame longer than the host's 32-bit byte positions hold (2^29 stereo frames), its
+// data there in full (a sparse file of 2 GiB): refused from its header and size before a sample
+// is read, so at no cost in memory.
+TEST(ToolLength, AFileTooLongForTheHostIsRefusedBeforeItIsRead)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Path("long.wav");
+    const uint32_t dataBytes = uint32_t{1} << 31;
+    std::string header = "RIFF";
+    const auto word = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    word(36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    word(16, 4), word(1, 2), word(2, 2), word(44100, 4), word(44100 * 4, 4), word(4, 2), word(16, 2);
+    header += "data";
+    word(dataBytes, 4);
+    WriteWholeFile(path, header);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(header.size() + dataBytes)), 0);
+
+    ToolOutcome outcome = RunTool(GraphicRun(path, folder.Path("out.wav")));
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find("long.wav: too long: the host holds at most 536870911 frames"), std::string::npos)
+        << outcome.err;
+    EXPECT_LT(outcome.peakResidentKilobytes, 100 * 1024);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"long.wav"}));
+}
+
 // A minute of float stereo is held as some 52 MB (its 16-bit samples and its own values beside
 // them): memory cannot hold them in 48 MB of address space, so they go to disk, and the run
 // comes to the same result as with any amount. The cache window holds what fits; the sample
@@ -333,6 +362,65 @@ TEST_F(ToolOutput, APipeIsWrittenThroughNotReplaced)
     ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "pipe.wav"}));
+}
+
+// Every sample of a file, read until it ends (a stream's header gives no length).
+std::vector<int32_t> ReadToTheEnd(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    std::vector<int32_t> samples;
+    if (!file)
+        return samples;
+    std::vector<int32_t> chunk(4096 * static_cast<size_t>(info.channels));
+    for (sf_count_t got; (got = sf_readf_int(file, chunk.data(), 4096)) > 0;)
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
+    sf_close(file);
+    return samples;
+}
+
+// Everything a pipe holds once its writer is done (at most its buffer's 64 KiB).
+std::string Drain(int reader)
+{
+    std::string bytes;
+    char chunk[4096];
+    for (ssize_t got; (got = read(reader, chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, static_cast<size_t>(got));
+    return bytes;
+}
+
+// A format written from start to end (FLAC, AU, Ogg) goes straight into a pipe: no copy is made
+// in TMPDIR, which need not even exist, and the stream holds the samples a file would. A WAV
+// needs the copy, and says so where TMPDIR cannot have one.
+TEST_F(ToolOutput, AFormatWrittenWithoutSeekingGoesStraightIntoAPipe)
+{
+    const std::string file = folder_.Path("file.flac");
+    ASSERT_EQ(RunTool(GraphicRun(in_, file)).exitStatus, 0);
+    const std::string missing = folder_.Path("missing");
+    ToolLaunch launch;
+    // (The sound itself is held in memory, as a short one is: TMPDIR serves no store here.)
+    launch.environment = {"TMPDIR=" + missing, "ODL_STORE_DISK_FROM=4000000000"};
+    for (const char* name : {"pipe.flac", "pipe.wav"}) {
+        const std::string pipe = folder_.Path(name);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ToolOutcome outcome = RunTool(GraphicRun(in_, pipe), launch);
+        const std::string received = Drain(reader);
+        close(reader);
+        unlink(pipe.c_str());
+        if (std::string(name) == "pipe.wav") {
+            EXPECT_EQ(outcome.exitStatus, 1);
+            EXPECT_NE(outcome.err.find("a complete copy in TMPDIR (" + missing + ")"), std::string::npos)
+                << outcome.err;
+            EXPECT_EQ(received, "");
+            continue;
+        }
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        WriteWholeFile(folder_.Path("received.flac"), received);
+        EXPECT_EQ(ReadToTheEnd(folder_.Path("received.flac")), ReadToTheEnd(file));
+    }
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"file.flac", "in.wav", "received.flac"}));
 }
 
 // A link stays a link: its target is what gets the result, whether it exists yet or not.

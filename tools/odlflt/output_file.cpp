@@ -74,12 +74,6 @@ std::string TemporaryPattern(const std::string& target)
     return directory + "/." + name + kPartialSuffix;
 }
 
-std::string TemporaryFolder()
-{
-    const char* folder = getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-}
-
 bool WriteAll(int fd, const char* bytes, size_t count)
 {
     while (count > 0) {
@@ -93,6 +87,12 @@ bool WriteAll(int fd, const char* bytes, size_t count)
 }
 
 }  // namespace
+
+std::string OutputFile::TemporaryFolder()
+{
+    const char* folder = getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
 
 OutputFile::~OutputFile()
 {
@@ -148,6 +148,7 @@ bool OutputFile::PrepareWriteThrough(const struct stat& status, std::string& err
     }
     exists_ = true;
     writeThrough_ = true;
+    pipe_ = S_ISFIFO(status.st_mode);
     return true;
 }
 
@@ -159,7 +160,10 @@ bool OutputFile::CreateTemporary(std::string& error)
     name.push_back('\0');
     int fd = mkstemp(name.data());
     if (fd < 0) {
-        error = Failure(writeThrough_ ? name.data() : path_, "cannot create a file there");
+        error = writeThrough_ ? Failure(path_, ("is written from a complete copy in TMPDIR (" + TemporaryFolder() +
+                                                "), and none can be made there")
+                                                   .c_str())
+                              : Failure(path_, "cannot create a file there");
         return false;
     }
     temporary_ = name.data();

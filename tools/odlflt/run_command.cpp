@@ -117,6 +117,18 @@ TouchedRegion RegionOf(const ToolSelection& selection)
     return TouchedRegion{selection.selStart, selection.selEnd, selection.channelSelect};
 }
 
+// OUT straight into a pipe, in a format written without seeking: nothing goes through TMPDIR.
+// A reader sees the stream end early when the run is stopped while writing.
+int WriteIntoPipe(const ToolOptions& options, const SoundFile& file, const OutputFile& output,
+                  const WriteRequest& request)
+{
+    std::string error;
+    const bool written = file.Write(output.Target(), request, error);
+    if (TerminationRequested())
+        EndTerminated(options.output, "while writing");
+    return written ? kExitSuccess : Fail(error);
+}
+
 // OUT from the filtered sound: into its temporary file and then in place. A termination signal
 // before it is complete removes what was written.
 int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& output, const OutputFormat& format,
@@ -126,12 +138,14 @@ int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& o
     HoldTerminationWhileWriting();
     if (TerminationRequested())
         EndTerminated(options.output, "before writing");
-    if (!output.CreateTemporary(error))
-        return Fail(error);
     WriteRequest request;
     request.format = format.format;
     request.touched = RegionOf(selection);
     request.stopRequested = TerminationRequested;
+    if (output.IsPipe() && WrittenWithoutSeeking(format.format != 0 ? format.format : file.Format()))
+        return WriteIntoPipe(options, file, output, request);
+    if (!output.CreateTemporary(error))
+        return Fail(error);
     const bool written = file.Write(output.TemporaryPath(), request, error);
     if (TerminationRequested()) {
         output.Abandon();
@@ -142,6 +156,9 @@ int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& o
         const std::string& temporary = output.TemporaryPath();
         if (error.rfind(temporary, 0) == 0)
             error = options.output + error.substr(temporary.size());
+        if (output.InTemporaryFolder())
+            error += "; it is written from a complete copy in TMPDIR (" + OutputFile::TemporaryFolder() +
+                     "): is TMPDIR full?";
         output.Abandon();
         return Fail(error);
     }

@@ -468,7 +468,7 @@ bool SoundFile::Write(const std::string& path, const WriteRequest& request, std:
         error = path + ": its frame count could not be set";
         written = false;
     }
-    if (written && stat(path.c_str(), &status) == 0 && status.st_size == 0) {
+    if (written && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0) {
         // No reader takes an empty file for a sound: a format that writes its header with the
         // first frames (FLAC) leaves nothing at all for a sound without frames.
         error = path + ": a sound without frames cannot be written in this format";
