@@ -8,7 +8,7 @@ ODL_PACKAGES=(
     wine wine32:i386 xvfb xauth
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
-    sox xdotool imagemagick
+    sox xdotool imagemagick ffmpeg sound-theme-freedesktop
     help2man man-db dpkg-dev file python3
     clang libclang-rt-14-dev clang-format
 )

@@ -83,10 +83,10 @@ OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, con
 // A process's window on disk is made present and writable at once (one call in place of a fault
 // at the first touch of every page) when memory has room for it twice over; beyond, its pages
 // come as they are touched, so that they can go again.
-void PrefaultWindow(const odl_kernel::SampleStore& store, size_t samples)
+void PrefaultWindow(const odl_kernel::SampleStore& store, size_t first, size_t samples)
 {
-    if (store.OnDisk() && samples * sizeof(int16_t) <= odl_store::AvailableMemoryBytes() / 2)
-        store.Prefault();
+    if (samples * sizeof(int16_t) <= odl_store::AvailableMemoryBytes() / 2)
+        store.Prefault(first, samples);
 }
 
 void SetCache(EditContext* ctx, uint8_t* data, int32_t first, int32_t last)
@@ -306,7 +306,7 @@ void OdHostSound_CacheSelection(OdHostSound* sound)
     const size_t first = static_cast<size_t>(firstFrame) * sound->channels;
     size_t samples = static_cast<size_t>(endFrame - firstFrame) * sound->channels;
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(first, samples));
-    PrefaultWindow(sound->samples, samples);
+    PrefaultWindow(sound->samples, first, samples);
     const int32_t firstByte = static_cast<int32_t>(first * sizeof(int16_t));
     SetCache(sound->context, bytes, firstByte, firstByte + static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
 }

@@ -47,9 +47,9 @@ public:
     // address space has no room for it (or `bytes` exceeds the views' limit).
     FileView Map(uint64_t offset, size_t bytes);
     void Unmap(FileView& view);
-    // Makes the view's pages present and writable ahead of use, where the system can: one call
-    // in place of a fault at the first touch of every page.
-    static void Prefault(const FileView& view);
+    // Makes the pages of `bytes` bytes of a view from `at` present and writable ahead of use,
+    // where the system can: one call in place of a fault at the first touch of every page.
+    static void Prefault(void* at, size_t bytes);
 
     StoreFailure LastFailure() const { return failure_; }
 

@@ -147,11 +147,13 @@ FileView StoreFile::Map(uint64_t offset, size_t bytes)
     return view;
 }
 
-void StoreFile::Prefault(const FileView& view)
+void StoreFile::Prefault(void* at, size_t bytes)
 {
 #if defined(MADV_POPULATE_WRITE)
-    if (view.base != nullptr)
-        madvise(view.base, view.length, MADV_POPULATE_WRITE);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(at) / PageBytes() * PageBytes();
+    const uintptr_t end = reinterpret_cast<uintptr_t>(at) + bytes;
+    if (at != nullptr && bytes != 0)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
 #endif
 }
 

@@ -154,7 +154,7 @@ FileView StoreFile::Map(uint64_t offset, size_t bytes)
     return view;
 }
 
-void StoreFile::Prefault(const FileView&) {}
+void StoreFile::Prefault(void*, size_t) {}
 
 void StoreFile::Unmap(FileView& view)
 {

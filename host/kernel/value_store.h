@@ -174,8 +174,12 @@ public:
         count = 0;
         return nullptr;
     }
-    // Makes the main view's pages present ahead of use.
-    void Prefault() const { StoreFile::Prefault(window_.view); }
+    // Makes the main view's pages of values first..first+count-1 present ahead of use.
+    void Prefault(size_t first, size_t count) const
+    {
+        if (OnDisk() && window_.Covers(first, count))
+            StoreFile::Prefault(window_.At(first), count * sizeof(T));
+    }
     // The whole store in memory, or null (empty, or no room in the address space).
     T* Data() { return View(0, count_); }
     // Gives the views' pages back to the system (the values stay in the file).
