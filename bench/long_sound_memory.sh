@@ -35,23 +35,7 @@ trap cleanup EXIT
 # Ten minutes of 24-bit stereo at 48 kHz, its data repeated behind a header for the whole length.
 "$make_sample" "$work/ten.wav" 600
 sox -D "$work/ten.wav" -r 48000 -b 24 -t raw "$work/ten.raw" 2>/dev/null
-python3 - "$work/ten.raw" "$work/long.wav" "$minutes" <<'PY'
-import shutil, struct, sys
-piece, out, minutes = sys.argv[1], sys.argv[2], int(sys.argv[3])
-piece_bytes = 600 * 48000 * 6
-frames = minutes * 60 * 48000
-data = frames * 6
-with open(out, "wb") as f:
-    f.write(b"RIFF" + struct.pack("<I", 36 + data) + b"WAVEfmt ")
-    f.write(struct.pack("<IHHIIHH", 16, 1, 2, 48000, 48000 * 6, 6, 24))
-    f.write(b"data" + struct.pack("<I", data))
-    left = data
-    while left > 0:
-        with open(piece, "rb") as p:
-            n = min(left, piece_bytes)
-            shutil.copyfileobj(p, f) if n == piece_bytes else f.write(p.read(n))
-            left -= n
-PY
+"$root/bench/repeat_wav.py" "$work/ten.raw" "$work/long.wav" "$minutes" 48000 2 24
 rm -f "$work/ten.raw" "$work/ten.wav"
 echo "input: $minutes minutes, 24-bit stereo 48 kHz, $(($(stat -c %s "$work/long.wav") >> 20)) MiB"
 
