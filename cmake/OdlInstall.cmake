@@ -1,7 +1,8 @@
 # Installing, as command-line tools are installed: odlflt in bin/, the plug-in and the host
 # libraries in a folder of their own (lib/odlflt/), where the run paths find them from wherever
-# the prefix is; the manual page, made from `odlflt help` by help2man; and a Debian package of
-# all that, made by CPack.
+# the prefix is; the LV2 bundle in lib/lv2/ and the LADSPA library in lib/ladspa/, where hosts
+# look for them, which find the host libraries they need in lib/odlflt/ the same way; the manual
+# page, made from `odlflt help` by help2man; and a Debian package of all that, made by CPack.
 set(ODL_INSTALL_LIBDIR lib/odlflt)
 set(ODL_INSTALLED_LIBRARIES odlflt32 odlkrn32 odlusr32 odlsig32 odlwin32)
 
@@ -12,16 +13,25 @@ set_target_properties(${ODL_INSTALLED_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIG
 install(TARGETS odlflt RUNTIME DESTINATION bin)
 install(TARGETS ${ODL_INSTALLED_LIBRARIES} LIBRARY DESTINATION ${ODL_INSTALL_LIBDIR})
 
+set_target_properties(odlflt_lv2 PROPERTIES INSTALL_RPATH "$ORIGIN/../../odlflt")
+install(TARGETS odlflt_lv2 LIBRARY DESTINATION lib/lv2/odlflt.lv2)
+install(FILES ${ODL_LV2_TTL} DESTINATION lib/lv2/odlflt.lv2)
+set_target_properties(odlflt_ladspa PROPERTIES INSTALL_RPATH "$ORIGIN/../odlflt")
+install(TARGETS odlflt_ladspa LIBRARY DESTINATION lib/ladspa)
+
 find_program(ODL_HELP2MAN help2man)
 if(ODL_HELP2MAN)
   set(ODL_MANUAL ${CMAKE_BINARY_DIR}/man/odlflt.1)
+  set(ODL_MANUAL_SECTIONS ${CMAKE_BINARY_DIR}/man/eq-controls.h2m)
+  set(ODL_MANUAL_SCRIPT ${PROJECT_SOURCE_DIR}/tools/odlflt/manual_sections.sh)
   add_custom_command(OUTPUT ${ODL_MANUAL}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${ODL_MANUAL_SCRIPT} $<TARGET_FILE:odlflt> ${ODL_MANUAL_SECTIONS}
     COMMAND ${ODL_HELP2MAN} --no-info --help-option=help --version-option=--version
             "--name=runs the EQ processes of the ODLFLT32 filter plug-in over sound files"
-            --output=${ODL_MANUAL} $<TARGET_FILE:odlflt>
+            --include=${ODL_MANUAL_SECTIONS} --output=${ODL_MANUAL} $<TARGET_FILE:odlflt>
     COMMAND gzip -9nf ${ODL_MANUAL}
-    DEPENDS odlflt
+    DEPENDS odlflt odlflt32 ${ODL_MANUAL_SCRIPT}
     COMMENT "Making the manual page of odlflt from its help text"
     VERBATIM)
   add_custom_target(odlflt_manual ALL DEPENDS ${ODL_MANUAL}.gz)
@@ -30,17 +40,27 @@ else()
   message(WARNING "help2man not found: odlflt is built and installed without its manual page")
 endif()
 
+# Completion of commands, processes, control names and preset names in bash.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/odlflt/odlflt-completion.bash
+        DESTINATION share/bash-completion/completions RENAME odlflt)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME odlflt)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "EQ filter plug-in and the command-line host that runs it over sound files")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "EQ filter plug-in, the command-line host that runs it, and its EQs as LV2 and LADSPA plug-ins")
 set(CPACK_PACKAGE_DESCRIPTION
-    "odlflt runs the Parametric, Graphic and Paragraphic EQ processes of the ODLFLT32 filter plug-in over sound files, one or many at once, on a stand-in for the audio editor's host libraries.")
+    "odlflt runs the Parametric, Graphic and Paragraphic EQ processes of the ODLFLT32 filter plug-in over sound files, one or many at once, on a stand-in for the audio editor's host libraries, and offers the same three EQs as LV2 and LADSPA plug-ins for other hosts.")
 set(CPACK_PACKAGE_CONTACT "odlflt maintainers <odlflt@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Depends on the libraries' packages as dpkg-shlibdeps finds them (libsndfile, FFTW, libpng).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# No maintainer scripts. CPack would add an ldconfig call for libraries below /usr/lib, which ours
+# (in a folder of their own, found by run path) do not need; and a package with a postrm script
+# stays in dpkg's "rc" state after removal, waiting for a purge to run it. Naming a postinst and
+# a postrm among the control files turns the generated ones off; there are none to add.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/no-maintainer-scripts/postinst"
+                                       "${CMAKE_BINARY_DIR}/no-maintainer-scripts/postrm")
 include(CPack)

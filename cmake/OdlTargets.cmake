@@ -23,6 +23,18 @@ if(ODL_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+# The sanitizers' runtimes, for the hosts the tests run the plug-ins in: an instrumented plug-in
+# loads only into a process that has them, so the tests preload them into the hosts.
+set(ODL_HOST_PRELOAD "")
+if(ODL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  foreach(runtime libasan.so libubsan.so)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime} OUTPUT_VARIABLE path
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(APPEND ODL_HOST_PRELOAD " ${path}")
+  endforeach()
+  string(STRIP "${ODL_HOST_PRELOAD}" ODL_HOST_PRELOAD)
+endif()
+
 if(ODL_FUZZ)
   # Every library is instrumented for the fuzzers' coverage; only the fuzz targets themselves link
   # libFuzzer's main (-fsanitize=fuzzer). -O1 keeps the runs quick and the reports readable.

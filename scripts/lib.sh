@@ -1,14 +1,18 @@
 # Shared steps of ./run: installing, building, testing and summing up. Sourced, not run.
 
 # Debian packages the tree needs to build and test both trees and the benchmarks, and to make
-# the manual page and the Debian package (help2man, man-db, dpkg-dev and file).
+# the manual page and the Debian package (help2man, man-db, dpkg-dev and file). The LV2 and
+# LADSPA plug-ins build against lv2-dev and ladspa-sdk and are tested in the hosts that load
+# them (lilv-utils, lv2file, ffmpeg, sox, ladspa-sdk's applyplugin, and jalv on a JACK server of
+# jackd2's dummy driver) on speech from espeak-ng; sordi brings lv2_validate's sord_validate.
 ODL_PACKAGES=(
     cmake ninja-build g++ pkg-config binutils
     g++-mingw-w64-i686 binutils-mingw-w64-i686
-    wine wine32:i386 xvfb xauth
+    wine wine32:i386 fonts-wine xvfb xauth pulseaudio
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
-    sox xdotool imagemagick ffmpeg sound-theme-freedesktop
+    sox xdotool imagemagick strace sound-theme-freedesktop
+    lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng jalv jackd2
     help2man man-db dpkg-dev file python3
     clang libclang-rt-14-dev clang-format
 )
@@ -266,7 +270,8 @@ make_wine_prefix() {
     note "making the Wine prefix $WINEPREFIX"
     wineboot -i &&
         wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f &&
-        wineserver -w
+        wineserver -w &&
+        scripts/wine_fonts.sh "$WINEPREFIX"
 }
 
 # One server, and Wine's own services, for every test process of the run. The services start

@@ -4,6 +4,10 @@
 
 #include "kernel_state.h"
 
+#if defined(_WIN32)
+#include "centred_message_box.h"
+#endif
+
 namespace {
 
 using odl_kernel::State;
@@ -22,7 +26,7 @@ int32_t Tell(int32_t kind, HWND owner, uint32_t flags, const char* text)
 #if defined(_WIN32)
     // Without an owner the box is modal for every window of the program.
     if (odl_kernel::MessagesWaitForPerson())
-        return MessageBoxA(owner, text, "odlflt", flags | (owner ? 0 : MB_TASKMODAL));
+        return CentredMessageBox(owner, text, "odlflt", flags | (owner ? 0 : MB_TASKMODAL));
 #endif
     return kAnswerOk;
 }

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "durable_replace.h"
+
 namespace {
 
 // The cache directory as the XDG base directory rules place it; empty when neither variable
@@ -82,9 +84,10 @@ void FftwWisdomCache::Save() const
 {
     if (!writing_)
         return;
-    // A reader never sees half a file: the new wisdom replaces the old in one rename.
+    // A reader never sees half a file: the new wisdom replaces the old in one rename, once its
+    // bytes are on the disk (a power cut leaves the old wisdom, not an empty file).
     std::string temporary = file_ + ".new";
-    if (fftw_export_wisdom_to_filename(temporary.c_str()) == 0 || rename(temporary.c_str(), file_.c_str()) != 0)
+    if (fftw_export_wisdom_to_filename(temporary.c_str()) == 0 || !ReplaceDurably(temporary, file_))
         unlink(temporary.c_str());
 }
 

@@ -4,8 +4,19 @@
 
 namespace {
 
+// At 96 dots per inch; on Windows they grow with the display's resolution.
 constexpr int kThumbThickness = 8;
 constexpr int kGrooveThickness = 4;
+
+int Scaled(HDC dc, int pixels)
+{
+#if defined(_WIN32)
+    return MulDiv(pixels, GetDeviceCaps(dc, LOGPIXELSY), 96);
+#else
+    (void)dc;
+    return pixels;
+#endif
+}
 
 void Fill(HDC dc, int left, int top, int right, int bottom, int systemColour)
 {
@@ -49,20 +60,22 @@ void PaintFader(HWND control, HDC dc, const RECT& client, const ControlColours& 
 {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    const int grooveLeft = (width - kGrooveThickness) / 2;
-    Fill(dc, grooveLeft, 0, grooveLeft + kGrooveThickness, height, colours.groove);
-    const int thumbTop = height - kThumbThickness - ThumbOffset(control, height - kThumbThickness);
-    PaintThumb(dc, 0, thumbTop, width, thumbTop + kThumbThickness, colours);
+    const int groove = Scaled(dc, kGrooveThickness), thumb = Scaled(dc, kThumbThickness);
+    const int grooveLeft = (width - groove) / 2;
+    Fill(dc, grooveLeft, 0, grooveLeft + groove, height, colours.groove);
+    const int thumbTop = height - thumb - ThumbOffset(control, height - thumb);
+    PaintThumb(dc, 0, thumbTop, width, thumbTop + thumb, colours);
 }
 
 void PaintTrackbar(HWND control, HDC dc, const RECT& client, const ControlColours& colours)
 {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    const int grooveTop = (height - kGrooveThickness) / 2;
-    Fill(dc, 0, grooveTop, width, grooveTop + kGrooveThickness, colours.groove);
-    const int thumbLeft = ThumbOffset(control, width - kThumbThickness);
-    PaintThumb(dc, thumbLeft, 0, thumbLeft + kThumbThickness, height, colours);
+    const int groove = Scaled(dc, kGrooveThickness), thumb = Scaled(dc, kThumbThickness);
+    const int grooveTop = (height - groove) / 2;
+    Fill(dc, 0, grooveTop, width, grooveTop + groove, colours.groove);
+    const int thumbLeft = ThumbOffset(control, width - thumb);
+    PaintThumb(dc, thumbLeft, 0, thumbLeft + thumb, height, colours);
 }
 
 // A triangle of one-pixel rows, pointing up or down, centred in the box.
@@ -131,7 +144,14 @@ void PaintStaticBitmap(HWND control, HDC dc)
     GetObjectA(bitmap, sizeof size, &size);
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(source, bitmap);
+#if defined(_WIN32)
+    // A bitmap drawn for 96 dots per inch keeps its size on the page at any resolution.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, 0, 0, Scaled(dc, size.bmWidth), Scaled(dc, size.bmHeight), source, 0, 0, size.bmWidth, size.bmHeight,
+               SRCCOPY);
+#else
     BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
+#endif
     SelectObject(source, previous);
     DeleteDC(source);
 }

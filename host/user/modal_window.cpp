@@ -81,6 +81,17 @@ HWND AddChildControl(HWND parent, const char* className, const char* text, DWORD
     return control;
 }
 
+int ScreenScaled(int pixelsAt96)
+{
+    static int dotsPerInch = 0;
+    if (!dotsPerInch) {
+        HDC screen = GetDC(nullptr);
+        dotsPerInch = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        ReleaseDC(nullptr, screen);
+    }
+    return MulDiv(pixelsAt96, dotsPerInch > 0 ? dotsPerInch : 96, 96);
+}
+
 HFONT LibraryWindowFont()
 {
     static HFONT font = nullptr;

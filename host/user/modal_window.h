@@ -15,6 +15,9 @@ void PumpWaitingMessages(HWND window);
 HWND AddChildControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y, int width,
                      int height, int id, HFONT font);
 
+// A length in pixels at 96 dots per inch, at the screen's resolution.
+int ScreenScaled(int pixelsAt96);
+
 // A font for the library's own windows: the system's message font.
 HFONT LibraryWindowFont();
 

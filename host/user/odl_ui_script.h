@@ -159,10 +159,18 @@ ODLUSR_API void ODLAPI OdUi_SetPresetStorePath(const char* path);
 // same name. 0 on success, negative when the name is empty, starts with '[' or '#', holds '=' or
 // a line break, or the file cannot be written.
 ODLUSR_API int32_t ODLAPI OdUi_SavePreset(const char* storeKey, uint32_t processId, const char* name, const char* text);
-// Copies the text of a saved preset; returns its length, or -1 when there is none or it does
-// not fit.
+// Copies the text of a saved preset; returns its length, or -1 when there is none, it does not
+// fit or the store cannot be read. A null `text` with `capacity` 0 asks for the length alone.
 ODLUSR_API int32_t ODLAPI OdUi_LoadPreset(const char* storeKey, uint32_t processId, const char* name, char* text,
                                           int32_t capacity);
+// Why the last load or save could not read or write the store, as one line naming the file ("" when
+// it could); copies as much as fits with its terminating zero and returns the whole length.
+ODLUSR_API int32_t ODLAPI OdUi_PresetStoreProblem(char* text, int32_t capacity);
+// The names of the saved presets of process `processId` under `storeKey`, each followed by a
+// line break, in the store's order; returns how many, or -1 when they do not fit.
+ODLUSR_API int32_t ODLAPI OdUi_ListPresets(const char* storeKey, uint32_t processId, char* names, int32_t capacity);
+// Removes saved preset `name`; 0 on success, -1 when there is none or the file cannot be written.
+ODLUSR_API int32_t ODLAPI OdUi_DeletePreset(const char* storeKey, uint32_t processId, const char* name);
 
 #ifdef __cplusplus
 }

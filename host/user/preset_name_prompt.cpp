@@ -6,6 +6,7 @@ namespace {
 
 const char kPromptClass[] = "OdPresetNamePrompt";
 constexpr int kNameEditId = 100;
+// At 96 dots per inch.
 constexpr int kWidth = 300;
 constexpr int kHeight = 96;
 
@@ -19,8 +20,9 @@ struct Prompt {
 void Finish(Prompt* prompt, bool accepted)
 {
     if (accepted) {
-        char text[256] = {};
-        GetWindowTextA(prompt->edit, text, sizeof text);
+        // All of it, however long: a name the store cannot take is refused, never cut.
+        std::string text(static_cast<size_t>(GetWindowTextLengthA(prompt->edit)) + 1, '\0');
+        text.resize(static_cast<size_t>(GetWindowTextA(prompt->edit, &text[0], static_cast<int>(text.size()))));
         prompt->name = text;
     }
     prompt->accepted = accepted;
@@ -48,15 +50,19 @@ LRESULT CALLBACK PromptProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 bool AskPresetName(HWND owner, std::string* name)
 {
     Prompt prompt;
-    HWND window = CreateLibraryWindow(kPromptClass, PromptProc, "Save Preset", owner, kWidth, kHeight, &prompt);
+    const int width = ScreenScaled(kWidth), height = ScreenScaled(kHeight);
+    HWND window = CreateLibraryWindow(kPromptClass, PromptProc, "Save Preset", owner, width, height, &prompt);
     if (!window)
         return false;
     HFONT font = LibraryWindowFont();
-    AddChildControl(window, "STATIC", "Preset &name:", 0, 10, 12, kWidth - 20, 16, -1, font);
-    prompt.edit = AddChildControl(window, "EDIT", name->c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 30,
-                                  kWidth - 20, 22, kNameEditId, font);
-    AddChildControl(window, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, kWidth - 180, 62, 80, 24, IDOK, font);
-    AddChildControl(window, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, kWidth - 90, 62, 80, 24, IDCANCEL, font);
+    const auto at = ScreenScaled;
+    AddChildControl(window, "STATIC", "Preset &name:", 0, at(10), at(12), width - at(20), at(16), -1, font);
+    prompt.edit = AddChildControl(window, "EDIT", name->c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, at(10),
+                                  at(30), width - at(20), at(22), kNameEditId, font);
+    AddChildControl(window, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, width - at(180), at(62), at(80), at(24),
+                    IDOK, font);
+    AddChildControl(window, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, width - at(90), at(62), at(80), at(24),
+                    IDCANCEL, font);
     SendMessageA(prompt.edit, EM_SETSEL, 0, -1);
     SetFocus(prompt.edit);
     RunModalWindow(window, owner, &prompt.done);

@@ -14,6 +14,3 @@ void SetPreviewSeconds(int32_t seconds);
 // preview's seconds of them, wholly selected, with the context's channel choice, call flags
 // and window. Null when there is nothing selected or no memory for it.
 OdHostSound* CopyForPreview(const EditContext* context);
-
-// The sound as a RIFF WAVE file in memory, for the system's sound output.
-std::vector<uint8_t> WaveFileOf(OdHostSound* sound);

@@ -6,6 +6,9 @@
 #include "abi/edit_context.h"
 #include "mix_levels.h"
 
+// Kernels of up to this many taps are applied by direct convolution, longer ones through the FFT.
+enum { DIRECT_CONVOLUTION_MAX_TAPS = 127 };
+
 // Filters frames start .. start + length - 1 of the channels the context selects with `taps`
 // (the kernel's float taps), writing the rounded, saturated filtered signal alone (`levels` is
 // not used) under a progress display titled `title`. Samples before `start` count as silence and

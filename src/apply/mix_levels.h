@@ -10,6 +10,9 @@ struct MixLevels {
     int32_t dryDb;
 };
 
+// The levels the FIR processes filter at, whatever their settings.
+constexpr MixLevels kFirPipelineLevels = {0, -90};
+
 // The same two as linear gains: each output sample is dry x unfiltered + wet x filtered.
 struct MixWeights {
     double wet;

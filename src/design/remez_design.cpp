@@ -121,6 +121,36 @@ void HalfResponse(const double* alpha, int32_t r, bool odd, double* h)
     h[r] = alpha[1] / 2 + alpha[2] / 4;
 }
 
+// The largest weighted error of the cosine series alpha(1..r) on the grid (as the grid stands:
+// for an even length, the transformed one), summed by Clenshaw's recurrence for
+// sum alpha(k) cos(2 pi f (k - 1)).
+double WorstGridError(const RemezBuffers& buffers, int32_t G, const double* alpha, int32_t r)
+{
+    double worst = 0.0;
+    for (int32_t k = 1; k <= G; ++k) {
+        const double x = cos(2.0 * kPi * buffers.gridFrequency[k]);
+        double b1 = 0.0, b2 = 0.0;
+        for (int32_t j = r; j >= 2; --j) {
+            const double b0 = alpha[j] + 2.0 * x * b1 - b2;
+            b2 = b1;
+            b1 = b0;
+        }
+        const double value = alpha[1] + x * b1 - b2;
+        worst = fmax(worst, fabs(buffers.gridWeight[k] * (value - buffers.gridDesired[k])));
+    }
+    return worst;
+}
+
+// Whether the coefficients do what the exchange says: their error on the grid within a few times
+// the deviation it reached. The interpolation behind them can go wrong in the large (long
+// filters of three bands with heavy weights) while the exchange itself settles; such taps would
+// filter nothing like the request, so the design is refused instead of delivered.
+bool CoefficientsMeetTheDeviation(const RemezBuffers& buffers, int32_t G, int32_t r, double deviation)
+{
+    const double kTrustFactor = 10.0, kTrustFloor = 1e-4;
+    return WorstGridError(buffers, G, buffers.alpha, r) <= kTrustFactor * fabs(deviation) + kTrustFloor;
+}
+
 int32_t StoreTaps(FirKernel* kernel, int32_t N, const double* h, int32_t r)
 {
     kernel->tapCount = N;
@@ -160,6 +190,8 @@ int32_t Design(int32_t N, int32_t B, int32_t density, FirKernel* kernel, const d
     const int32_t status = RemezExchange(grid, buffers.extremals, r, buffers.alpha, &deviation);
     if (status != DESIGN_OK)
         return status;
+    if (!CoefficientsMeetTheDeviation(buffers, G, r, deviation))
+        return DESIGN_REMEZ_FAILED;
     HalfResponse(buffers.alpha, r, odd, buffers.halfResponse);
     return StoreTaps(kernel, N, buffers.halfResponse, r);
 }

@@ -12,8 +12,6 @@ namespace {
 
 FirKernel* gKernelSlot = nullptr;
 
-// The filtered signal at full level with a trace of the dry one (only the FFT path mixes).
-const MixLevels kPipelineLevels = {0, -90};
 const int32_t kUndoOperation = 2;
 
 }  // namespace
@@ -48,6 +46,6 @@ int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpe
 int32_t ApplyFirKernel(EditContext* context, const FirKernel* kernel, int32_t start, int32_t length, const char* title)
 {
     if (kernel->tapCount <= DIRECT_CONVOLUTION_MAX_TAPS)
-        return ConvolveDirect(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);
-    return ConvolveFft(context, kPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);
+        return ConvolveDirect(context, kFirPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);
+    return ConvolveFft(context, kFirPipelineLevels, kernel->floatTaps, kernel->tapCount, start, length, title);
 }

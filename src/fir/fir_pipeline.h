@@ -1,12 +1,10 @@
 // The pipeline of the two FIR processes: design, undo, filter, release.
 #pragma once
 
+#include "apply/convolve_direct.h"
 #include "design/design_request.h"
 #include "design/fir_kernel.h"
 #include "abi/edit_context.h"
-
-// Kernels of up to this many taps are applied by direct convolution, longer ones through the FFT.
-enum { DIRECT_CONVOLUTION_MAX_TAPS = 127 };
 
 // The pass-band ripple the pipeline asks of every design, whatever the request held.
 constexpr double FIR_PASS_RIPPLE_DB = 0.5;

@@ -1,11 +1,10 @@
 #include "paragraphic_stream.h"
 
-#include <math.h>
-
 #include "abi/host_kernel.h"
 #include "abi/host_user.h"
 #include "biquad_design.h"
 #include "biquad_kernel.h"
+#include "output_mix.h"
 #include "paragraphic_settings.h"
 #include "glue/undo.h"
 
@@ -19,22 +18,12 @@ constexpr int32_t kStreamOneBuffer = 1;
 constexpr int32_t kMetricBlockFrames = 2;
 constexpr int32_t kSeekFromStart = 0;
 constexpr int32_t kUndoOperation = 2;
-// The level that switches the dry path off.
-constexpr int32_t kDryOff = -250;
 // Filter state exists for the two channels a host sound can have.
 constexpr int32_t kChannelsWithFilters = 2;
 
 struct ChannelFilters {
     ChannelFilter channel[kChannelsWithFilters];
 };
-
-OutputMix MixOf(const ParagraphicSettings* settings)
-{
-    OutputMix mix;
-    mix.wet = LevelToFactor(settings->wetLevel);
-    mix.dry = settings->dryLevel == kDryOff ? 0.0 : LevelToFactor(settings->dryLevel);
-    return mix;
-}
 
 // Runs each selected channel of one block of interleaved frames through its own filter; both
 // channels of a stereo block in one pass when both are selected.
@@ -87,11 +76,6 @@ int32_t StreamSelection(OdAudioStream* stream, int16_t* buffer, int32_t blockFra
 
 }  // namespace
 
-double LevelToFactor(int32_t tenthsDb)
-{
-    return pow(10.0, tenthsDb * 0.005);
-}
-
 int32_t ProcessParagraphicStream(EditContext* context, ProgressRecord* progress, const ParagraphicSettings* settings,
                                  int32_t first, int32_t count, uint32_t channelMask, const char* title)
 {
@@ -105,7 +89,7 @@ int32_t ProcessParagraphicStream(EditContext* context, ProgressRecord* progress,
     ChannelFilters filters;
     DesignParagraphicFilter(context, settings, &filters.channel[0]);
     filters.channel[1] = filters.channel[0];
-    const OutputMix mix = MixOf(settings);
+    const OutputMix mix = ParagraphicOutputMix(*settings);
 
     OdAudioStream* stream = nullptr;
     void* buffer = nullptr;

@@ -6,6 +6,7 @@
 
 #include "abi/edit_context.h"
 #include "abi/progress_record.h"
+#include "output_mix.h"
 
 struct ParagraphicSettings;
 
@@ -23,6 +24,3 @@ enum {
 // the caller).
 int32_t ProcessParagraphicStream(EditContext* context, ProgressRecord* progress, const ParagraphicSettings* settings,
                                  int32_t first, int32_t count, uint32_t channelMask, const char* title);
-
-// The linear factor of a level in tenths of a dB: 10^(tenths / 200).
-double LevelToFactor(int32_t tenthsDb);

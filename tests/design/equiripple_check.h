@@ -15,6 +15,25 @@ struct TargetBand {
     double weight;
 };
 
+// The bands as the three arrays the Remez design takes: two edges, a desired value and a weight each.
+struct BandArrays {
+    std::vector<double> edges;
+    std::vector<double> desired;
+    std::vector<double> weights;
+};
+
+inline BandArrays ArraysOf(const std::vector<TargetBand>& bands)
+{
+    BandArrays arrays;
+    for (const TargetBand& b : bands) {
+        arrays.edges.push_back(b.lower);
+        arrays.edges.push_back(b.upper);
+        arrays.desired.push_back(b.desired);
+        arrays.weights.push_back(b.weight);
+    }
+    return arrays;
+}
+
 struct RippleMeasure {
     double largest;        // largest weighted error magnitude on the dense grid
     double smallestPeak;   // smallest magnitude among the alternating peaks counted

@@ -96,9 +96,11 @@ std::vector<RetryCase> RetryCases()
         {"short band-reject 15 -> 17",
          ParametricRequest(STYLE_BAND_REJECT, 7006.60645f, 14016.917f, 14268.2646f, 18710.8691f, -28.575261, 1), 15,
          DESIGN_OK, 17, 2},
-        {"band-pass 466 -> 512",
+        // The retry's exchange settles, but its coefficients miss the deviation it reached by far
+        // (delivered, the filter erred by 35 in its pass band): refused.
+        {"band-pass 466 -> 512 misses its deviation",
          ParametricRequest(STYLE_BAND_PASS, 825.695435f, 1030.76477f, 7920.21826f, 13702.4912f, -54.3125114, 1), 466,
-         DESIGN_OK, 512, 2},
+         DESIGN_REMEZ_FAILED, 0, 2},
         {"band-pass 467 -> 513 is too long",
          ParametricRequest(STYLE_BAND_PASS, 825.695435f, 1030.32507f, 7920.21826f, 13702.4912f, -54.3125114, 1), 467,
          DESIGN_BAD_LENGTH, 0, 1},

@@ -26,15 +26,9 @@ protected:
 
     int32_t Design(int32_t n, const std::vector<TargetBand>& bands)
     {
-        std::vector<double> edges, desired, weights;
-        for (const TargetBand& b : bands) {
-            edges.push_back(b.lower);
-            edges.push_back(b.upper);
-            desired.push_back(b.desired);
-            weights.push_back(b.weight);
-        }
-        return DesignRemezFilter(n, static_cast<int32_t>(bands.size()), REMEZ_DEFAULT_DENSITY, slot_, edges.data(),
-                                 desired.data(), weights.data());
+        const BandArrays arrays = ArraysOf(bands);
+        return DesignRemezFilter(n, static_cast<int32_t>(bands.size()), REMEZ_DEFAULT_DENSITY, slot_,
+                                 arrays.edges.data(), arrays.desired.data(), arrays.weights.data());
     }
 
     bool TapsSymmetric() const

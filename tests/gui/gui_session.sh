@@ -114,7 +114,9 @@ expect_graphic_preset builtin 2
 tail -n 3 "$WORK/builtin.out" | grep -q "^page 0x602 0 1$" || fail "builtin: OK did not end with PDM_CHECK"
 
 # The 31 Hz fader's thumb (at 0 dB, 125,121 in the frame) dragged up with the pointer: the band
-# is raised, the other bands stay flat.
+# is raised, the other bands stay flat. (Without a store the frame opens on the defaults, not on
+# the settings last accepted.)
+rm -f "$STORE"
 start_driver drag graphic 44100 1
 frame=$(wait_ready "Graphic EQ")
 xdotool mousemove --window "$frame" 125 121 mousedown 1 mousemove --window "$frame" 125 105 \
@@ -140,7 +142,8 @@ grep -q "^Mine=" "$STORE" 2>/dev/null || fail "save: no preset Mine in the store
 expect_graphic_preset save 1
 
 # Reopened, the user's preset is the last row and loads the saved settings. Saving over it asks
-# first: No asks for the name again, which is then cancelled. Delete removes it; close is Cancel.
+# first: No asks for the name again, which is then cancelled. Delete asks too, and Yes removes
+# it; close is Cancel.
 start_driver reuse graphic 44100 1
 frame=$(wait_ready "Graphic EQ")
 keys Down Down Down Down Down Down Down Down   # past the seven built-in rows
@@ -155,6 +158,8 @@ wait_ready "Save Preset" >/dev/null
 keys Escape
 wait_windows "Save Preset" 0 >/dev/null
 keys alt+d
+wait_windows "Graphic EQ" 2 >/dev/null   # the question
+keys y
 for i in $(seq 100); do grep -q "^Mine=" "$STORE" || break; sleep 0.1; done
 grep -q "^Mine=" "$STORE" && fail "reuse: Delete left the preset in the store"
 keys alt+F4
@@ -192,9 +197,12 @@ grep -q "^page 0x604 0 1$" "$WORK/preview.out" || fail "preview: PDM_PREVIEW was
 
 # ---------------------------------------------------------------- the progress window
 
-# A long sound: after OK the phases show in a window titled by each phase, the filtering under
-# the process's own title; its Cancel makes the process stop with its cancel code.
-start_driver cancel graphic 44100 120
+# After OK the phases show in a window titled by each phase, the filtering under the process's
+# own title; its Cancel makes the process stop with its cancel code. The filtering is held halfway
+# (ODL_PROGRESS_HOLD) until Escape lands, so that a fast run cannot end before the key does.
+export ODL_PROGRESS_HOLD="Graphic EQ@50"
+start_driver cancel graphic 44100 5
+unset ODL_PROGRESS_HOLD
 frame=$(wait_ready "Graphic EQ")
 keys Down Down Down Return
 progress=

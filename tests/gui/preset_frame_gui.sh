@@ -29,11 +29,15 @@ if [ -n "$SOURCE_PREFIX" ] && [ -f "$SOURCE_PREFIX/user.reg" ]; then
 else
     wineboot -i >/dev/null 2>&1
     wineserver -w
+    "$HERE/../../scripts/wine_fonts.sh" "$WINEPREFIX"
 fi
 # The X11 driver, drawing its own window frames (there is no window manager on the display).
 sed -i '/^"Graphics"="null"$/d' "$WINEPREFIX/user.reg"
 printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Decorated"="N"\n' >>"$WINEPREFIX/user.reg"
 
+# No sound device here (the frame's no-device line is checked): no sound server is started or
+# reached.
+export PULSE_SERVER="unix:$WINEPREFIX/no-sound-server"
 export ODL_GUI_BIN=$BIN ODL_GUI_WORK=$WORK
 # xvfb-run -a takes the first free display from its start number on; the other GUI tests run at
 # the same time, so each run starts its search somewhere else.

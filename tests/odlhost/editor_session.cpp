@@ -32,8 +32,7 @@ void EditorSession::SetUp()
 {
     static std::atomic<int> counter{0};
     char folder[MAX_PATH];
-    snprintf(folder, sizeof folder, "Z:\\tmp\\odlhost-gui-%lu-%d\\", static_cast<unsigned long>(GetCurrentProcessId()),
-             counter++);
+    snprintf(folder, sizeof folder, "Z:\\tmp\\odlhost-gui-%s-%d\\", gui::RunName().c_str(), counter++);
     folder_ = folder;
     CreateDirectoryA(folder_.c_str(), nullptr);
     // The user's presets of this test alone, where the native tool finds them too.
@@ -129,7 +128,7 @@ void EditorSession::PressButton(HWND dialog, int id)
 
 void EditorSession::SaveAs(const std::string& path, bool expectTitle)
 {
-    ASSERT_TRUE(gui::Keys("ctrl+s"));
+    ASSERT_TRUE(gui::Keys("ctrl+shift+s"));
     HWND dialog = program_.WaitWindow("Save As", kDialogClass);
     ASSERT_NE(dialog, nullptr) << "no Save As dialog";
     ASSERT_TRUE(gui::Type(path));
@@ -197,8 +196,11 @@ bool EditorSession::ChoosePreset(HWND frame, int row)
 
 void EditorSession::Preview(HWND frame)
 {
-    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFramePreview))));
-    EXPECT_TRUE(gui::WaitUntil([&] {
-        return gui::TextOf(GetDlgItem(frame, kFrameStatus)).find("output device") != std::string::npos;
-    })) << gui::TextOf(GetDlgItem(frame, kFrameStatus));
+    HWND button = GetDlgItem(frame, kFramePreview);
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(button)));
+    ASSERT_TRUE(gui::WaitUntil([&] { return gui::TextOf(button) == "&Stop"; }))
+        << gui::TextOf(GetDlgItem(frame, kFrameStatus));
+    // Stopped, or (when it ended first) started and left to end again.
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(button)));
+    EXPECT_TRUE(gui::WaitUntil([&] { return gui::TextOf(button) == "&Preview"; }));
 }

@@ -66,7 +66,7 @@ protected:
     bool ChoosePreset(HWND frame, int row);
     // The frame of a process, once it shows.
     HWND WaitFrame(const char* title) const { return program_.WaitWindow(title, kPresetFrameClass); }
-    // Preview, then the frame's line saying that there is no output device to hear it on.
+    // Preview played (x11_session.sh gives a silent output device), then stopped.
     void Preview(HWND frame);
 
     std::string folder_;

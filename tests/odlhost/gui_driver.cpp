@@ -17,8 +17,7 @@ std::string StatusFilePath()
 {
     static std::atomic<int> counter{0};
     char path[MAX_PATH];
-    snprintf(path, sizeof path, "/tmp/odlhost-unix-%lu-%d.status", static_cast<unsigned long>(GetCurrentProcessId()),
-             counter++);
+    snprintf(path, sizeof path, "/tmp/odlhost-unix-%s-%d.status", RunName().c_str(), counter++);
     return path;
 }
 
@@ -98,6 +97,13 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM data)
 }
 
 }  // namespace
+
+std::string RunName()
+{
+    char session[MAX_PATH] = "";
+    GetEnvironmentVariableA("ODL_X11_SESSION", session, sizeof session);
+    return std::string(session) + (session[0] ? "-" : "") + std::to_string(GetCurrentProcessId());
+}
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -236,23 +242,36 @@ std::vector<HWND> Program::WindowsOfClass(const char* className) const
     return search.found;
 }
 
-std::string Program::StatusText(HWND status, int part) const
+LRESULT Program::SendWithBuffer(HWND window, UINT message, WPARAM wParam, void* answer, SIZE_T bytes) const
 {
-    // The status bar's text message carries a pointer, which Wine passes between processes as it
-    // is: the buffer lives in the program's own memory.
-    constexpr SIZE_T kBytes = 1024;
+    // Wine passes the pointer of such a message between processes as it is: the buffer lives in
+    // the program's own memory.
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, info_.dwProcessId);
     if (!process)
-        return "";
-    void* remote = VirtualAllocEx(process, nullptr, kBytes, MEM_COMMIT, PAGE_READWRITE);
-    char text[kBytes] = {};
+        return 0;
+    LRESULT result = 0;
+    void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
     if (remote) {
-        SendMessageA(status, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(remote));
-        ReadProcessMemory(process, remote, text, kBytes - 1, nullptr);
+        result = SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, answer, bytes, nullptr);
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     }
     CloseHandle(process);
+    return result;
+}
+
+std::string Program::StatusText(HWND status, int part) const
+{
+    char text[1024] = {};
+    SendWithBuffer(status, SB_GETTEXTA, part, text, sizeof text - 1);
     return text;
+}
+
+std::vector<int> Program::StatusPartEdges(HWND status) const
+{
+    int edges[64] = {};
+    const LRESULT parts = SendWithBuffer(status, SB_GETPARTS, 64, edges, sizeof edges);
+    return std::vector<int>(edges, edges + (parts > 0 && parts <= 64 ? parts : 0));
 }
 
 std::string TextOf(HWND window)

@@ -13,6 +13,11 @@ namespace gui {
 
 constexpr int kDefaultWaitMs = 20000;
 
+// A name for this test run that no other run on the machine has, for its files in /tmp: the
+// X11 session's (ODL_X11_SESSION), and with it the process's. (Process ids of programs of
+// different Wine prefixes run at once are alike.)
+std::string RunName();
+
 // Polls `condition` until it holds or `timeoutMs` has passed; answers whether it held.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kDefaultWaitMs);
 
@@ -54,8 +59,14 @@ public:
 
     // The text of part `part` of a status bar of the program.
     std::string StatusText(HWND status, int part) const;
+    // The right edges of a status bar's parts (-1: to the bar's end).
+    std::vector<int> StatusPartEdges(HWND status) const;
 
 private:
+    // Sends a message whose lParam points to `bytes` bytes of the program's memory, which come
+    // back in `answer`.
+    LRESULT SendWithBuffer(HWND window, UINT message, WPARAM wParam, void* answer, SIZE_T bytes) const;
+
     PROCESS_INFORMATION info_ = {};
 };
 

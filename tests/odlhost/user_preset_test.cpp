@@ -1,6 +1,7 @@
 // User presets in the frame: saved under a name that is asked again while it is empty or taken,
 // and loaded again later with the same settings.
 #include <fstream>
+#include <iterator>
 
 #include "editor_session.h"
 
@@ -9,6 +10,13 @@ namespace {
 constexpr int kGraphicRow = 2;
 constexpr int kGraphicBuiltinPreset = 3;
 const char kName[] = "Bright voice";
+const char kToolPreset[] = "Saved by the tool";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // How often `name` is stored in the store file (under any process).
 int TimesStored(const std::string& store, const std::string& name)
@@ -108,6 +116,49 @@ TEST_F(UserPresetSession, IsAskedAgainWhileEmptyOrTakenStoredOnceAndLoadsTheSame
     ASSERT_TRUE(ReadWave(Scratch("builtin.wav"), &builtin));
     EXPECT_TRUE(saved.samples == byName.samples);
     EXPECT_TRUE(saved.samples == builtin.samples);
+
+    // The tool lists the frame's preset by name, with the settings the frame stored.
+    const std::string listed = Scratch("listed.txt");
+    ASSERT_EQ(gui::RunUnix("ODL_PRESET_FILE=" + gui::ShellQuote(gui::UnixPathOf(PresetStore())) + " " +
+                           gui::ShellQuote(ODL_NATIVE_ODLFLT) + " preset list graphic --names > " +
+                           gui::ShellQuote(gui::UnixPathOf(listed))),
+              0);
+    EXPECT_EQ(ReadText(listed), std::string(kName) + "\n");
+}
+
+// A preset the tool saves, typed by name, is in the frame's list after the built-in ones, and
+// runs in the editor as the same typed settings run in the tool.
+TEST_F(UserPresetSession, APresetSavedByTheToolIsInTheFramesListAndRunsAsTyped)
+{
+    const char typed[] = "band3=+6 band4=+3dB band9=-4.5 accuracy=high";
+    const std::string input = WriteTestSound("tones.wav");
+    const std::string tool =
+        "ODL_PRESET_FILE=" + gui::ShellQuote(gui::UnixPathOf(PresetStore())) + " " + gui::ShellQuote(ODL_NATIVE_ODLFLT);
+    ASSERT_EQ(gui::RunUnix(tool + " preset save graphic " + gui::ShellQuote(kToolPreset) + " " + typed), 0);
+
+    StartEditor(input, "tones.wav - odlhost");
+    DragColumns(40, ViewWidth() - 120);
+    ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kStartPart) > 0; }));
+    const long first = StatusNumber(kStartPart), last = StatusNumber(kEndPart);
+    ChooseProcess(kGraphicRow);
+    HWND frame = WaitFrame("Graphic EQ");
+    ASSERT_NE(frame, nullptr);
+    HWND list = GetDlgItem(frame, kFramePresetList);
+    const int rows = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
+    ASSERT_TRUE(ChoosePreset(frame, rows - 1));
+    EXPECT_EQ(gui::ChosenRowText(list), kToolPreset);
+    PressButton(frame, IDOK);
+    ASSERT_TRUE(WaitTitle("*tones.wav - odlhost"));
+    SaveAs(Scratch("frame.wav"));
+
+    ASSERT_EQ(gui::RunUnix(tool + " run graphic " + gui::ShellQuote(gui::UnixPathOf(input)) + " --start " +
+                           std::to_string(first) + " --end " + std::to_string(last) + " --quiet -o " +
+                           gui::ShellQuote(gui::UnixPathOf(Scratch("typed.wav"))) + " " + typed),
+              0);
+    WaveData inFrame, inTool;
+    ASSERT_TRUE(ReadWave(Scratch("frame.wav"), &inFrame));
+    ASSERT_TRUE(ReadWave(Scratch("typed.wav"), &inTool));
+    EXPECT_TRUE(inFrame.samples == inTool.samples);
 }
 
 }  // namespace

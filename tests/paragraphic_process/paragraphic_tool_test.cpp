@@ -156,8 +156,8 @@ TEST_F(ParagraphicTool, SettingsTextsThatAreNotTwentyNumbersChangeNothing)
                 std::string(command) == "run"
                     ? Run({"--settings", c.text})
                     : Tool({"view", "paragraphic", "--settings", c.text, "-o", folder_.Path("v.png")});
-            // run counts a settings mistake as the command line's (view does not, yet)
-            EXPECT_EQ(outcome.exitStatus, std::string(command) == "run" ? 2 : 1) << command << " " << c.text;
+            // a settings mistake is the command line's, for view as for run
+            EXPECT_EQ(outcome.exitStatus, 2) << command << " " << c.text;
             EXPECT_NE(outcome.err.find("wants 20 whole numbers"), std::string::npos) << outcome.err;
             EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
         }
@@ -199,10 +199,10 @@ TEST_F(ParagraphicTool, ViewSavesThePaintedViewEnlargedFourTimes)
 TEST_F(ParagraphicTool, ViewDrawsOnlyTheParagraphicResponse)
 {
     ToolOutcome outcome = Tool({"view", "graphic", "-o", folder_.Path("v.png")});
-    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_NE(outcome.err.find("paragraphic only"), std::string::npos) << outcome.err;
     outcome = Tool({"view", "paragraphic", "--preset", "27", "-o", folder_.Path("v.png")});
-    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_NE(outcome.err.find("numbered 0 to 26"), std::string::npos) << outcome.err;
     outcome = Tool({"view", "paragraphic", folder_.Path("v.png")});
     EXPECT_EQ(outcome.exitStatus, 2);

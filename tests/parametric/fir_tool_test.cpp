@@ -128,7 +128,7 @@ TEST_F(FirToolTest, ARefusedDesignPrintsThePluginsMessageAndNoTaps)
     EXPECT_EQ(close.exitStatus, 1);
     EXPECT_NE(close.err.find("The specified frequencies are too close together."), std::string::npos) << close.err;
 
-    EXPECT_EQ(RunTool({"taps", "paragraphic", "--rate", "44100"}).exitStatus, 1) << "no FIR kernel to print";
+    EXPECT_EQ(RunTool({"taps", "paragraphic", "--rate", "44100"}).exitStatus, 2) << "no FIR kernel to print";
     EXPECT_EQ(RunTool({"taps", "graphic"}).exitStatus, 2) << "--rate is required";
     EXPECT_EQ(RunTool({"taps", "graphic", "--rate", "44100", "--channels", "3"}).exitStatus, 2);
     EXPECT_EQ(RunTool({"taps", "graphic", "--rate", "44100", "-o", "x.csv"}).exitStatus, 2);

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "scratch_folder.h"
 
@@ -17,6 +19,10 @@ struct ChildSetup {
     std::string workingFolder;
     size_t addressSpaceBytes = 0;
     uid_t user = static_cast<uid_t>(-1);
+    size_t fileSizeBytes = 0;
+    std::string standardOutput;
+    int standardError = -1;
+    size_t openFiles = 0;
 };
 
 ChildSetup SetupOf(const ToolLaunch& launch)
@@ -25,6 +31,11 @@ ChildSetup SetupOf(const ToolLaunch& launch)
     setup.environment = launch.environment;
     setup.addressSpaceBytes = launch.addressSpaceBytes;
     setup.user = launch.user;
+    setup.fileSizeBytes = launch.fileSizeBytes;
+    setup.standardOutput = launch.standardOutput;
+    setup.workingFolder = launch.workingFolder;
+    setup.standardError = launch.standardError;
+    setup.openFiles = launch.openFiles;
     return setup;
 }
 
@@ -33,21 +44,34 @@ ChildSetup SetupOf(const ToolLaunch& launch)
                               const std::string& errPath)
 {
     setpgid(0, 0);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string& outTo = setup.standardOutput.empty() ? outPath : setup.standardOutput;
+    int out = open(outTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int none = open("/dev/null", O_RDONLY);
     dup2(out, 1);
-    dup2(err, 2);
+    dup2(setup.standardError >= 0 ? setup.standardError : err, 2);
     dup2(none, 0);
     // The plug-in beside the tool, unless the test names another.
     unsetenv("ODLFLT_PLUGIN");
-    for (const std::string& variable : setup.environment)
-        putenv(const_cast<char*>(variable.c_str()));
+    for (const std::string& variable : setup.environment) {
+        if (variable.find('=') == std::string::npos)
+            unsetenv(variable.c_str());
+        else
+            putenv(const_cast<char*>(variable.c_str()));
+    }
     if (!setup.workingFolder.empty() && chdir(setup.workingFolder.c_str()) != 0)
         _exit(126);
     if (setup.addressSpaceBytes != 0) {
         const rlimit limit{setup.addressSpaceBytes, setup.addressSpaceBytes};
         setrlimit(RLIMIT_AS, &limit);
+    }
+    if (setup.openFiles != 0) {
+        const rlimit limit{setup.openFiles, setup.openFiles};
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (setup.fileSizeBytes != 0) {
+        const rlimit limit{setup.fileSizeBytes, setup.fileSizeBytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (setup.user != static_cast<uid_t>(-1) && (setgid(setup.user) != 0 || setuid(setup.user) != 0))
         _exit(126);
@@ -123,7 +147,7 @@ struct RunningTool::Files {
 };
 
 RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
-    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), nullptr})
+    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), 0, "", "", -1, 0, nullptr})
 {
 }
 
@@ -150,6 +174,42 @@ ToolOutcome RunningTool::Wait()
     outcome.out = ReadWholeFile(files_->folder.Path("out"));
     outcome.err = ReadWholeFile(files_->folder.Path("err"));
     return outcome;
+}
+
+bool WaitFor(const std::function<bool()>& ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::string WaitingIn(pid_t process)
+{
+    return ReadWholeFile("/proc/" + std::to_string(process) + "/wchan");
+}
+
+bool IsWritingToAFullPipe(pid_t process)
+{
+    const std::string waiting = WaitingIn(process);
+    const std::string end = "pipe_write";
+    return waiting.size() >= end.size() && waiting.compare(waiting.size() - end.size(), end.size(), end) == 0;
+}
+
+size_t MakeFullPipe(int ends[2])
+{
+    if (pipe(ends) != 0)
+        return 0;
+    fcntl(ends[1], F_SETPIPE_SZ, 4096);  // a small pipe fills with few bytes
+    const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
+    const std::string filler(capacity > 0 ? static_cast<size_t>(capacity) : 0, 'x');
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const ssize_t written = write(ends[1], filler.data(), filler.size());
+    fcntl(ends[1], F_SETFL, 0);
+    return written == capacity ? filler.size() : 0;
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

@@ -18,9 +18,14 @@ struct ToolOutcome {
 
 // How the tool is started beyond its arguments.
 struct ToolLaunch {
-    std::vector<std::string> environment;  // variables set for the tool alone, as NAME=VALUE
+    std::vector<std::string> environment;  // variables set for the tool alone, as NAME=VALUE; NAME alone unsets
     size_t addressSpaceBytes = 0;          // a limit on the tool's memory (0: none)
     uid_t user = static_cast<uid_t>(-1);   // runs as this user and group (-1: as the test)
+    size_t fileSizeBytes = 0;              // the largest file the tool may write (ulimit -f; 0: no limit)
+    std::string standardOutput;            // a file the tool's standard output goes to instead ("": kept)
+    std::string workingFolder;             // where the tool starts ("": the test's own folder)
+    int standardError = -1;                // a descriptor the tool's standard error goes to instead (-1: kept)
+    size_t openFiles = 0;                  // the most files the tool may hold open (ulimit -n; 0: as the test)
     // Called once the tool runs, with its process id; the tool is waited for afterwards.
     std::function<void(pid_t)> whileRunning;
 };
@@ -52,6 +57,18 @@ private:
     std::unique_ptr<Files> files_;
     pid_t pid_ = -1;
 };
+
+// Polls until `ready` holds, for at most ten seconds; false when it never did.
+bool WaitFor(const std::function<bool()>& ready);
+
+// What the process waits in, from the kernel ("wait_for_partner": opening a FIFO nobody has
+// opened from the other end; "...pipe_write": writing into a full pipe).
+std::string WaitingIn(pid_t process);
+bool IsWritingToAFullPipe(pid_t process);
+
+// A pipe already full: whatever writes to ends[1] waits until ends[0] is read. Answers the bytes
+// it was filled with, 0 when it could not be made.
+size_t MakeFullPipe(int ends[2]);
 
 // Lines of a text, without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -1,5 +1,6 @@
 // odlflt run over many files: outputs as single runs write them, failures reported file by file,
 // refusals before anything runs, and a stop that leaves only whole files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sndfile.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -85,10 +87,49 @@ TEST_F(ToolBatch, ReportsEachFailedFileWithItsReasonAndCarriesOn)
     EXPECT_NE(lines[1].find("4 channels"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2].rfind("odlflt: " + text + ": ", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3], "odlflt: 3 of 5 files failed");
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_LT(lines[i].find(": ", 8), lines[i].size() - 2) << "a reason follows the name: " << lines[i];
+        EXPECT_EQ(lines[i].find(": : "), std::string::npos) << "no empty field: " << lines[i];
+    }
+    EXPECT_EQ(lines[1], "odlflt: " + quad + ": 4 channels; only mono and stereo sounds can be processed");
     EXPECT_EQ(Outputs(), (std::vector<std::string>{"good1.wav", "good2.wav"}));
     EXPECT_EQ(ReadWholeFile(out_ + "/good2.wav"), SingleRunOutput(good2));
+}
+
+// A worker that refuses its command line (status 2: the selection does not fit this file) has
+// not written its file.
+TEST_F(ToolBatch, AWorkerThatExitsWithUsageIsAFailure)
+{
+    const std::string longer = folder_.Path("long.wav"), shorter = folder_.Path("short.wav");
+    ASSERT_TRUE(WriteFixture(longer, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 3000)));
+    ASSERT_TRUE(WriteFixture(shorter, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 1000)));
+    ToolOutcome outcome =
+        RunTool(Concat({"run", "graphic", longer, shorter, "--output-dir", out_, "--end", "1999"}, kGraphic));
+    EXPECT_EQ(outcome.exitStatus, 1);
+    const std::vector<std::string> lines = SplitLines(outcome.err);
+    ASSERT_EQ(lines.size(), 2u) << outcome.err;
+    EXPECT_EQ(lines[0].rfind("odlflt: " + shorter + ": ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("past the last frame"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "odlflt: 1 of 2 files failed");
+    EXPECT_EQ(Outputs(), std::vector<std::string>{"long.wav"});
+}
+
+// More jobs than the open files allow pipes and workers for (1024 is the most --jobs takes, and
+// the usual limit of open files): a worker that cannot be started now starts once another has
+// ended, and every file is written.
+TEST_F(ToolBatch, MoreJobsThanOpenFilesAllowStillWriteEveryFile)
+{
+    std::vector<std::string> args = {"run", "graphic"};
+    for (int i = 0; i < 60; ++i) {
+        args.push_back(folder_.Path("take" + std::to_string(i) + ".wav"));
+        ASSERT_TRUE(WriteFixture(args.back(), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 500)));
+    }
+    ToolLaunch launch;
+    launch.openFiles = 40;
+    ToolOutcome outcome = RunTool(Concat(Concat(args, {"--output-dir", out_, "--jobs", "1024"}), kGraphic), launch);
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(Outputs().size(), 60u);
 }
 
 TEST_F(ToolBatch, RefusesSameNamedInputsBeforeAnythingRuns)
@@ -196,5 +237,94 @@ INSTANTIATE_TEST_SUITE_P(Stops, ToolBatchStop,
                                          StopCase{"TerminationOfTheGroup", true, SIGTERM},
                                          StopCase{"TerminationOfTheBatch", false, SIGTERM}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// The batch's workers, by their process ids.
+std::vector<pid_t> WorkersOf(pid_t batch)
+{
+    std::ifstream children("/proc/" + std::to_string(batch) + "/task/" + std::to_string(batch) + "/children");
+    std::vector<pid_t> workers;
+    for (pid_t child; children >> child;)
+        workers.push_back(child);
+    return workers;
+}
+
+struct WriteStopCase {
+    const char* name;
+    bool killTheWorker;  // SIGKILL the worker (as the OOM killer does); else SIGTERM the batch
+};
+
+class ToolBatchWriteStop : public ToolBatch, public testing::WithParamInterface<WriteStopCase> {};
+
+// A worker that writes through a pipe has its temporary file complete and waits for a reader.
+// Killed there (the batch knows its temporary file's name), or stopped with its batch, it leaves
+// no temporary file behind.
+TEST_P(ToolBatchWriteStop, LeavesNoTemporaryFile)
+{
+    const std::string in = folder_.Path("take.wav"), tmp = folder_.Path("tmp");
+    ASSERT_TRUE(WriteFixture(in, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 2000)));
+    ASSERT_EQ(mkdir(out_.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((out_ + "/take.wav").c_str(), 0600), 0);
+    RunningTool tool(Concat({"run", "graphic", in, "--output-dir", out_}, kGraphic), {"TMPDIR=" + tmp});
+    const pid_t batch = tool.Pid();
+    pid_t worker = -1;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<pid_t> workers = WorkersOf(batch);
+        worker = workers.empty() ? -1 : workers[0];
+        return worker > 0 && WaitingIn(worker) == "wait_for_partner";
+    }));
+    EXPECT_EQ(FolderEntries(tmp).size(), 1u) << "the temporary file waits to be copied";
+    ASSERT_EQ(GetParam().killTheWorker ? kill(worker, SIGKILL) : kill(batch, SIGTERM), 0);
+    ToolOutcome outcome = tool.Wait();
+    if (GetParam().killTheWorker) {
+        EXPECT_EQ(outcome.exitStatus, 1);
+        EXPECT_NE(outcome.err.find("the worker ended by signal Killed"), std::string::npos) << outcome.err;
+    } else {
+        EXPECT_EQ(outcome.exitStatus, 130) << outcome.err;
+    }
+    EXPECT_EQ(FolderEntries(tmp), std::vector<std::string>{});
+    EXPECT_EQ(Outputs(), std::vector<std::string>{"take.wav"}) << "only the pipe";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, ToolBatchWriteStop,
+                         testing::Values(WriteStopCase{"WorkerKilled", true}, WriteStopCase{"BatchTerminated", false}),
+                         [](const testing::TestParamInfo<WriteStopCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A stop that comes once every file has its outcome (here while the batch tells the last
+// failure, held by a full pipe on its standard error) changes none: the batch ends as it would
+// have, says so, and is not ended by the signal.
+TEST_F(ToolBatch, AStopAsTheBatchEndsKeepsItsOutcome)
+{
+    const std::string good = folder_.Path("good.wav"), bad = folder_.Path("bad.wav");
+    ASSERT_TRUE(WriteFixture(good, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 2000)));
+    WriteWholeFile(bad, "not a sound\n");
+    int ends[2];
+    const size_t capacity = MakeFullPipe(ends);
+    ASSERT_GT(capacity, 0u);
+    ToolLaunch launch;
+    launch.standardError = ends[1];
+    std::string said;
+    launch.whileRunning = [&](pid_t batch) {
+        close(ends[1]);
+        EXPECT_TRUE(WaitFor([&] { return IsWritingToAFullPipe(batch); }));
+        kill(batch, SIGINT);
+        char bytes[4096];
+        for (ssize_t got; (got = read(ends[0], bytes, sizeof bytes)) > 0;)
+            said.append(bytes, static_cast<size_t>(got));
+    };
+    ToolOutcome outcome =
+        RunTool(Concat({"run", "graphic", good, bad, "--output-dir", out_, "--jobs", "1"}, kGraphic), launch);
+    close(ends[0]);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitStatus, 1) << said;
+    const std::vector<std::string> lines = SplitLines(said.substr(capacity));
+    ASSERT_EQ(lines.size(), 3u) << said.substr(capacity);
+    EXPECT_EQ(lines[0].rfind("odlflt: " + bad + ": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "odlflt: 1 of 2 files failed");
+    EXPECT_EQ(lines[2], "odlflt: note: stopped once every file was done: 1 of 2 written, and kept");
+    EXPECT_EQ(Outputs(), std::vector<std::string>{"good.wav"});
+}
 
 }  // namespace

@@ -68,21 +68,9 @@ std::vector<float> ReadFloats(const std::string& path)
     return values;
 }
 
-// Polls until `ready` holds, for at most ten seconds.
-bool WaitFor(const std::function<bool()>& ready)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 bool IsWaitingForAPartner(pid_t pid)
 {
-    return ReadWholeFile("/proc/" + std::to_string(pid) + "/wchan") == "wait_for_partner";
+    return WaitingIn(pid) == "wait_for_partner";
 }
 
 struct LyingHeaderCase {
@@ -309,8 +297,9 @@ TEST(ToolImaAdpcm, ComesBackInItsOwnBlocksWithItsOwnLength)
     size_t changed = 0;
     for (size_t frame = 0; frame < before.size(); ++frame) {
         const bool inTouchedBlock = frame >= 2 * 505 && frame < 3 * 505;
-        if (!inTouchedBlock)
+        if (!inTouchedBlock) {
             ASSERT_EQ(after[frame], before[frame]) << "frame " << frame;
+        }
         changed += after[frame] != before[frame];
     }
     EXPECT_GT(changed, 0u);
@@ -453,6 +442,55 @@ TEST_F(ToolOutput, AReplacedFileKeepsItsMode)
         struct stat status {};
         ASSERT_EQ(stat(out.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+}
+
+// A new OUT gets what the umask leaves of 0666, as a file made by any tool does.
+TEST_F(ToolOutput, ANewFileGetsTheModeTheUmaskLeaves)
+{
+    const std::string out = folder_.Path("out.wav");
+    const mode_t before = umask(022);
+    for (mode_t mask : {022, 077, 002}) {
+        umask(mask);
+        ToolOutcome outcome = RunTool(GraphicRun(in_, out));
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        struct stat status {};
+        ASSERT_EQ(stat(out.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask) << "umask " << std::oct << mask;
+        unlink(out.c_str());
+    }
+    umask(before);
+}
+
+// SIGTERM while a regular OUT is being written (its temporary file is there): the write stops,
+// nothing of OUT is left, no temporary file either, and the tool ends by the signal. (Should the
+// write have finished just before the signal, OUT is kept whole and the tool says so.)
+TEST(ToolWriteStop, TerminateWhileWritingARegularFileLeavesNoTemporaryFile)
+{
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.wav"), out = folder.Path("out.flac");
+    ASSERT_TRUE(WriteFixture(in, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100 * 60)));
+    auto partialThere = [&] {
+        for (const std::string& name : folder.Entries())
+            if (name.find(".partial-") != std::string::npos)
+                return true;
+        return false;
+    };
+    ToolLaunch launch;
+    launch.whileRunning = [&](pid_t tool) {
+        ASSERT_TRUE(WaitFor(partialThere)) << "the write never began";
+        kill(tool, SIGTERM);
+    };
+    ToolOutcome outcome = RunTool(GraphicRun(in, out), launch);
+    EXPECT_FALSE(partialThere());
+    if (outcome.signal == SIGTERM) {
+        EXPECT_NE(outcome.err.find("terminated while writing; " + out + " not written"), std::string::npos)
+            << outcome.err;
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.wav"});
+    } else {
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+        EXPECT_NE(outcome.err.find("was complete: it is kept"), std::string::npos) << outcome.err;
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav", "out.flac"}));
     }
 }
 

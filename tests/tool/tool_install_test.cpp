@@ -24,6 +24,13 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
+// A program on PATH, or empty.
+std::string FindExecutable(const std::string& name)
+{
+    ToolOutcome found = RunProgram("/usr/bin/which", {name});
+    return found.exitStatus == 0 ? found.out : "";
+}
+
 class ToolInstall : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -52,15 +59,22 @@ TEST_F(ToolInstall, PutsTheToolItsPlugInAndTheHostLibrariesUnderThePrefix)
 {
     EXPECT_EQ(FolderEntries(Prefix("")), (std::vector<std::string>{"bin", "lib", "share"}));
     EXPECT_EQ(FolderEntries(Prefix("bin")), std::vector<std::string>{"odlflt"});
-    EXPECT_EQ(FolderEntries(Prefix("lib")), std::vector<std::string>{"odlflt"});
+    EXPECT_EQ(FolderEntries(Prefix("lib")), (std::vector<std::string>{"ladspa", "lv2", "odlflt"}));
     EXPECT_EQ(FolderEntries(Prefix("lib/odlflt")), kLibraries);
+    EXPECT_EQ(FolderEntries(Prefix("lib/lv2")), std::vector<std::string>{"odlflt.lv2"});
+    EXPECT_EQ(FolderEntries(Prefix("lib/lv2/odlflt.lv2")),
+              (std::vector<std::string>{"manifest.ttl", "odlflt.so", "odlflt.ttl", "presets.ttl"}));
+    EXPECT_EQ(FolderEntries(Prefix("lib/ladspa")), std::vector<std::string>{"odlflt.so"});
+    EXPECT_EQ(FolderEntries(Prefix("share")), (std::vector<std::string>{"bash-completion", "man"}));
     EXPECT_EQ(FolderEntries(Prefix("share/man/man1")), std::vector<std::string>{"odlflt.1.gz"});
+    EXPECT_EQ(FolderEntries(Prefix("share/bash-completion/completions")), std::vector<std::string>{"odlflt"});
 }
 
 // Every run path is relative to the file that holds it: none leads back into the build tree.
 TEST_F(ToolInstall, RunPathsAreRelativeToTheInstalledFiles)
 {
-    std::vector<std::string> files = {Prefix("bin/odlflt")};
+    std::vector<std::string> files = {Prefix("bin/odlflt"), Prefix("lib/lv2/odlflt.lv2/odlflt.so"),
+                                      Prefix("lib/ladspa/odlflt.so")};
     for (const std::string& library : kLibraries)
         files.push_back(Prefix("lib/odlflt/" + library));
     for (const std::string& file : files) {
@@ -101,8 +115,55 @@ TEST_F(ToolInstall, TheInstalledToolRunsFromAnywhere)
     EXPECT_EQ(ReadWholeFile(sounds.Path("installed.wav")), ReadWholeFile(sounds.Path("built.wav")));
 }
 
+// The installed plug-ins load in their hosts from where they were installed, with the host
+// libraries of the prefix, and filter exactly as the built ones do.
+TEST_F(ToolInstall, TheInstalledPlugInsRunInTheirHosts)
+{
+    ScratchFolder sounds;
+    ASSERT_TRUE(WriteFixture(sounds.Path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 4000)));
+    // A 15 dB notch at 1 kHz, every control in port order, at 16-bit precision.
+    const std::vector<std::string> paragraphic = {"0", "-25", "-15",  "1", "1000", "0", "1", "300",  "0", "1", "1000",
+                                                  "0", "1",   "5000", "0", "300",  "0", "0", "5000", "0", "1"};
+    const struct {
+        std::string host, variable, folder;
+        std::vector<std::string> args;
+    } runs[] = {
+        {"lv2file",
+         "LV2_PATH",
+         "lib/lv2",
+         {"-i", "in.wav", "-o", "out.wav", "-P", "Boost bass around 125 Hz by 6 dB", "urn:odlflt:lv2:graphic_stereo"}},
+        {"applyplugin", "LADSPA_PATH", "lib/ladspa", {"in.wav", "out.wav", "odlflt.so", "paragraphic_stereo"}}};
+    for (const auto& run : runs) {
+        if (FindExecutable(run.host).empty()) {
+            ADD_FAILURE() << run.host << " is not installed";
+            continue;
+        }
+        // The samples, not the bytes: a float WAV's PEAK chunk carries the second it was written.
+        std::vector<int32_t> outputs[2];
+        for (int built = 0; built < 2; ++built) {
+            const std::string folder = built ? std::string(ODL_BUILD_DIR) + "/" + run.folder : Prefix(run.folder);
+            std::vector<std::string> args = {run.variable + "=" + folder};
+            // An instrumented plug-in needs the sanitizers' runtime in its host.
+            if (*ODL_HOST_PRELOAD)
+                args.insert(args.end(), {std::string("LD_PRELOAD=") + ODL_HOST_PRELOAD, "ASAN_OPTIONS=detect_leaks=0"});
+            args.push_back(run.host);
+            args.insert(args.end(), run.args.begin(), run.args.end());
+            if (run.host == "applyplugin")
+                args.insert(args.end(), paragraphic.begin(), paragraphic.end());
+            ToolOutcome outcome = RunProgram("/usr/bin/env", args, sounds.Path(""));
+            EXPECT_EQ(outcome.exitStatus, 0) << run.host << ": " << outcome.err;
+            outputs[built] = ReadFixture(sounds.Path("out.wav")).samples;
+        }
+        EXPECT_EQ(outputs[0].size(), 2u * 4000) << run.host;
+        EXPECT_EQ(outputs[0], outputs[1]) << run.host;
+        EXPECT_NE(outputs[0], ReadFixture(sounds.Path("in.wav")).samples) << run.host;
+    }
+}
+
 // The manual page says what `odlflt help` says, word for word and in the same order; only the
 // synopsis loses its "Usage:" and "or:".
+// The manual page says what `odlflt help` says, word for word and in the same order, and then
+// what `odlflt help PROCESS` says for each process; only the synopsis loses its "Usage:" and "or:".
 TEST_F(ToolInstall, TheManualPageIsTheHelpText)
 {
     ToolOutcome page = RunProgram("/usr/bin/env", {"LC_ALL=C", "MANWIDTH=1000", "man", "--no-hyphenation", "-P", "cat",
@@ -111,13 +172,19 @@ TEST_F(ToolInstall, TheManualPageIsTheHelpText)
     std::vector<std::string> pageWords = Words(page.out);
 
     size_t at = 0;
-    for (const std::string& word : Words(RunProgram(Prefix("bin/odlflt"), {"help"}).out)) {
-        if (word == "Usage:" || word == "or:")
-            continue;
-        while (at < pageWords.size() && pageWords[at] != word)
-            ++at;
-        ASSERT_LT(at, pageWords.size()) << "the manual page lacks '" << word << "' where the help has it:\n"
-                                        << page.out;
+    for (const char* process : {"", "parametric", "paragraphic", "graphic"}) {
+        std::vector<std::string> args = {"help"};
+        if (*process)
+            args.push_back(process);
+        for (const std::string& word : Words(RunProgram(Prefix("bin/odlflt"), args).out)) {
+            if (word == "Usage:" || word == "or:")
+                continue;
+            while (at < pageWords.size() && pageWords[at] != word)
+                ++at;
+            ASSERT_LT(at, pageWords.size())
+                << "the manual page lacks '" << word << "' where help " << process << " has it:\n"
+                << page.out;
+        }
     }
 }
 

@@ -42,7 +42,9 @@ ExpectedDialog MakeParametric()
         c.push_back(Exact(160 + k, "EDIT", "", rowX[k] + 31, rowY[k], 30, 12, 0x50810080));
         c.push_back(Exact(170 + k, "OdSpinner", "", rowX[k] + 62, rowY[k], 7, 12, 0x50004013));
     }
-    c.push_back(Exact(-1, "STATIC", "&Reject\n(-60 to 0 dB)", 161, 96, 40, 16, 0x50020001));
+    // Three units wider than it was first drawn, so that "(-60 to 0 dB)" keeps to one line in
+    // the dialog's font; its centre stays over the fader.
+    c.push_back(Exact(-1, "STATIC", "&Reject\n(-60 to 0 dB)", 159, 96, 43, 16, 0x50020001));
     c.push_back(Exact(201, "OdFader", "", 176, 25, 10, 70, 0x50011081));
     c.push_back(Exact(200, "STATIC", "-60.0 dB", 161, 8, 40, 16, 0x50020001));
     c.push_back(Exact(-1, "STATIC", "&Total gain\n(-60 to 20 dB)", 202, 96, 46, 16, 0x50020001));
@@ -66,7 +68,9 @@ ExpectedDialog MakeGraphic()
     }
     c.push_back(Exact(-1, "STATIC", "Center (Hz):", 5, 100, 46, 8, 0x50020000));
     c.push_back(Exact(-1, "STATIC", "A&ccuracy:", 5, 118, 46, 8, 0x50020000));
-    c.push_back(Exact(400, "COMBOBOX", "", 54, 117, 138, 40, 0x50230003));
+    // Four units wider than first drawn, so that "Medium (great for mid and high bands)" clears
+    // the list's arrow in the dialog's font.
+    c.push_back(Exact(400, "COMBOBOX", "", 54, 117, 142, 40, 0x50230003));
     c.push_back(Exact(450, "BUTTON", "&Reset Bands", 200, 115, 56, 14, 0x50030000));
     return dialog;
 }

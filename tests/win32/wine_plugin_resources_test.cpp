@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dialog_templates.h"
 #include "expected_resources.h"
@@ -128,6 +129,45 @@ TEST_P(PluginDllDialogs, TheSystemCreatesEveryControlInOrder)
     ASSERT_NE(dialog, nullptr) << "CreateDialogParam failed: " << GetLastError();
     EXPECT_EQ(WindowText(dialog), expected.caption);
     ExpectControlsOf(dialog, expected, false);
+    DestroyWindow(dialog);
+}
+
+struct LabelSearch {
+    std::vector<HWND> labels;
+};
+
+BOOL CALLBACK CollectLabel(HWND child, LPARAM data)
+{
+    char className[32] = "";
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Static") == 0 && GetWindowTextLengthA(child) > 0)
+        reinterpret_cast<LabelSearch*>(data)->labels.push_back(child);
+    return TRUE;
+}
+
+// In the template's own font, as the system lays it out, no label loses a line or the end of a
+// word to its rectangle.
+TEST_P(PluginDllDialogs, EveryLabelShowsItsWholeText)
+{
+    const ExpectedDialog& expected = *GetParam();
+    HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(expected.id), nullptr, QuietProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    LabelSearch search;
+    EnumChildWindows(dialog, CollectLabel, reinterpret_cast<LPARAM>(&search));
+    EXPECT_GT(search.labels.size(), 3u);
+    HDC dc = GetDC(dialog);
+    for (HWND label : search.labels) {
+        const std::string text = WindowText(label);
+        RECT room;
+        GetClientRect(label, &room);
+        RECT needed = {0, 0, room.right, 0};
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+        DrawTextA(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK);
+        SelectObject(dc, old);
+        EXPECT_LE(needed.right, room.right) << "\"" << text << "\" is cut on the right";
+        EXPECT_LE(needed.bottom, room.bottom) << "\"" << text << "\" loses a line";
+    }
+    ReleaseDC(dialog, dc);
     DestroyWindow(dialog);
 }
 

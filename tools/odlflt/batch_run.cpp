@@ -19,6 +19,7 @@
 
 #include "batch_bar.h"
 #include "batch_options.h"
+#include "output_file.h"
 #include "tool_commands.h"
 #include "worker_report.h"
 
@@ -123,8 +124,7 @@ public:
     int Run()
     {
         while (next_ < options_.inputs.size() || !workers_.empty()) {
-            while (!gStopRequested && workers_.size() < jobs_ && next_ < options_.inputs.size())
-                Start(next_++);
+            StartWorkers();
             if (workers_.empty())
                 break;
             WaitForOutput();
@@ -137,11 +137,28 @@ public:
     }
 
 private:
-    void Start(size_t file)
+    // As many as --jobs allows. When the system gives no pipe or process for the next one (out of
+    // open files or processes), it is started once a running worker has ended and given back
+    // its own; only with none running does the file fail.
+    void StartWorkers()
+    {
+        while (!gStopRequested && workers_.size() < jobs_ && next_ < options_.inputs.size()) {
+            if (Start(next_)) {
+                ++next_;
+            } else if (workers_.empty()) {
+                CannotStart(next_++);
+            } else {
+                break;
+            }
+        }
+    }
+
+    // False with errno set when the worker cannot be started.
+    bool Start(size_t file)
     {
         int ends[2];
         if (pipe(ends) != 0)
-            return CannotStart(file);
+            return false;
         std::fflush(nullptr);
         // A new worker starts with the batch's handlers. A stop arriving before it has its own
         // would be lost on it, so the stop waits until the worker has put the defaults back.
@@ -155,17 +172,20 @@ private:
             close(ends[1]);
             std::exit(RunInWorker(file));
         }
+        const int forkError = errno;
         MaskStopSignals(SIG_UNBLOCK);
         close(ends[1]);
         if (pid < 0) {
             close(ends[0]);
-            return CannotStart(file);
+            errno = forkError;
+            return false;
         }
         Worker worker;
         worker.pid = pid;
         worker.errorEnd = ends[0];
         worker.file = file;
         workers_.push_back(std::move(worker));
+        return true;
     }
 
     void CannotStart(size_t file)
@@ -187,6 +207,7 @@ private:
         single.inputs.clear();
         single.outputDir.clear();
         single.jobs.reset();
+        single.temporaryTag = TemporaryTag(file);
         // The worker's bar goes to the batch, which reads how far the worker is from it; with
         // no bar of the batch's own to draw, the worker draws none either.
         single.quiet = !barShown_;
@@ -256,14 +277,36 @@ private:
         int status = 0;
         while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == kExitSuccess)
+        const bool written = WIFEXITED(status) && WEXITSTATUS(status) == kExitSuccess;
+        if (written)
             ++written_;
-        else if (!stopping_)
+        else
+            RemoveTemporaryOf(worker.file);
+        if (!written && !stopping_)
             Fail(worker.file, WIFEXITED(status)
                                   ? ReasonOf(worker.report.Lines(), options_.inputs[worker.file])
                                   : std::string("the worker ended by signal ") + strsignal(WTERMSIG(status)));
         ++finished_;
         workers_.erase(workers_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+
+    // Names the temporary file of a file's worker: the batch's process id makes it unique among
+    // the processes that run, the file's place among the batch's.
+    std::string TemporaryTag(size_t file) const
+    {
+        return "batch" + std::to_string(batchId_) + "-" + std::to_string(file);
+    }
+
+    // A worker that ended without writing its file (a SIGKILL, from the OOM killer say) may have
+    // left its temporary file: the batch knows its name.
+    void RemoveTemporaryOf(size_t file) const
+    {
+        OutputFile planned;
+        std::string ignored;
+        if (!planned.Prepare(BatchOutputPath(options_.outputDir, options_.inputs[file]), ignored))
+            return;
+        planned.NameTemporaryBy(TemporaryTag(file));
+        unlink(planned.TaggedTemporaryPath().c_str());
     }
 
     void Fail(size_t file, const std::string& reason)
@@ -294,18 +337,23 @@ private:
     int Summary()
     {
         const size_t total = options_.inputs.size();
-        if (gStopRequested) {
+        // Workers the stop ended are left out, not failed.
+        const size_t leftOut = total - written_ - failed_;
+        if (gStopRequested && leftOut > 0) {
             std::fprintf(stderr, "odlflt: stopped: %zu of %zu files written, the rest left out\n", written_, total);
             return kExitInterrupted;
         }
-        if (failed_ > 0) {
+        if (failed_ > 0)
             std::fprintf(stderr, "odlflt: %zu of %zu files failed\n", failed_, total);
-            return kExitFailure;
-        }
-        return kExitSuccess;
+        // A stop that came once every file had its outcome changes none of them.
+        if (gStopRequested)
+            std::fprintf(stderr, "odlflt: note: stopped once every file was done: %zu of %zu written, and kept\n",
+                         written_, total);
+        return failed_ > 0 ? kExitFailure : kExitSuccess;
     }
 
     const ToolOptions& options_;
+    const pid_t batchId_ = getpid();
     int wakeReadEnd_;
     size_t jobs_;
     bool barShown_;
@@ -346,8 +394,13 @@ int RunBatchCommand(const ToolOptions& options)
     fcntl(wake[1], F_SETFL, O_NONBLOCK);
     gWakeWriteEnd = wake[1];
     CatchStopSignals();
-    int status = BatchRunner(options, wake[0]).Run();
-    DefaultStopSignals();
+    const int status = BatchRunner(options, wake[0]).Run();
+    // The handlers stay until the program ends: a stop from now on (Ctrl-C as the batch ends)
+    // finds every file done and must not end the batch by the signal, without a word. Only the
+    // wake-up goes, before its pipe does.
+    MaskStopSignals(SIG_BLOCK);
+    gWakeWriteEnd = -1;
+    MaskStopSignals(SIG_UNBLOCK);
     close(wake[0]);
     close(wake[1]);
     return status;

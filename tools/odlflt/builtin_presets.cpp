@@ -30,9 +30,13 @@ void ODLAPI CollectPresets(HWND page, void* context)
     catalogue->shown = true;
     catalogue->storeKey = request->storeKey ? request->storeKey : "";
     catalogue->processId = request->processId;
+    catalogue->payloadFormat = request->payloadFormat ? request->payloadFormat : "";
+    catalogue->payloadSize = static_cast<int32_t>(request->payloadSize);
+    const uint8_t* payload = static_cast<const uint8_t*>(request->payload);
     for (int32_t k = 0; k < kMostPresets && FetchPreset(page, request, k); ++k) {
         request->presetName[PRESET_NAME_CAPACITY - 1] = '\0';
         catalogue->builtinNames.emplace_back(request->presetName);
+        catalogue->builtinPayloads.emplace_back(payload, payload + (payload ? request->payloadSize : 0));
     }
 }
 

@@ -14,6 +14,9 @@ struct PresetCatalogue {
     std::vector<std::string> builtinNames;  // by index; "" for a preset without a name (row 0)
     std::string storeKey;                   // where the host keeps the user's presets
     uint32_t processId = 0;
+    std::string payloadFormat;                          // the settings' text form
+    int32_t payloadSize = 0;                            // bytes
+    std::vector<std::vector<uint8_t>> builtinPayloads;  // by index, as PDM_FETCH hands them out
 };
 
 // `channels` and `sampleRate` describe the sound the preset is meant for.

@@ -71,6 +71,12 @@ bool ParseCommandWord(const std::string& word, ToolCommand& command, std::string
         command = ToolCommand::Taps;
     else if (word == "response")
         command = ToolCommand::Response;
+    else if (word == "params")
+        command = ToolCommand::Params;
+    else if (word == "show")
+        command = ToolCommand::Show;
+    else if (word == "preset")
+        command = ToolCommand::Preset;
     else if (word == "--version")
         command = ToolCommand::Version;
     else if (word == "help" || word == "--help" || word == "-h")
@@ -103,15 +109,31 @@ bool ParseOption(OptionReader& reader, ToolOptions& options)
         options.quiet = true;
         return noValueAllowed();
     }
-    if (name == "--names" && options.command == ToolCommand::List) {
+    // list, params and preset list: names alone, one a line, for scripts and completion.
+    if (name == "--names" && (options.command == ToolCommand::List || options.command == ToolCommand::Params ||
+                              options.command == ToolCommand::Preset)) {
         options.namesOnly = true;
         return noValueAllowed();
     }
+    if (name == "--markdown" && options.command == ToolCommand::Params) {
+        options.markdown = true;
+        return noValueAllowed();
+    }
+    if (name == "--force" && options.command == ToolCommand::Preset) {
+        options.force = true;
+        return noValueAllowed();
+    }
+    const bool choosesSettings = name == "--preset" || name == "--settings";
     // view takes the output and the settings choice of run, and nothing else.
-    bool viewTakes = options.command == ToolCommand::View &&
-                     (name == "-o" || name == "--output" || name == "--preset" || name == "--settings");
+    bool viewTakes = options.command == ToolCommand::View && (name == "-o" || name == "--output" || choosesSettings);
+    // show takes the settings choice and the rate; preset save the settings choice.
+    bool showTakes = options.command == ToolCommand::Show && (choosesSettings || name == "--rate");
+    bool presetTakes = options.command == ToolCommand::Preset && choosesSettings;
     bool analysisTakes = IsAnalysisOption(options.command, name);
-    if (!isRun && !viewTakes && !analysisTakes) {
+    if (showTakes && name == "--rate")
+        return reader.Value(name, inlineValue, hasInline, text) &&
+               ParseAnalysisValue(name, text, options, reader.error);
+    if (!isRun && !viewTakes && !analysisTakes && !showTakes && !presetTakes) {
         reader.error = "unknown option " + name + " for this command";
         return false;
     }
@@ -175,6 +197,108 @@ bool CheckViewOptions(const ToolOptions& options, std::string& error)
     return error.empty();
 }
 
+// The commands whose settings can be typed by name after the options.
+bool TakesTypedSettings(ToolCommand command)
+{
+    return command == ToolCommand::Run || command == ToolCommand::View || IsAnalysisCommand(command) ||
+           command == ToolCommand::Show || command == ToolCommand::Preset;
+}
+
+// Moves the NAME=VALUE words out of the positional arguments, keeping their order.
+void SplitOffAssignments(std::vector<std::string>& positional, std::vector<std::string>& assignments)
+{
+    std::vector<std::string> kept;
+    for (const std::string& word : positional)
+        (LooksLikeAssignment(word) ? assignments : kept).push_back(word);
+    positional.swap(kept);
+}
+
+bool ParsePresetAction(const std::string& word, PresetAction& action)
+{
+    static const std::pair<const char*, PresetAction> kActions[] = {{"list", PresetAction::List},
+                                                                    {"show", PresetAction::Show},
+                                                                    {"save", PresetAction::Save},
+                                                                    {"delete", PresetAction::Delete}};
+    for (const auto& [name, value] : kActions) {
+        if (word == name) {
+            action = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// How many plain words the command takes after its name (run's are counted by its checks).
+size_t PositionalCount(ToolCommand command, const std::vector<std::string>& positional)
+{
+    switch (command) {
+    case ToolCommand::Run:
+        return 2;
+    case ToolCommand::View:
+    case ToolCommand::Taps:
+    case ToolCommand::Response:
+    case ToolCommand::Params:
+    case ToolCommand::Show:
+    case ToolCommand::Help:
+        return 1;
+    case ToolCommand::Preset:
+        return !positional.empty() && positional[0] == "list" ? 2 : 3;
+    default:
+        return 0;
+    }
+}
+
+bool CheckPresetOptions(const std::vector<std::string>& positional, ToolOptions& options, std::string& error)
+{
+    if (positional.empty() || !ParsePresetAction(positional[0], options.presetAction)) {
+        error = "preset wants list, show, save or delete" +
+                (positional.empty() ? std::string() : ", not '" + positional[0] + "'");
+        return false;
+    }
+    const bool list = options.presetAction == PresetAction::List;
+    const bool save = options.presetAction == PresetAction::Save;
+    if (positional.size() > 1)
+        options.process = positional[1];
+    if (positional.size() > 2)
+        options.presetName = positional[2];
+    if (!list && positional.size() < 3)
+        error = "preset " + positional[0] + " needs a PROCESS and a preset NAME";
+    else if (!save && (options.preset || options.settings || !options.typedSettings.empty()))
+        error = "only preset save takes settings (--preset, --settings, NAME=VALUE)";
+    else if (!save && options.force)
+        error = "--force goes with preset save";
+    else if (!list && options.namesOnly)
+        error = "--names goes with preset list";
+    else if (options.preset && options.settings)
+        error = "--preset and --settings both choose the settings: give one of them";
+    return error.empty();
+}
+
+// params, show, preset and help: their process and checks.
+bool ReadSettingsCommand(const std::vector<std::string>& positional, ToolOptions& options, std::string& error)
+{
+    switch (options.command) {
+    case ToolCommand::Params:
+    case ToolCommand::Show:
+        if (positional.empty()) {
+            error = std::string(options.command == ToolCommand::Show ? "show" : "params") + " needs a PROCESS";
+            return false;
+        }
+        options.process = positional[0];
+        if (options.preset && options.settings)
+            error = "--preset and --settings both choose the settings: give one of them";
+        return error.empty();
+    case ToolCommand::Help:
+        if (!positional.empty())
+            options.process = positional[0];
+        return true;
+    case ToolCommand::Preset:
+        return CheckPresetOptions(positional, options, error);
+    default:
+        return true;
+    }
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
@@ -202,12 +326,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
     }
 
+    if (TakesTypedSettings(options.command))
+        SplitOffAssignments(positional, options.typedSettings);
+
     // With --output-dir, run takes any number of inputs.
     bool batch = options.command == ToolCommand::Run && !options.outputDir.empty();
-    size_t allowed = batch                                                                          ? positional.size()
-                     : options.command == ToolCommand::Run                                          ? 2
-                     : (options.command == ToolCommand::View || IsAnalysisCommand(options.command)) ? 1
-                                                                                                    : 0;
+    size_t allowed = batch ? positional.size() : PositionalCount(options.command, positional);
     if (positional.size() > allowed) {
         parsed.error = "unexpected argument '" + positional[allowed] + "'";
         if (options.command == ToolCommand::Run)
@@ -236,6 +360,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         if (!CheckAnalysisOptions(options, parsed.error))
             return parsed;
     }
+    if (!ReadSettingsCommand(positional, options, parsed.error))
+        return parsed;
+    if (!ParseAssignments(options.process, options.typedSettings, options.assignments, parsed.error))
+        return parsed;
     parsed.ok = true;
     return parsed;
 }
@@ -244,12 +372,19 @@ std::string UsageText()
 {
     // In the form help2man reads a synopsis from: the manual page is made from this text.
     return "Usage: odlflt list [--names]\n"
-           "  or:  odlflt run PROCESS IN -o OUT [options]\n"
-           "  or:  odlflt run PROCESS IN... --output-dir DIR [--jobs N] [options]\n"
-           "  or:  odlflt view paragraphic [--preset N|NAME | --settings TEXT] -o FILE.png\n"
-           "  or:  odlflt taps parametric|graphic [--preset N|NAME | --settings TEXT] --rate HZ [--channels 1|2]\n"
-           "  or:  odlflt response PROCESS [--preset N|NAME | --settings TEXT] --rate HZ -o FILE.svg|FILE.csv\n"
-           "  or:  odlflt help | --version\n"
+           "  or:  odlflt run PROCESS IN -o OUT [options] [NAME=VALUE...]\n"
+           "  or:  odlflt run PROCESS IN... --output-dir DIR [--jobs N] [options] [NAME=VALUE...]\n"
+           "  or:  odlflt view paragraphic [--preset N|NAME | --settings TEXT] [NAME=VALUE...] -o FILE.png\n"
+           "  or:  odlflt taps parametric|graphic [--preset N|NAME | --settings TEXT] [NAME=VALUE...] --rate HZ\n"
+           "                  [--channels 1|2]\n"
+           "  or:  odlflt response PROCESS [--preset N|NAME | --settings TEXT] [NAME=VALUE...] --rate HZ\n"
+           "                  -o FILE.svg|FILE.csv\n"
+           "  or:  odlflt params PROCESS [--markdown | --names]\n"
+           "  or:  odlflt show PROCESS [--preset N|NAME | --settings TEXT] [NAME=VALUE...] [--rate HZ]\n"
+           "  or:  odlflt preset list [PROCESS] [--names]\n"
+           "  or:  odlflt preset show|delete PROCESS NAME\n"
+           "  or:  odlflt preset save PROCESS NAME [--preset N|NAME | --settings TEXT] [NAME=VALUE...] [--force]\n"
+           "  or:  odlflt help [PROCESS] | --version\n"
            "\n"
            "  list      the plug-in's processes, their menu entries and help texts\n"
            "            (--names: only the process names, one a line)\n"
@@ -262,9 +397,24 @@ std::string UsageText()
            "            float tap a line (--channels: the sound it is for, default 1)\n"
            "  response  runs PROCESS on an impulse as a run would and writes its magnitude in dB\n"
            "            over a logarithmic frequency axis: a plot (.svg) or the numbers (.csv)\n"
+           "  params    the process's controls: name, unit, range, default and meaning\n"
+           "            (--markdown: as a Markdown table; --names: the names alone)\n"
+           "  show      the settings as a run at --rate HZ (default 44100) uses them, by name,\n"
+           "            their text form, and the filter they make\n"
+           "  preset    the user's saved presets, in the store the Windows frame uses: list\n"
+           "            them, show one, save the settings under a name (--force replaces one\n"
+           "            of that name), delete one\n"
+           "  help PROCESS  the process's controls with worked examples\n"
+           "\n"
+           "NAME=VALUE sets one control on top of --preset or --settings (or the defaults):\n"
+           "  levels in dB in steps of 0.1 (gain=-4.5, gain=+6dB), frequencies in whole hertz\n"
+           "  (f1=1000, f1=1k, f1=1000Hz), widths in octaves (band1.width=1.5oct), or the\n"
+           "  control's words (style=band-pass, lowshelf=on, dry=off). A value off that grid\n"
+           "  or out of range is refused, never rounded. A file whose name holds '=' is given\n"
+           "  with its folder (./a=b.wav).\n"
            "\n"
            "options of run:\n"
-           "  --preset N|NAME     a built-in preset, by number or name\n"
+           "  --preset N|NAME     a built-in preset by number or name, or a saved one by name\n"
            "  --settings TEXT     the settings in their text form\n"
            "  --start F           first frame of the selection (default 0)\n"
            "  --end F             last frame of the selection, inclusive (default: the last)\n"
@@ -275,9 +425,11 @@ std::string UsageText()
            "  --jobs N            with --output-dir: files processed at once (default: the\n"
            "                      processors available)\n"
            "\n"
-           "environment: ODLFLT_PLUGIN names the plug-in library to load instead of the one\n"
-           "installed with the tool. Measured FFT plans are kept in $XDG_CACHE_HOME/odlflt\n"
-           "(else ~/.cache/odlflt), so that only the first run of a length measures them.\n";
+           "environment: ODL_PRESET_FILE names the preset store (default: odlflt/presets.txt\n"
+           "in $XDG_CONFIG_HOME, else in ~/.config). ODLFLT_PLUGIN names the plug-in library\n"
+           "to load instead of the one installed with the tool. Measured FFT plans are kept\n"
+           "in $XDG_CACHE_HOME/odlflt (else ~/.cache/odlflt), so that only the first run of\n"
+           "a length measures them.\n";
 }
 
 bool ResolveSelection(const ToolOptions& options, int32_t frames, int32_t channels, ToolSelection& selection,

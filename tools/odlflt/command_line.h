@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-enum class ToolCommand { Help, Version, List, Run, View, Taps, Response };
+#include "typed_settings.h"
+
+enum class ToolCommand { Help, Version, List, Run, View, Taps, Response, Params, Show, Preset };
+
+enum class PresetAction { List, Show, Save, Delete };
 
 enum class ChannelChoice { Both, Left, Right };
 
@@ -24,11 +28,19 @@ struct ToolOptions {
     std::optional<int32_t> end;    // last frame, inclusive
     ChannelChoice channel = ChannelChoice::Both;
     bool quiet = false;
-    bool barAlways = false;               // run: the bar even off a terminal (a batch worker's, read by the batch)
-    std::optional<std::string> preset;    // a built-in preset: its number or its name
-    std::optional<std::string> settings;  // the payload in its text format
-    std::optional<uint32_t> rate;         // taps, response: the sample rate the filter is for
-    int32_t channels = 1;                 // taps: the channel count of the sound it is for
+    bool barAlways = false;                  // run: the bar even off a terminal (a batch worker's, read by the batch)
+    std::string temporaryTag;                // run: names OUT's temporary file (a batch worker's, which the batch
+                                             // removes should the worker be killed)
+    std::optional<std::string> preset;       // a built-in preset: its number or its name
+    std::optional<std::string> settings;     // the payload in its text format
+    std::optional<uint32_t> rate;            // taps, response: the sample rate the filter is for
+    int32_t channels = 1;                    // taps: the channel count of the sound it is for
+    std::vector<std::string> typedSettings;  // the NAME=VALUE words as they were typed
+    std::vector<ParameterAssignment> assignments;    // the same, checked against the process's table
+    PresetAction presetAction = PresetAction::List;  // preset: what to do
+    std::string presetName;                          // preset show, save, delete: the user preset
+    bool force = false;                              // preset save: replace one of the same name
+    bool markdown = false;                           // params: the table as the README shows it
 };
 
 struct ParsedCommandLine {

@@ -1,5 +1,9 @@
 #include "ima_adpcm_wav.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -146,10 +150,27 @@ std::vector<uint8_t> Header(const ImaWavLayout& layout, int64_t frames, int64_t 
     return out;
 }
 
-bool ReadFormatChunk(FILE* file, uint32_t size, ImaWavLayout& layout)
+// Reads `count` bytes at `offset` of the file; false when it holds fewer.
+bool ReadAt(int fd, int64_t offset, void* into, size_t count)
+{
+    auto* bytes = static_cast<uint8_t*>(into);
+    while (count > 0) {
+        const ssize_t got = pread(fd, bytes, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        offset += got;
+        count -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool ReadFormatChunk(int fd, int64_t at, uint32_t size, ImaWavLayout& layout)
 {
     uint8_t fmt[20] = {};
-    if (size < sizeof fmt || std::fread(fmt, 1, sizeof fmt, file) != sizeof fmt)
+    if (size < sizeof fmt || !ReadAt(fd, at, fmt, sizeof fmt))
         return false;
     if (Little(fmt, 2) != kImaAdpcmTag || Little(fmt + 14, 2) != 4)
         return false;
@@ -159,49 +180,60 @@ bool ReadFormatChunk(FILE* file, uint32_t size, ImaWavLayout& layout)
     layout.samplesPerBlock = static_cast<int>(Little(fmt + 18, 2));
     const ChannelPart part{layout.channels, layout.blockAlign};
     return (layout.channels == 1 || layout.channels == 2) && layout.blockAlign % (kWordBytes * layout.channels) == 0 &&
-           part.Words() > 0 && layout.samplesPerBlock == part.Words() * 8 + 1 &&
-           std::fseek(file, static_cast<long>(size - sizeof fmt), SEEK_CUR) == 0;
+           part.Words() > 0 && layout.samplesPerBlock == part.Words() * 8 + 1;
 }
 
-}  // namespace
-
-bool ReadImaWavLayout(const std::string& path, ImaWavLayout& layout)
+bool ReadImaWavLayout(int fd, ImaWavLayout& layout)
 {
-    File file(std::fopen(path.c_str(), "rb"));
     uint8_t riff[12] = {};
-    if (!file || std::fread(riff, 1, sizeof riff, file.get()) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
+    if (!ReadAt(fd, 0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
     bool haveFormat = false;
-    for (uint8_t chunk[8]; std::fread(chunk, 1, sizeof chunk, file.get()) == sizeof chunk;) {
+    int64_t at = sizeof riff;
+    for (uint8_t chunk[8]; ReadAt(fd, at, chunk, sizeof chunk);) {
         const uint32_t size = Little(chunk + 4, 4);
+        const int64_t body = at + static_cast<int64_t>(sizeof chunk);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (!ReadFormatChunk(file.get(), size, layout) || std::fseek(file.get(), size & 1, SEEK_CUR) != 0)
+            if (!ReadFormatChunk(fd, body, size, layout))
                 return false;
             haveFormat = true;
         } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4) {
             uint8_t count[4] = {};
-            if (std::fread(count, 1, sizeof count, file.get()) != sizeof count ||
-                std::fseek(file.get(), static_cast<long>(size - 4 + (size & 1)), SEEK_CUR) != 0)
+            if (!ReadAt(fd, body, count, sizeof count))
                 return false;
             layout.factFrames = Little(count, 4);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            layout.dataOffset = std::ftell(file.get());
+            layout.dataOffset = body;
             layout.dataBytes = size;
             return haveFormat;
-        } else if (std::fseek(file.get(), static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) {
-            return false;
         }
+        at = body + size + (size & 1);
     }
     return false;
 }
 
-bool WriteImaWav(const std::string& path, const std::string& inputPath, const ImaWavLayout& layout,
-                 const ImaWavWrite& sound)
+}  // namespace
+
+bool ReadImaWavInput(int fd, ImaWavInput& input)
 {
-    File input(std::fopen(inputPath.c_str(), "rb"));
+    ImaWavLayout layout;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !ReadImaWavLayout(fd, layout))
+        return false;
+    // What the file really holds of the data its header claims.
+    const int64_t held = std::clamp<int64_t>(status.st_size - layout.dataOffset, 0, layout.dataBytes);
+    input.blocks.resize(static_cast<size_t>(held));
+    if (!ReadAt(fd, layout.dataOffset, input.blocks.data(), input.blocks.size()))
+        return false;
+    input.layout = layout;
+    return true;
+}
+
+bool WriteImaWav(const std::string& path, const ImaWavInput& input, const ImaWavWrite& sound)
+{
+    const ImaWavLayout& layout = input.layout;
     File output(std::fopen(path.c_str(), "wb"));
-    if (!input || !output)
+    if (!output)
         return false;
     const ChannelPart part{layout.channels, layout.blockAlign};
     const int64_t blocks = (sound.frames + layout.samplesPerBlock - 1) / layout.samplesPerBlock;
@@ -209,16 +241,17 @@ bool WriteImaWav(const std::string& path, const std::string& inputPath, const Im
     const int64_t soundFrames =
         layout.factFrames >= 0 && layout.factFrames <= sound.frames ? layout.factFrames : sound.frames;
     const std::vector<uint8_t> header = Header(layout, soundFrames, blocks * layout.blockAlign);
-    if (std::fwrite(header.data(), 1, header.size(), output.get()) != header.size() ||
-        std::fseek(input.get(), static_cast<long>(layout.dataOffset), SEEK_SET) != 0)
+    if (std::fwrite(header.data(), 1, header.size(), output.get()) != header.size())
         return false;
     std::vector<uint8_t> block(static_cast<size_t>(layout.blockAlign));
     for (int64_t b = 0; b < blocks; ++b) {
         if (sound.stopRequested && sound.stopRequested())
             return false;
         // An input block cut short is no block to copy from: it is encoded whole.
-        const bool whole = (b + 1) * layout.blockAlign <= layout.dataBytes &&
-                           std::fread(block.data(), 1, block.size(), input.get()) == block.size();
+        const size_t begin = static_cast<size_t>(b * layout.blockAlign);
+        const bool whole = begin + block.size() <= input.blocks.size();
+        if (whole)
+            std::copy_n(input.blocks.begin() + static_cast<std::ptrdiff_t>(begin), block.size(), block.begin());
         const int64_t first = b * layout.samplesPerBlock;
         const int64_t last = first + layout.samplesPerBlock - 1;
         for (int channel = 0; channel < layout.channels; ++channel) {

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 struct ImaWavLayout {
     int channels = 0;
@@ -22,8 +23,17 @@ struct ImaWavLayout {
                               // without the last block's padding); -1 when there is none
 };
 
-// The layout of an IMA ADPCM WAV file; false for any other file.
-bool ReadImaWavLayout(const std::string& path, ImaWavLayout& layout);
+// An IMA ADPCM WAV input as it was read: its layout and its data chunk's bytes (those the file
+// really holds), kept with its samples so that the write never opens the input again (which may
+// have been replaced by then: editors save by rename, recorders rotate their files).
+struct ImaWavInput {
+    ImaWavLayout layout;
+    std::vector<uint8_t> blocks;
+};
+
+// Reads the layout and blocks of the open file `fd` by position, leaving the file's own offset
+// where it was; false for any file that is no IMA ADPCM WAV.
+bool ReadImaWavInput(int fd, ImaWavInput& input);
 
 struct ImaWavWrite {
     const int16_t* samples = nullptr;  // the sound, interleaved
@@ -35,7 +45,6 @@ struct ImaWavWrite {
     bool (*stopRequested)() = nullptr;  // asked between blocks: true stops the write
 };
 
-// Writes `path` in the input's layout, untouched parts of blocks copied from `inputPath`. False
-// with errno set when a file fails.
-bool WriteImaWav(const std::string& path, const std::string& inputPath, const ImaWavLayout& layout,
-                 const ImaWavWrite& sound);
+// Writes `path` in the input's layout, untouched parts of blocks copied from the input's blocks.
+// False with errno set when the file fails.
+bool WriteImaWav(const std::string& path, const ImaWavInput& input, const ImaWavWrite& sound);

@@ -35,7 +35,7 @@ int32_t Peak(const std::vector<int16_t>& samples)
     return peak;
 }
 
-std::string DescribeFailure(int32_t code)
+std::string DescribeFailure(const PluginLibrary& plugin, int32_t code)
 {
     switch (code) {
     case -1:
@@ -44,27 +44,28 @@ std::string DescribeFailure(int32_t code)
     case -21:
         return "cancelled";
     default:
-        return "stopped with code " + std::to_string(code);
+        return plugin.StopReason(code);
     }
 }
 
 // One run of the process over an impulse of `amplitude`.
-bool RunOnImpulse(const ToolOptions& options, const PluginProcess& process, uint32_t sampleRate, int32_t amplitude,
-                  std::vector<int16_t>& samples, std::string& error)
+bool RunOnImpulse(const ToolOptions& options, const PluginLibrary& plugin, const PluginProcess& process,
+                  uint32_t sampleRate, int32_t amplitude, std::vector<int16_t>& samples, std::string& error)
 {
     std::vector<int16_t> impulse(static_cast<size_t>(ResponseFrames(sampleRate)), 0);
     impulse[0] = static_cast<int16_t>(amplitude);
-    OdHostSound* sound = OdHostSound_Create(1, sampleRate, static_cast<int32_t>(impulse.size()), impulse.data());
+    OdHostSound* sound =
+        OdHostSound_Create(kResponseChannels, sampleRate, static_cast<int32_t>(impulse.size()), impulse.data());
     if (!sound) {
         error = "the host cannot make a sound of " + std::to_string(sampleRate) + " Hz";
         return false;
     }
-    bool ran = ScriptPresetChoice(options, process, 1, sampleRate, error);
+    bool ran = ScriptPresetChoice(options, process, kResponseChannels, sampleRate, error);
     if (ran) {
         const int32_t result = process.entry->process(OdHostSound_Context(sound));
         ran = result == 0;
         if (!ran)
-            error = process.name + ": " + DescribeFailure(result);
+            error = process.name + ": " + DescribeFailure(plugin, result);
     }
     if (ran) {
         const int16_t* data = OdHostSound_Data(sound);
@@ -76,14 +77,14 @@ bool RunOnImpulse(const ToolOptions& options, const PluginProcess& process, uint
 
 }  // namespace
 
-bool MeasureImpulseResponse(const ToolOptions& options, const PluginProcess& process, uint32_t sampleRate,
-                            ImpulseResponse& response, std::string& error)
+bool MeasureImpulseResponse(const ToolOptions& options, const PluginLibrary& plugin, const PluginProcess& process,
+                            uint32_t sampleRate, ImpulseResponse& response, std::string& error)
 {
     // A filter with much gain saturates even the probe: quieter probes until one does not.
     int32_t probe = kProbeAmplitude;
     std::vector<int16_t> samples;
     for (;;) {
-        if (!RunOnImpulse(options, process, sampleRate, probe, samples, error))
+        if (!RunOnImpulse(options, plugin, process, sampleRate, probe, samples, error))
             return false;
         if (Peak(samples) < kFullScale || probe == 1)
             break;
@@ -92,7 +93,7 @@ bool MeasureImpulseResponse(const ToolOptions& options, const PluginProcess& pro
     const int32_t peak = std::max(1, Peak(samples));
     int32_t amplitude = static_cast<int32_t>(std::min<int64_t>(kFullScale, int64_t{probe} * kTargetPeak / peak));
     amplitude = std::max(1, amplitude);
-    if (amplitude != probe && !RunOnImpulse(options, process, sampleRate, amplitude, samples, error))
+    if (amplitude != probe && !RunOnImpulse(options, plugin, process, sampleRate, amplitude, samples, error))
         return false;
     response.sampleRate = sampleRate;
     response.amplitude = amplitude;

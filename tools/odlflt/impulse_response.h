@@ -10,6 +10,9 @@
 #include "command_line.h"
 #include "plugin_loader.h"
 
+// The sound the impulse is measured on is mono.
+constexpr int32_t kResponseChannels = 1;
+
 struct ImpulseResponse {
     uint32_t sampleRate = 0;
     int32_t amplitude = 0;         // of the impulse at frame 0
@@ -19,8 +22,8 @@ struct ImpulseResponse {
 // Runs `process` over a mono sound of `sampleRate` with an impulse at frame 0, as loud as the
 // filter allows without saturating the output. False with a one-line error when the process
 // refuses (its own message has already gone to standard error).
-bool MeasureImpulseResponse(const ToolOptions& options, const PluginProcess& process, uint32_t sampleRate,
-                            ImpulseResponse& response, std::string& error);
+bool MeasureImpulseResponse(const ToolOptions& options, const PluginLibrary& plugin, const PluginProcess& process,
+                            uint32_t sampleRate, ImpulseResponse& response, std::string& error);
 
 // The magnitude in dB of the response at `frequency` hertz: the transform of the output over
 // the impulse, evaluated directly.

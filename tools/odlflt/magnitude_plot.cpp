@@ -173,7 +173,10 @@ bool WriteMagnitudeSvg(const std::string& path, const MagnitudeCurve& curve, con
     std::ostringstream rotate;
     rotate << " transform=\"rotate(-90 20 " << middle << ")\"";
     Text(svg, 20, middle, "middle", "Level (dB)", rotate.str());
-    Text(svg, kLeft + kPlotWidth / 2, 28, "middle", title, " font-size=\"15\"");
+    // A long caption (settings typed by name) gets a smaller font, so that it fits the width.
+    const size_t fitting = 105;
+    const int titleSize = title.size() <= fitting ? 15 : std::max(9, static_cast<int>(15 * fitting / title.size()));
+    Text(svg, kLeft + kPlotWidth / 2, 28, "middle", title, " font-size=\"" + std::to_string(titleSize) + "\"");
     svg << "</svg>\n";
     return WriteFile(path, svg.str(), error);
 }

@@ -8,15 +8,19 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "durable_replace.h"
 
 namespace {
 
 // Links followed before giving up, as the system itself gives up on a loop.
 constexpr int kMostLinks = 40;
 
-constexpr const char kPartialSuffix[] = ".partial-XXXXXX";
+constexpr const char kPartialSuffix[] = ".partial-";
+constexpr const char kChanceName[] = "XXXXXX";
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -63,15 +67,16 @@ size_t NameLimit(const std::string& directory)
     return limit > 0 ? static_cast<size_t>(limit) : 255;
 }
 
-// ".NAME.partial-XXXXXX", with NAME cut short where the whole would not fit the folder's limit.
-std::string TemporaryPattern(const std::string& target)
+// ".NAME.partial-ENDING", with NAME cut short where the whole would not fit the folder's limit.
+std::string TemporaryPattern(const std::string& target, const std::string& ending)
 {
     const std::string directory = DirectoryOf(target);
-    const size_t room = NameLimit(directory) - 1 - (sizeof kPartialSuffix - 1);
+    const std::string suffix = kPartialSuffix + ending;
+    const size_t room = NameLimit(directory) - 1 - std::min(suffix.size(), NameLimit(directory) - 2);
     std::string name = FileNameOf(target);
     if (name.size() > room)
         name.resize(room);
-    return directory + "/." + name + kPartialSuffix;
+    return directory + "/." + name + suffix;
 }
 
 bool WriteAll(int fd, const char* bytes, size_t count)
@@ -152,13 +157,27 @@ bool OutputFile::PrepareWriteThrough(const struct stat& status, std::string& err
     return true;
 }
 
+std::string OutputFile::TaggedTemporaryPath() const
+{
+    return writeThrough_ ? TemporaryFolder() + "/odlflt" + kPartialSuffix + tag_ : TemporaryPattern(target_, tag_);
+}
+
 bool OutputFile::CreateTemporary(std::string& error)
 {
-    const std::string pattern =
-        writeThrough_ ? TemporaryFolder() + "/odlflt" + kPartialSuffix : TemporaryPattern(target_);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
+    int fd = -1;
+    std::string made;
+    if (!tag_.empty()) {
+        made = TaggedTemporaryPath();
+        unlink(made.c_str());  // left by a killed process of the same tag
+        fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    } else {
+        const std::string pattern = writeThrough_ ? TemporaryFolder() + "/odlflt" + kPartialSuffix + kChanceName
+                                                  : TemporaryPattern(target_, kChanceName);
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fd = mkstemp(name.data());
+        made = name.data();
+    }
     if (fd < 0) {
         error = writeThrough_ ? Failure(path_, ("is written from a complete copy in TMPDIR (" + TemporaryFolder() +
                                                 "), and none can be made there")
@@ -166,7 +185,7 @@ bool OutputFile::CreateTemporary(std::string& error)
                               : Failure(path_, "cannot create a file there");
         return false;
     }
-    temporary_ = name.data();
+    temporary_ = made;
     if (exists_ && !writeThrough_) {
         // The replacement is OUT as it was to everyone but its contents. The owner (or at least
         // the group) is kept where the system allows it, as for root; the mode after it, since a
@@ -208,7 +227,7 @@ bool OutputFile::CopyThrough(std::string& error)
 
 bool OutputFile::Commit(std::string& error)
 {
-    bool done = writeThrough_ ? CopyThrough(error) : std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    bool done = writeThrough_ ? CopyThrough(error) : ReplaceDurably(temporary_, target_);
     if (!done && !writeThrough_)
         error = Failure(path_, "cannot be replaced");
     if (done && !writeThrough_)

@@ -22,6 +22,12 @@ public:
 
     // Checks that OUT can be written. False with a one-line error.
     bool Prepare(const std::string& path, std::string& error);
+    // From now on the temporary file is named by `tag` rather than by chance, so that another
+    // process can find it (and remove it, should this one be killed). Any file of that name is
+    // replaced: the tag is to be unique among the processes that run.
+    void NameTemporaryBy(const std::string& tag) { tag_ = tag; }
+    // After Prepare: the temporary file that CreateTemporary makes under the tag.
+    std::string TaggedTemporaryPath() const;
     // The file that OUT's bytes are written into, made empty now.
     bool CreateTemporary(std::string& error);
     const std::string& TemporaryPath() const { return temporary_; }
@@ -46,6 +52,7 @@ private:
     std::string path_;
     std::string target_;
     std::string temporary_;
+    std::string tag_;
     bool writeThrough_ = false;
     bool pipe_ = false;
     bool exists_ = false;

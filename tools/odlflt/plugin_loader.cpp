@@ -72,6 +72,12 @@ std::string PluginLibrary::LoadText(uint32_t id) const
     return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
+std::string PluginLibrary::StopReason(int32_t code) const
+{
+    const std::string text = code > 0 ? LoadText(static_cast<uint32_t>(code)) : std::string();
+    return text.empty() ? "stopped with code " + std::to_string(code) : text;
+}
+
 std::vector<PluginProcess> PluginLibrary::Processes() const
 {
     std::vector<PluginProcess> rows;

@@ -39,6 +39,10 @@ public:
 
     std::vector<PluginProcess> Processes() const;
 
+    // Why a process stopped with `code`, in the plug-in's own words where its string table has
+    // a text of that id (its refusals return their message's id), else the code itself.
+    std::string StopReason(int32_t code) const;
+
 private:
     void* handle_ = nullptr;
     const PluginDescriptor* descriptor_ = nullptr;

@@ -8,6 +8,13 @@
 #include "command_line.h"
 #include "plugin_loader.h"
 
+// Checks the options' choice before anything runs: a built-in preset by number or name, a saved
+// preset whose text fits the process's text form, or settings text that does. Answers the exit
+// status: kExitUsage with a one-line error for a choice that is wrong, kExitFailure for a preset
+// store that cannot be read.
+int CheckPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
+                      std::string& error);
+
 // Scripts the next preset dialog of `process`: a built-in preset by number or name, a saved
 // preset by name, or settings text; with none of them the dialog is accepted on the process's
 // defaults. False with a one-line error when --preset names no preset of the process.

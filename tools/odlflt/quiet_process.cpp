@@ -1,18 +1,20 @@
 #include "quiet_process.h"
 
 #include "odl_ui_script.h"
-#include "settings_text.h"
+#include "preset_choice.h"
+#include "tool_commands.h"
 
-bool OpenQuietProcess(const ToolOptions& options, QuietProcess& opened, std::string& error)
+int OpenQuietProcess(const ToolOptions& options, int32_t channels, uint32_t sampleRate, QuietProcess& opened,
+                     std::string& error)
 {
     if (!opened.plugin.Open(DefaultPluginPath(), error))
-        return false;
+        return kExitFailure;
     opened.processes = opened.plugin.Processes();
     opened.process = FindProcess(opened.processes, options.process);
     if (!opened.process) {
         error = "the plug-in offers no process '" + options.process + "'";
-        return false;
+        return kExitUsage;
     }
     OdUi_SetProgressBarMode(OD_PROGRESS_BAR_NEVER);
-    return !options.settings || CheckSettingsText(*opened.process, *options.settings, error);
+    return CheckPresetChoice(options, *opened.process, channels, sampleRate, error);
 }

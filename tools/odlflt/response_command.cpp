@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chosen_settings.h"
 #include "impulse_response.h"
 #include "magnitude_plot.h"
 #include "odl_ui_script.h"
+#include "output_file.h"
+#include "output_writing.h"
 #include "plugin_loader.h"
 #include "quiet_process.h"
 #include "settings_text.h"
+#include "termination_signals.h"
 #include "tool_commands.h"
 
 namespace {
@@ -16,10 +20,10 @@ namespace {
 constexpr double kLowestFrequency = 20.0;
 constexpr int kCurvePoints = 800;
 
-int Fail(const std::string& message)
+int Fail(const std::string& message, int status = kExitFailure)
 {
     std::fprintf(stderr, "odlflt: %s\n", message.c_str());
-    return kExitFailure;
+    return status;
 }
 
 bool EndsWith(const std::string& text, const std::string& end)
@@ -27,28 +31,23 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string SettingsDescription(const ToolOptions& options)
-{
-    if (options.preset)
-        return "preset " + *options.preset;
-    if (options.settings)
-        return "settings " + *options.settings;
-    return "default settings";
-}
-
 }  // namespace
 
 int RunResponseCommand(const ToolOptions& options)
 {
+    CatchTerminationSignals(options.output);
     std::string error;
-    QuietProcess opened;
-    if (!OpenQuietProcess(options, opened, error))
-        return Fail(error);
-    const PluginProcess* process = opened.process;
-
     const uint32_t rate = *options.rate;
+    QuietProcess opened;
+    if (const int status = OpenQuietProcess(options, kResponseChannels, rate, opened, error); status != kExitSuccess)
+        return Fail(error, status);
+    const PluginProcess* process = opened.process;
+    OutputFile output;
+    if (!output.Prepare(options.output, error))
+        return Fail(error);
+
     ImpulseResponse response;
-    if (!MeasureImpulseResponse(options, *process, rate, response, error))
+    if (!MeasureImpulseResponse(options, opened.plugin, *process, rate, response, error))
         return Fail(error + "; " + options.output + " not written");
 
     const double nyquist = rate / 2.0;
@@ -56,8 +55,9 @@ int RunResponseCommand(const ToolOptions& options)
     const MagnitudeCurve curve =
         SampleCurve(lowest, nyquist, kCurvePoints, [&](double f) { return MagnitudeDb(response, f); });
     const std::string title =
-        process->name + " response at " + std::to_string(rate) + " Hz (" + SettingsDescription(options) + ")";
-    const bool written = EndsWith(options.output, ".csv") ? WriteMagnitudeCsv(options.output, curve, error)
-                                                          : WriteMagnitudeSvg(options.output, curve, title, error);
-    return written ? kExitSuccess : Fail(error);
+        process->name + " response at " + std::to_string(rate) + " Hz (" + DescribeChoice(options) + ")";
+    const bool csv = EndsWith(options.output, ".csv");
+    return WriteOutputFile(options.output, output, [&](const std::string& path, std::string& writeError) {
+        return csv ? WriteMagnitudeCsv(path, curve, writeError) : WriteMagnitudeSvg(path, curve, title, writeError);
+    });
 }

@@ -9,6 +9,7 @@
 #include "odl_ui_script.h"
 #include "output_file.h"
 #include "output_format.h"
+#include "output_writing.h"
 #include "plugin_loader.h"
 #include "preset_choice.h"
 #include "settings_text.h"
@@ -54,7 +55,8 @@ int64_t FramesWrittenByStreams()
 
 // Why a process returned `code`. Refusals with a message text were already shown by the plug-in
 // through the host's message box, which the stand-in host echoes to standard error.
-std::string DescribeFailure(const ToolOptions& options, const ToolSelection& selection, int32_t code)
+std::string DescribeFailure(const PluginLibrary& plugin, const ToolOptions& options, const ToolSelection& selection,
+                            int32_t code)
 {
     switch (code) {
     case -1:
@@ -78,7 +80,7 @@ std::string DescribeFailure(const ToolOptions& options, const ToolSelection& sel
         return std::string("stopped: the sound's store in TMPDIR (") + OdHostSound_StoreFolder() +
                ") could not be written (the disk is full?)";
     default:
-        return "stopped with code " + std::to_string(code);
+        return plugin.StopReason(code);
     }
 }
 
@@ -104,14 +106,6 @@ void GoOnWithoutUndo()
 // per block: 65 536 frames are a few milliseconds of filtering.)
 constexpr int32_t kStreamBlockFrames = 65536;
 
-// A termination signal before OUT was complete: nothing is left of OUT, and the run ends by it.
-[[noreturn]] void EndTerminated(const std::string& output, const char* stage)
-{
-    const int signal = CaughtTerminationSignal();
-    std::fprintf(stderr, "odlflt: %s %s; %s not written\n", TerminationWord(signal), stage, output.c_str());
-    EndBySignal(signal);
-}
-
 TouchedRegion RegionOf(const ToolSelection& selection)
 {
     return TouchedRegion{selection.selStart, selection.selEnd, selection.channelSelect};
@@ -119,58 +113,31 @@ TouchedRegion RegionOf(const ToolSelection& selection)
 
 // OUT straight into a pipe, in a format written without seeking: nothing goes through TMPDIR.
 // A reader sees the stream end early when the run is stopped while writing.
-int WriteIntoPipe(const ToolOptions& options, const SoundFile& file, const OutputFile& output,
-                  const WriteRequest& request)
+int WriteIntoPipe(const ToolOptions& options, const SoundFile& file, const WriteRequest& request,
+                  const OutputFile& output)
 {
     std::string error;
+    HoldTerminationWhileWriting();
+    if (TerminationRequested())
+        EndTerminated(options.output, "before writing");
     const bool written = file.Write(output.Target(), request, error);
     if (TerminationRequested())
         EndTerminated(options.output, "while writing");
     return written ? kExitSuccess : Fail(error);
 }
 
-// OUT from the filtered sound: into its temporary file and then in place. A termination signal
-// before it is complete removes what was written.
+// OUT from the filtered sound: into its temporary file and then in place, or into a pipe.
 int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& output, const OutputFormat& format,
                 const ToolSelection& selection)
 {
-    std::string error;
-    HoldTerminationWhileWriting();
-    if (TerminationRequested())
-        EndTerminated(options.output, "before writing");
     WriteRequest request;
     request.format = format.format;
     request.touched = RegionOf(selection);
     request.stopRequested = TerminationRequested;
     if (output.IsPipe() && WrittenWithoutSeeking(format.format != 0 ? format.format : file.Format()))
-        return WriteIntoPipe(options, file, output, request);
-    if (!output.CreateTemporary(error))
-        return Fail(error);
-    const bool written = file.Write(output.TemporaryPath(), request, error);
-    if (TerminationRequested()) {
-        output.Abandon();
-        EndTerminated(options.output, "while writing");
-    }
-    if (!written) {
-        // The temporary file's name means nothing to the user: the error names OUT.
-        const std::string& temporary = output.TemporaryPath();
-        if (error.rfind(temporary, 0) == 0)
-            error = options.output + error.substr(temporary.size());
-        if (output.InTemporaryFolder())
-            error += "; it is written from a complete copy in TMPDIR (" + OutputFile::TemporaryFolder() +
-                     "): is TMPDIR full?";
-        output.Abandon();
-        return Fail(error);
-    }
-    if (!output.Commit(error)) {
-        if (TerminationRequested())
-            EndTerminated(options.output, "while writing");
-        return Fail(error);
-    }
-    if (TerminationRequested())
-        Note(std::string(TerminationWord(CaughtTerminationSignal())) + " after " + options.output +
-             " was complete: it is kept");
-    return kExitSuccess;
+        return WriteIntoPipe(options, file, request, output);
+    return WriteOutputFile(options.output, output,
+                           [&](const std::string& path, std::string& error) { return file.Write(path, request, error); });
 }
 
 int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
@@ -193,6 +160,8 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     OutputFile output;
     if (!output.Prepare(options.output, error))
         return Fail(error);
+    if (!options.temporaryTag.empty())
+        output.NameTemporaryBy(options.temporaryTag);
     if (IsSameFile(options.input, output.Target()))
         return Fail(options.output + ": is the input file itself; the input is never overwritten");
     if (!file.Read(options.input, error))
@@ -204,8 +173,11 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     ToolSelection selection;
     if (!ResolveSelection(options, file.Frames(), file.Channels(), selection, error))
         return Fail(options.input + ": " + error, kExitUsage);
-    if (!ScriptPresetChoice(options, *process, file.Channels(), static_cast<uint32_t>(file.SampleRate()), error))
-        return Fail(error, kExitUsage);
+    const uint32_t rate = static_cast<uint32_t>(file.SampleRate());
+    if (const int status = CheckPresetChoice(options, *process, file.Channels(), rate, error); status != kExitSuccess)
+        return Fail(error, status);
+    if (!ScriptPresetChoice(options, *process, file.Channels(), rate, error))
+        return Fail(error);
     for (const std::string& note : format.notes)
         Note(note);
     if (file.NotANumberCount() > 0)
@@ -219,7 +191,7 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     // The window's pages go back to the system: OUT is written from the store in chunks.
     OdHostSound_CacheOff(file.Sound());
     if (result != 0)
-        return Fail(process->name + ": " + DescribeFailure(options, selection, result) + "; " + options.output +
+        return Fail(process->name + ": " + DescribeFailure(plugin, options, selection, result) + "; " + options.output +
                     " not written");
     return WriteOutput(options, file, output, format, selection);
 }

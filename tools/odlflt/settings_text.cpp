@@ -112,11 +112,12 @@ bool IsBlankSeparatedNumbers(const std::string& format)
 
 }  // namespace
 
-bool CheckSettingsText(const PluginProcess& process, const std::string& text, std::string& error)
+bool CheckSettingsText(const PluginProcess& process, const std::string& text, std::string& error,
+                       const std::string& whose)
 {
     const PayloadForm form = ReadPayloadForm(process);
     if (!form.known) {
-        error = process.name + ": its settings have no text form to check --settings against";
+        error = process.name + ": its settings have no text form to check " + whose + " against";
         return false;
     }
     std::vector<uint8_t> payload(static_cast<size_t>(form.size));
@@ -124,14 +125,14 @@ bool CheckSettingsText(const PluginProcess& process, const std::string& text, st
         return true;
     const int wanted = CountConversions(form.format);
     if (IsBlankSeparatedNumbers(form.format)) {
-        error = "the preset dialog did not take the choice: --settings for " + process.name + " wants " +
+        error = "the preset dialog did not take the choice: " + whose + " for " + process.name + " wants " +
                 std::to_string(wanted) + (wanted == 1 ? " whole number" : " whole numbers separated by blanks") +
                 ", and " + WhatIsWrong(text, wanted);
         return false;
     }
     // A form with more than blanks between its numbers says where commas go and which numbers
     // may be negative itself; an example of text that fits is worth more than a count.
-    error = "--settings for " + process.name + ": '" + text + "' does not fit its text form \"" + form.format + "\"";
+    error = whose + " for " + process.name + ": '" + text + "' does not fit its text form \"" + form.format + "\"";
     if (!form.example.empty())
         error += ", as in --settings \"" + form.example + "\"";
     return false;

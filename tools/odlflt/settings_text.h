@@ -7,5 +7,7 @@
 #include "plugin_loader.h"
 
 // False with a one-line error that shows the form the text must have, with an example; the process's dialog is shown
-// and cancelled once to learn the form, on a sound that is thrown away.
-bool CheckSettingsText(const PluginProcess& process, const std::string& text, std::string& error);
+// and cancelled once to learn the form, on a sound that is thrown away. `whose` names the text in
+// the error ("--settings", or a saved preset).
+bool CheckSettingsText(const PluginProcess& process, const std::string& text, std::string& error,
+                       const std::string& whose = "--settings");

@@ -1,5 +1,6 @@
 #include "sound_file.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,9 +26,23 @@ constexpr int64_t kCodecFramesPerByte = 8;
 // Scale of libsndfile's floating-point to 16-bit read, undone when a changed sample goes back.
 constexpr double kShortScale = 32767.0;
 
+struct InputDescriptor {
+    explicit InputDescriptor(int opened) : fd(opened) {}
+    ~InputDescriptor()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    InputDescriptor(const InputDescriptor&) = delete;
+    InputDescriptor& operator=(const InputDescriptor&) = delete;
+    const int fd;
+};
+
 class OpenSoundFile {
 public:
     OpenSoundFile(const std::string& path, int mode, SF_INFO& info) : file_(sf_open(path.c_str(), mode, &info)) {}
+    // Over a file already open, which stays open after.
+    OpenSoundFile(int fd, int mode, SF_INFO& info) : file_(sf_open_fd(fd, mode, &info, SF_FALSE)) {}
     ~OpenSoundFile()
     {
         if (file_)
@@ -167,11 +182,28 @@ bool SoundFile::Read(const std::string& path, std::string& error)
         error = path + ": is a directory, not a sound file";
         return false;
     }
+    // Opened once: everything the write takes from the input comes from what was read here.
+    const InputDescriptor input(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (input.fd < 0 || fstat(input.fd, &status) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    inputIsRegular_ = S_ISREG(status.st_mode);
+    auto ima = std::make_shared<ImaWavInput>();
+    if (inputIsRegular_ && ReadImaWavInput(input.fd, *ima))
+        imaInput_ = std::move(ima);
     SF_INFO info{};
-    OpenSoundFile file(path, SFM_READ, info);
+    OpenSoundFile file(input.fd, SFM_READ, info);
     if (!file.Get()) {
         error = path + ": not a sound file that libsndfile reads (" + sf_strerror(nullptr) + ")";
-        return false;
+        // libsndfile guesses headerless samples from a file's name alone, which an open file
+        // does not give it: asked by name, only to say what the file is.
+        SF_INFO guess{};
+        if (inputIsRegular_ && OpenSoundFile(path, SFM_READ, guess).Get() &&
+            (guess.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW)
+            info = guess;
+        else
+            return false;
     }
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) {
         error = path + ": no sound-file header; libsndfile would only guess it to be headerless raw samples, "
@@ -195,9 +227,12 @@ bool SoundFile::Read(const std::string& path, std::string& error)
                                                 : Precision::Integer;
     metadata_.Read(file.Get(), channels_);
 
+    const bool imaWav = (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+    if (imaInput_ && (!imaWav || imaInput_->layout.channels != channels_))
+        imaInput_.reset();
+
     // A length that is not known up front (a pipe) is found by reading.
     const int64_t headerFrames = info.seekable ? info.frames : 0;
-    inputIsRegular_ = S_ISREG(status.st_mode);
     const int64_t fileBytes = inputIsRegular_ ? status.st_size : 0;
     if (HeaderAndSizeTooLong(headerFrames, fileBytes, format_, channels_))
         return TooLong(error);
@@ -482,10 +517,9 @@ bool SoundFile::Write(const std::string& path, const WriteRequest& request, std:
 
 bool SoundFile::WriteWhole(const std::string& path, const WriteRequest& request, std::string& error) const
 {
-    ImaWavLayout layout;
     const bool asRead = request.format == 0 || request.format == format_;
-    if (asRead && KeepsInputBlocks() && ReadImaWavLayout(path_, layout) && layout.channels == channels_)
-        return WriteImaBlocks(path, layout, request, error);
+    if (asRead && KeepsInputBlocks())
+        return WriteImaBlocks(path, request, error);
     SF_INFO info{};
     info.samplerate = sampleRate_;
     info.channels = channels_;
@@ -517,13 +551,11 @@ bool SoundFile::WriteWhole(const std::string& path, const WriteRequest& request,
 
 bool SoundFile::KeepsInputBlocks() const
 {
-    // Its blocks are read again from the input: a pipe has given them once already.
-    return inputIsRegular_ &&
-           (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
+    // Its blocks were read with it, from a regular file (a pipe's blocks are not kept).
+    return imaInput_ != nullptr;
 }
 
-bool SoundFile::WriteImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
-                               std::string& error) const
+bool SoundFile::WriteImaBlocks(const std::string& path, const WriteRequest& request, std::string& error) const
 {
     ImaWavWrite sound;
     sound.samples = Samples();
@@ -532,7 +564,7 @@ bool SoundFile::WriteImaBlocks(const std::string& path, const ImaWavLayout& layo
     sound.lastTouched = request.touched.lastFrame;
     sound.channelSelect = channels_ == 1 ? 0 : request.touched.channelSelect;
     sound.stopRequested = request.stopRequested;
-    if (WriteImaWav(path, path_, layout, sound))
+    if (WriteImaWav(path, *imaInput_, sound))
         return true;
     error = request.stopRequested && request.stopRequested() ? path + ": writing stopped"
                                                              : path + ": writing failed (" + std::strerror(errno) + ")";

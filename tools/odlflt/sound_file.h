@@ -13,6 +13,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@
 #include "value_store.h"  // the host's store, on disk once long
 
 struct sf_private_tag;  // libsndfile's SNDFILE
-struct ImaWavLayout;
+struct ImaWavInput;
 
 // The samples a process may have changed: frames firstFrame..lastFrame of the channels that
 // channelSelect names (0 the first, 1 the second, 2 both; a mono sound has only the first).
@@ -94,8 +95,7 @@ private:
                            const std::vector<int16_t>& results, std::vector<int>& block) const;
     bool WriteRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                         const std::vector<int16_t>& results, std::vector<double>& block) const;
-    bool WriteImaBlocks(const std::string& path, const ImaWavLayout& layout, const WriteRequest& request,
-                        std::string& error) const;
+    bool WriteImaBlocks(const std::string& path, const WriteRequest& request, std::string& error) const;
 
     std::string path_;
     int32_t channels_ = 0;
@@ -114,6 +114,8 @@ private:
     std::vector<int32_t> intChunk_;
     std::vector<double> realChunk_;
     SoundMetadata metadata_;
+    // An IMA ADPCM WAV input's layout and blocks, for a write that keeps them; null otherwise.
+    std::shared_ptr<const ImaWavInput> imaInput_;
 };
 
 // True when both names lead to one existing file.

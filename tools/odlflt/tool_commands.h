@@ -1,7 +1,10 @@
 // The commands of odlflt. Each prints its own one-line error and answers the exit status.
 #pragma once
 
+#include <string>
+
 #include "command_line.h"
+#include "base/parameter_table.h"
 
 enum ToolExitStatus {
     kExitSuccess = 0,
@@ -14,3 +17,11 @@ int RunProcessCommand(const ToolOptions& options);
 int RunViewCommand(const ToolOptions& options);
 int RunTapsCommand(const ToolOptions& options);
 int RunResponseCommand(const ToolOptions& options);
+int RunParamsCommand(const ToolOptions& options);
+int RunProcessHelp(const ToolOptions& options);
+int RunShowCommand(const ToolOptions& options);
+int RunPresetCommand(const ToolOptions& options);
+
+// A process's controls, a line each (the params command), and as the README's Markdown table.
+std::string ParameterTableText(const ParameterTable& table);
+std::string ParameterTableMarkdown(const ParameterTable& table);

@@ -5,11 +5,14 @@
 #include "headless_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
+#include "output_file.h"
+#include "output_writing.h"
 #include "plugin_loader.h"
 #include "quiet_process.h"
 #include "png_file.h"
 #include "preset_choice.h"
 #include "settings_text.h"
+#include "termination_signals.h"
 #include "tool_commands.h"
 
 namespace {
@@ -23,10 +26,10 @@ constexpr int32_t kScale = 4;
 constexpr int32_t kSoundChannels = 2;
 constexpr uint32_t kSoundRate = 44100;
 
-int Fail(const std::string& message)
+int Fail(const std::string& message, int status = kExitFailure)
 {
     std::fprintf(stderr, "odlflt: %s\n", message.c_str());
-    return kExitFailure;
+    return status;
 }
 
 struct ViewCapture {
@@ -81,18 +84,21 @@ bool PaintView(const ToolOptions& options, const PluginProcess& process, ViewCap
 
 int RunViewCommand(const ToolOptions& options)
 {
+    CatchTerminationSignals(options.output);
     if (options.process != kViewProcess)
-        return Fail("view draws the response of paragraphic only, not of '" + options.process + "'");
+        return Fail("view draws the response of paragraphic only, not of '" + options.process + "'", kExitUsage);
     std::string error;
     QuietProcess opened;
-    if (!OpenQuietProcess(options, opened, error))
+    if (const int status = OpenQuietProcess(options, kSoundChannels, kSoundRate, opened, error); status != kExitSuccess)
+        return Fail(error, status);
+    OutputFile output;
+    if (!output.Prepare(options.output, error))
         return Fail(error);
-    const PluginProcess* process = opened.process;
 
     ViewCapture capture;
-    if (!PaintView(options, *process, capture, error))
+    if (!PaintView(options, *opened.process, capture, error))
         return Fail(error);
-    if (!WritePng(options.output, capture.picture, kScale, error))
-        return Fail(error);
-    return kExitSuccess;
+    return WriteOutputFile(options.output, output, [&](const std::string& path, std::string& writeError) {
+        return WritePng(path, capture.picture, kScale, writeError);
+    });
 }

@@ -20,10 +20,14 @@ void EditHistory::Clear()
 {
     steps_.clear();
     done_ = 0;
+    savedAt_ = 0;
 }
 
 void EditHistory::Record(int32_t entryIndex)
 {
+    // The steps undone go, and the saved sound with them when it lay among them.
+    if (savedAt_ != kOutOfReach && savedAt_ > done_)
+        savedAt_ = kOutOfReach;
     steps_.resize(done_);
     steps_.push_back(Step{entryIndex, {}});
     done_ = steps_.size();

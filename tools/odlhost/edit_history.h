@@ -32,6 +32,12 @@ public:
     std::string UndoText() const;
     std::string RedoText() const;
 
+    // The sound as it is now is the one saved; whether undo and redo have brought it back there.
+    // A change that made no step leaves the saved sound out of reach.
+    void MarkSaved() { savedAt_ = done_; }
+    void LoseSaved() { savedAt_ = kOutOfReach; }
+    bool AtSaved() const { return savedAt_ == done_; }
+
     // Done with the range changed, or why nothing changed (no step, or no memory for the redo copy).
     StepResult Undo(OdHostSound* sound, StepRange* changed);
     StepResult Redo(OdHostSound* sound, StepRange* changed);
@@ -43,6 +49,9 @@ private:
     };
     std::string TextOf(const Step& step) const;
 
+    static constexpr size_t kOutOfReach = static_cast<size_t>(-1);
+
     std::vector<Step> steps_;
     size_t done_ = 0;
+    size_t savedAt_ = 0;  // the number of steps done when the sound was saved
 };

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 
+#include "centred_message_box.h"
 #include "edit_history.h"
 #include "abi/host_kernel.h"
 #include "odl_host_script.h"
 #include "process_menu.h"
 #include "status_text.h"
 #include "wave_file.h"
+#include "wave_player.h"
 #include "wave_view.h"
 
 namespace {
@@ -23,6 +25,7 @@ enum Command : UINT {
     kOpen = 100,
     kSaveAs,
     kExit,
+    kSave,
     kUndo = 110,
     kRedo,
     kSelectAll,
@@ -32,8 +35,14 @@ enum Command : UINT {
 };
 
 enum { kViewId = 1, kStatusId = 2 };
+// How often the play cursor moves, in milliseconds.
+enum { kPlayTimer = 1, kPlayCursorPeriod = 30 };
+const char kPlayingText[] = "Playing the selection (Space stops)";
 enum StatusPart { kStartPart, kEndPart, kLengthPart, kChannelPart, kFormatPart, kOutcomePart, kPartCount };
-const int kPartRightEdges[kPartCount] = {150, 300, 450, 555, 720, -1};
+// The narrowest each part but the last is, at 96 dots per inch; a longer text widens its part.
+const int kLeastPartWidths[kPartCount - 1] = {150, 150, 150, 105, 165};
+// Room beside a part's text for its borders.
+const int kPartPadding = 14;
 
 struct MenuHelp {
     UINT command;
@@ -42,6 +51,7 @@ struct MenuHelp {
 
 const MenuHelp kMenuHelp[] = {
     {kOpen, "Opens a 16-bit mono or stereo WAV file."},
+    {kSave, "Saves the sound to its file."},
     {kSaveAs, "Saves the sound as a 16-bit WAV file under a name you choose."},
     {kExit, "Closes odlhost."},
     {kUndo, "Takes back the last change."},
@@ -56,11 +66,13 @@ struct Editor {
     HWND window = nullptr;
     HWND view = nullptr;
     HWND status = nullptr;
+    std::string partTexts[kPartCount];
     WaveViewModel model;
     std::string path;
-    bool modified = false;
     EditHistory history;
     PluginHost plugin;
+    WavePlayer player;
+    int32_t playedFrom = 0;  // the first frame of what plays
 };
 
 Editor* EditorOf(HWND window)
@@ -78,15 +90,54 @@ int32_t Frames(Editor& editor)
     return OdHostSound_Frames(Sound(editor));
 }
 
+// Unsaved changes: the sound is not the one last opened or saved, as far as undo and redo tell.
+bool Modified(const Editor& editor)
+{
+    return !editor.path.empty() && !editor.history.AtSaved();
+}
+
 void Warn(Editor& editor, const std::string& text)
 {
-    MessageBoxA(editor.window, text.c_str(), kAppName, MB_OK | MB_ICONWARNING);
+    CentredMessageBox(editor.window, text.c_str(), kAppName, MB_OK | MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------- what the window shows
 
+int ScreenScaled(int pixelsAt96)
+{
+    HDC screen = GetDC(nullptr);
+    const int dotsPerInch = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixelsAt96, dotsPerInch, 96);
+}
+
+// Each part as wide as its text needs, in the status bar's font, and at least its least width.
+void FitStatusParts(Editor& editor)
+{
+    HDC dc = GetDC(editor.status);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(editor.status, WM_GETFONT, 0, 0)));
+    int edges[kPartCount];
+    int right = 0;
+    for (int part = 0; part < kPartCount - 1; ++part) {
+        SIZE text = {};
+        const std::string& shown = editor.partTexts[part];
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &text);
+        right += std::max(ScreenScaled(kLeastPartWidths[part]), static_cast<int>(text.cx) + ScreenScaled(kPartPadding));
+        edges[part] = right;
+    }
+    edges[kPartCount - 1] = -1;
+    SelectObject(dc, old);
+    ReleaseDC(editor.status, dc);
+    int now[kPartCount] = {};
+    if (SendMessageA(editor.status, SB_GETPARTS, kPartCount, reinterpret_cast<LPARAM>(now)) != kPartCount ||
+        !std::equal(edges, edges + kPartCount, now))
+        SendMessageA(editor.status, SB_SETPARTS, kPartCount, reinterpret_cast<LPARAM>(edges));
+}
+
 void SetStatusPart(Editor& editor, int part, const std::string& text)
 {
+    editor.partTexts[part] = text;
+    FitStatusParts(editor);
     SendMessageA(editor.status, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -123,6 +174,7 @@ void UpdateMenus(Editor& editor)
     const bool hasSamples = Frames(editor) > 0;
     const bool stereo = OdHostSound_Channels(Sound(editor)) == 2;
     EnableMenuItem(menu, kSaveAs, hasSamples || !editor.path.empty() ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, kSave, hasSamples || !editor.path.empty() ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, kSelectAll, hasSamples ? MF_ENABLED : MF_GRAYED);
     for (UINT command : {kBothChannels, kLeftChannel, kRightChannel})
         EnableMenuItem(menu, command, stereo ? MF_ENABLED : MF_GRAYED);
@@ -135,7 +187,7 @@ void UpdateMenus(Editor& editor)
 
 void ShowEverything(Editor& editor)
 {
-    SetWindowTextA(editor.window, WindowTitle(editor.path, editor.modified).c_str());
+    SetWindowTextA(editor.window, WindowTitle(editor.path, Modified(editor)).c_str());
     ShowSelection(editor);
     UpdateMenus(editor);
     InvalidateRect(editor.view, nullptr, FALSE);
@@ -166,6 +218,52 @@ void LayOut(Editor& editor)
     MoveWindow(editor.view, 0, 0, client.right, std::max<LONG>(client.bottom - statusHeight, 0), TRUE);
 }
 
+// ---------------------------------------------------------------- playing
+
+void StopPlaying(Editor& editor)
+{
+    if (!editor.player.Playing() && editor.model.playCursor < 0)
+        return;
+    editor.player.Stop();
+    KillTimer(editor.window, kPlayTimer);
+    editor.model.playCursor = -1;
+    ShowPlayCursor(editor.view);
+    SetStatusPart(editor, kOutcomePart, "");
+}
+
+// Space: the selected frames play, both channels as they are, with a cursor where the sound has
+// got to; again, they stop.
+void TogglePlaying(Editor& editor)
+{
+    if (editor.player.Playing()) {
+        StopPlaying(editor);
+        return;
+    }
+    OdHostSound* sound = Sound(editor);
+    const Selection& selection = editor.model.selection;
+    const uint32_t channels = static_cast<uint32_t>(OdHostSound_Channels(sound));
+    if (Frames(editor) == 0 ||
+        !editor.player.Play(editor.window, OdHostSound_Data(sound) + static_cast<size_t>(selection.First()) * channels,
+                            static_cast<uint32_t>(selection.Length()), channels, OdHostSound_SampleRate(sound))) {
+        MessageBeep(MB_ICONWARNING);
+        SetStatusPart(editor, kOutcomePart, "No sound output device to play on");
+        return;
+    }
+    editor.playedFrom = selection.First();
+    editor.model.playCursor = editor.playedFrom;
+    SetTimer(editor.window, kPlayTimer, kPlayCursorPeriod, nullptr);
+    SetStatusPart(editor, kOutcomePart, kPlayingText);
+    ShowPlayCursor(editor.view);
+}
+
+void MovePlayCursor(Editor& editor)
+{
+    if (!editor.player.Playing())
+        return;
+    editor.model.playCursor = editor.playedFrom + static_cast<int32_t>(editor.player.PlayedFrames());
+    ShowPlayCursor(editor.view);
+}
+
 // ---------------------------------------------------------------- the sound
 
 void SelectAll(Editor& editor)
@@ -176,6 +274,7 @@ void SelectAll(Editor& editor)
 
 void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
 {
+    StopPlaying(editor);
     OdHostSound* old = Sound(editor);
     editor.history.Clear();
     editor.model.sound = sound;
@@ -183,9 +282,9 @@ void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
     if (old)
         OdHostSound_Destroy(old);
     editor.path = path;
-    editor.modified = false;
     editor.model.selection = Selection{};
     SelectAll(editor);
+    ShowWholeSound(editor.view);
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, "");
 }
@@ -227,31 +326,40 @@ bool AskPath(Editor& editor, bool saving, std::string* path)
     return chosen != FALSE;
 }
 
-bool SaveAs(Editor& editor)
+bool SaveTo(Editor& editor, const std::string& path)
 {
-    std::string path;
-    if (!AskPath(editor, true, &path))
-        return false;
     std::string problem;
     if (!SaveWaveFile(path, Sound(editor), &problem)) {
         Warn(editor, problem);
         return false;
     }
     editor.path = path;
-    editor.modified = false;
+    editor.history.MarkSaved();
     ShowEverything(editor);
     return true;
+}
+
+bool SaveAs(Editor& editor)
+{
+    std::string path;
+    return AskPath(editor, true, &path) && SaveTo(editor, path);
+}
+
+// To the sound's own file; a sound without one is asked a name for.
+bool Save(Editor& editor)
+{
+    return editor.path.empty() ? SaveAs(editor) : SaveTo(editor, editor.path);
 }
 
 // True when the sound may go: saved, not changed, or the user lets the changes go.
 bool MayDropSound(Editor& editor)
 {
-    if (!editor.modified)
+    if (!Modified(editor))
         return true;
     const std::string question = "Save the changes to " + FileNameOf(editor.path) + "?";
-    switch (MessageBoxA(editor.window, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (CentredMessageBox(editor.window, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        return SaveAs(editor);
+        return Save(editor);
     case IDNO:
         return true;
     default:
@@ -273,6 +381,7 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     OdHostSound* sound = Sound(editor);
     if (Frames(editor) == 0 || !row.entry->process)
         return;
+    StopPlaying(editor);
     const Selection& selection = editor.model.selection;
     OdHostSound_SetSelection(sound, selection.First(), selection.Last());
     OdHostSound_SetChannelSelect(sound, ChannelSelectOf(selection.channels, OdHostSound_Channels(sound)));
@@ -287,14 +396,15 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     if (entriesAfter > entriesBefore)
         editor.history.Record(entriesAfter - 1);
     const bool changed = entriesAfter > entriesBefore || result == 0;
-    if (changed)
-        editor.modified = true;
+    if (changed && entriesAfter == entriesBefore)
+        editor.history.LoseSaved();
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, OutcomeText(row.entry->menuItem, result, changed));
 }
 
 void TakeStep(Editor& editor, bool back)
 {
+    StopPlaying(editor);
     const std::string text = back ? editor.history.UndoText() : editor.history.RedoText();
     StepRange changed;
     const StepResult result =
@@ -305,7 +415,6 @@ void TakeStep(Editor& editor, bool back)
         MessageBeep(MB_ICONWARNING);
         return;
     }
-    editor.modified = true;
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, std::string(back ? "Undone" : "Redone") + (text.empty() ? "" : ": " + text));
 }
@@ -325,7 +434,8 @@ HMENU BuildMenu(Editor& editor)
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
     AppendMenuA(file, MF_STRING, kOpen, "&Open...\tCtrl+O");
-    AppendMenuA(file, MF_STRING, kSaveAs, "Save &As...\tCtrl+S");
+    AppendMenuA(file, MF_STRING, kSave, "&Save\tCtrl+S");
+    AppendMenuA(file, MF_STRING, kSaveAs, "Save &As...\tCtrl+Shift+S");
     AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(file, MF_STRING, kExit, "E&xit");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
@@ -348,6 +458,9 @@ void Command(Editor& editor, UINT command)
     switch (command) {
     case kOpen:
         Open(editor);
+        return;
+    case kSave:
+        Save(editor);
         return;
     case kSaveAs:
         SaveAs(editor);
@@ -387,9 +500,10 @@ bool Create(Editor& editor, HWND window)
         return false;
     OdHostSound_SetWindow(editor.model.sound, window);
     editor.view = CreateWaveView(window, kViewId, &editor.model);
+    ShowWholeSound(editor.view);
     editor.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, window,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), nullptr, nullptr);
-    SendMessageA(editor.status, SB_SETPARTS, kPartCount, reinterpret_cast<LPARAM>(kPartRightEdges));
+    FitStatusParts(editor);
     std::string problem;
     if (!editor.plugin.Load(PluginPathBesideProgram(), &problem))
         Warn(editor, problem);
@@ -401,6 +515,7 @@ bool Create(Editor& editor, HWND window)
 
 void Destroy(Editor& editor)
 {
+    StopPlaying(editor);
     editor.plugin.MenuGoing();
     HMENU menu = GetMenu(editor.window);
     SetMenu(editor.window, nullptr);
@@ -432,8 +547,18 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             break;
         if (LOWORD(wParam) == kViewId && HIWORD(wParam) == kWaveViewSelectionChanged)
             ShowSelection(*editor);
+        else if (LOWORD(wParam) == kViewId && HIWORD(wParam) == kWaveViewPlayPressed)
+            TogglePlaying(*editor);
         else
             Command(*editor, LOWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        if (editor && wParam == kPlayTimer)
+            MovePlayCursor(*editor);
+        return 0;
+    case MM_WOM_DONE:
+        if (editor && editor->player.Done(wParam))
+            StopPlaying(*editor);
         return 0;
     case WM_MENUSELECT:
         if (!editor)
@@ -480,8 +605,14 @@ HWND CreateEditorWindow(HINSTANCE instance, const std::string& path, int show)
     RegisterClassA(&editorClass);
 
     auto* editor = new Editor;
-    HWND window = CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 900,
-                                  480, nullptr, nullptr, instance, editor);
+    // As large as at first drawn, in proportion to the screen, and no larger than it.
+    RECT work = {0, 0, ScreenScaled(900), ScreenScaled(480)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    // Its children draw themselves: the window's own background must not cover them after a resize.
+    HWND window =
+        CreateWindowExA(0, kEditorClass, kAppName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                        std::min<int>(ScreenScaled(900), work.right - work.left),
+                        std::min<int>(ScreenScaled(480), work.bottom - work.top), nullptr, nullptr, instance, editor);
     if (!window)
         return nullptr;  // WM_NCDESTROY has freed the editor
     ShowWindow(window, show);
@@ -494,10 +625,15 @@ HWND CreateEditorWindow(HINSTANCE instance, const std::string& path, int show)
 HACCEL CreateEditorAccelerators()
 {
     ACCEL keys[] = {
-        {FVIRTKEY | FCONTROL, 'O', kOpen},        {FVIRTKEY | FCONTROL, 'S', kSaveAs},
-        {FVIRTKEY | FCONTROL, 'Z', kUndo},        {FVIRTKEY | FCONTROL, 'Y', kRedo},
-        {FVIRTKEY | FCONTROL, 'A', kSelectAll},   {FVIRTKEY | FCONTROL, 'B', kBothChannels},
-        {FVIRTKEY | FCONTROL, 'L', kLeftChannel}, {FVIRTKEY | FCONTROL, 'R', kRightChannel},
+        {FVIRTKEY | FCONTROL, 'O', kOpen},
+        {FVIRTKEY | FCONTROL, 'S', kSave},
+        {FVIRTKEY | FCONTROL | FSHIFT, 'S', kSaveAs},
+        {FVIRTKEY | FCONTROL, 'Z', kUndo},
+        {FVIRTKEY | FCONTROL, 'Y', kRedo},
+        {FVIRTKEY | FCONTROL, 'A', kSelectAll},
+        {FVIRTKEY | FCONTROL, 'B', kBothChannels},
+        {FVIRTKEY | FCONTROL, 'L', kLeftChannel},
+        {FVIRTKEY | FCONTROL, 'R', kRightChannel},
     };
     return CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
 }

@@ -1,5 +1,6 @@
 #include "process_menu.h"
 
+#include <ctype.h>
 #include <string.h>
 
 namespace {
@@ -15,15 +16,55 @@ std::string LoadText(HMODULE module, UINT id)
     return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
+std::string MenuText(HMENU menu, int position)
+{
+    char text[128] = {};
+    GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+std::string WithoutMnemonic(const std::string& text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+char MnemonicOf(const std::string& text)
+{
+    const size_t mark = text.find('&');
+    return mark + 1 < text.size() ? static_cast<char>(toupper(static_cast<unsigned char>(text[mark + 1]))) : 0;
+}
+
+// The plug-in's names carry no mnemonics: each gets the first of its letters that no other
+// entry of its menu uses yet ("EQ" beside "&Edit" becomes "E&Q").
+std::string WithMnemonic(HMENU menu, const std::string& name)
+{
+    if (name.find('&') != std::string::npos)
+        return name;
+    std::string taken;
+    for (int i = 0, count = GetMenuItemCount(menu); i < count; ++i)
+        taken += MnemonicOf(MenuText(menu, i));
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char letter = static_cast<char>(toupper(static_cast<unsigned char>(name[i])));
+        if (isalnum(static_cast<unsigned char>(letter)) && taken.find(letter) == std::string::npos)
+            return name.substr(0, i) + "&" + name.substr(i);
+    }
+    return name;
+}
+
 HMENU GroupMenu(HMENU bar, const char* group)
 {
-    char name[128];
     for (int i = 0, count = GetMenuItemCount(bar); i < count; ++i) {
-        if (GetMenuStringA(bar, i, name, sizeof name, MF_BYPOSITION) > 0 && strcmp(name, group) == 0)
+        if (WithoutMnemonic(MenuText(bar, i)) == group)
             return GetSubMenu(bar, i);
     }
     HMENU menu = CreatePopupMenu();
-    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu), group);
+    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu), WithMnemonic(bar, group).c_str());
     return menu;
 }
 
@@ -98,7 +139,8 @@ void PluginHost::AddMenus(HMENU bar)
     for (const ProcessRow& row : rows_) {
         const char* group = row.entry->menuGroup ? row.entry->menuGroup : "Process";
         HMENU menu = GroupMenu(bar, group);
-        AppendMenuA(menu, MF_STRING, row.command, row.entry->menuItem ? row.entry->menuItem : "?");
+        AppendMenuA(menu, MF_STRING, row.command,
+                    WithMnemonic(menu, row.entry->menuItem ? row.entry->menuItem : "?").c_str());
         if (row.icon) {
             MENUITEMINFOA item = {};
             item.cbSize = sizeof item;

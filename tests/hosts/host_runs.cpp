@@ -1,0 +1,198 @@
+#include "host_runs.h"
+
+#include <sndfile.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+std::string Uri(EqPluginKind kind)
+{
+    return EqPluginUri(kind);
+}
+
+// ffmpeg's filter options take ':' as a separator: a URI's colons are escaped twice, once for the
+// filter graph and once for the option.
+std::string FfmpegEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text) {
+        if (c == ':')
+            escaped += "\\\\";
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string Joined(const std::vector<std::pair<std::string, std::string>>& controls, bool byIndex)
+{
+    std::string joined;
+    for (size_t k = 0; k < controls.size(); ++k)
+        joined += (k ? "|" : "") + (byIndex ? "c" + std::to_string(k) : controls[k].first) + "=" + controls[k].second;
+    return joined;
+}
+
+// The input control values alone, in port order; the output ports take their defaults.
+std::vector<std::string> PositionalValues(EqPluginKind kind, size_t row)
+{
+    std::vector<std::string> values;
+    for (const auto& control : PresetControls(kind, row))
+        values.push_back(control.second);
+    return values;
+}
+
+HostRun Lv2File(int32_t blockFrames)
+{
+    return {"lv2file at blocks of " + std::to_string(blockFrames), "lv2file", false,
+            [blockFrames](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat,
+                          const std::string& out) {
+                const EqProcessView& view = EqProcessViewOf(kind.process);
+                return std::vector<std::string>{"-i",     inFloat,
+                                                "-o",     out,
+                                                "-P",     view.presets[row - 1].name,
+                                                "-p",     "precision:1",
+                                                "-b",     std::to_string(blockFrames),
+                                                Uri(kind)};
+            }};
+}
+
+}  // namespace
+
+std::string FindProgram(const std::string& name)
+{
+    const char* path = getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = folders.find(':', start);
+        const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return "";
+}
+
+SoundSamples ReadSound(const std::string& path)
+{
+    SoundSamples sound;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return sound;
+    std::vector<double> frames(static_cast<size_t>(info.frames * info.channels));
+    sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    const sf_count_t got = sf_readf_double(file, frames.data(), info.frames);
+    sf_close(file);
+    sound.rate = info.samplerate;
+    sound.channels.assign(static_cast<size_t>(info.channels), std::vector<double>(static_cast<size_t>(got)));
+    for (sf_count_t f = 0; f < got; ++f)
+        for (int c = 0; c < info.channels; ++c)
+            sound.channels[static_cast<size_t>(c)][static_cast<size_t>(f)] =
+                frames[static_cast<size_t>(f * info.channels + c)] * 32768.0;
+    return sound;
+}
+
+bool WriteSound(const std::string& path, const SoundSamples& sound, int format)
+{
+    SF_INFO info{};
+    info.samplerate = sound.rate;
+    info.channels = static_cast<int>(sound.channels.size());
+    info.format = SF_FORMAT_WAV | format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    // No clipping of floats, no scaling of integers beyond the normalisation: exact both ways.
+    sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    std::vector<double> frames;
+    for (size_t f = 0; f < sound.Frames(); ++f)
+        for (const auto& channel : sound.channels)
+            frames.push_back(channel[f] / 32768.0);
+    const bool written = sf_writef_double(file, frames.data(), static_cast<sf_count_t>(sound.Frames())) ==
+                         static_cast<sf_count_t>(sound.Frames());
+    return sf_close(file) == 0 && written;
+}
+
+std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kind, size_t row)
+{
+    const EqProcessView& view = EqProcessViewOf(kind.process);
+    const EqPayload& payload = row == 0 ? view.defaults : view.presets[row - 1].payload;
+    std::vector<std::pair<std::string, std::string>> controls;
+    for (const EqControl& control : view.controls) {
+        char value[32];
+        snprintf(value, sizeof value, "%.1f", EqPresetPortValue(control, payload));
+        controls.emplace_back(control.symbol, value);
+    }
+    controls.emplace_back("precision", "1");
+    return controls;
+}
+
+std::vector<HostRun> AllHostRuns()
+{
+    std::vector<HostRun> runs = {Lv2File(1), Lv2File(512), Lv2File(1000)};
+    runs.push_back(
+        {"lv2apply", "lv2apply", false,
+         [](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat, const std::string& out) {
+             std::vector<std::string> args;
+             for (const auto& control : PresetControls(kind, row))
+                 args.insert(args.end(), {"-c", control.first, control.second});
+             args.insert(args.end(), {"-i", inFloat, "-o", out, Uri(kind)});
+             return args;
+         }});
+    runs.push_back(
+        {"ffmpeg lv2", "ffmpeg", false,
+         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
+             const std::string filter =
+                 "lv2=p=" + FfmpegEscaped(Uri(kind)) + ":c=" + Joined(PresetControls(kind, row), false);
+             return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
+                                             "-af",      filter,      "-c:a",  "pcm_f32le", out};
+         }});
+    runs.push_back(
+        {"ffmpeg ladspa", "ffmpeg", true,
+         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
+             const std::string filter = "ladspa=file=odlflt:plugin=" + EqPluginLabel(kind) +
+                                        ":latency=1:controls=" + Joined(PresetControls(kind, row), true);
+             return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
+                                             "-af",      filter,      "-c:a",  "pcm_f32le", out};
+         }});
+    // sox runs the mono plug-in once per channel (-r) and removes its latency (-l); -D keeps its
+    // 16-bit writer from dithering.
+    runs.push_back(
+        {"sox ladspa", "sox", true,
+         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
+             const EqPluginKind mono{kind.process, 1};
+             std::vector<std::string> args = {"-D", in16, out, "ladspa", "-l", "-r", "odlflt.so", EqPluginLabel(mono)};
+             for (const std::string& value : PositionalValues(mono, row))
+                 args.push_back(value);
+             return args;
+         }});
+    runs.push_back(
+        {"applyplugin", "applyplugin", false,
+         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
+             std::vector<std::string> args = {in16, out, "odlflt.so", EqPluginLabel(kind)};
+             for (const std::string& value : PositionalValues(kind, row))
+                 args.push_back(value);
+             return args;
+         }});
+    return runs;
+}
+
+void RunInParallel(size_t count, const std::function<void(size_t)>& job)
+{
+    std::atomic<size_t> next{0};
+    const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < count; i = next++)
+                job(i);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+}

@@ -1,0 +1,48 @@
+// The real hosts that load the plug-ins, run as a person runs them over sound files, and what
+// they leave: the recordings they are fed, the commands of each host, and sound files read back
+// as samples on the 16-bit scale.
+#pragma once
+
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "eq_ports.h"
+
+// A program found on PATH, or empty.
+std::string FindProgram(const std::string& name);
+
+// A sound file's samples times 32768, channel by channel; empty when it cannot be read.
+struct SoundSamples {
+    int32_t rate = 0;
+    std::vector<std::vector<double>> channels;
+    size_t Frames() const { return channels.empty() ? 0 : channels[0].size(); }
+};
+SoundSamples ReadSound(const std::string& path);
+// Writes samples on the 16-bit scale as a WAV of `format` (libsndfile's SF_FORMAT_* subtype).
+bool WriteSound(const std::string& path, const SoundSamples& sound, int format);
+
+// One host's run of a plug-in set as a built-in preset. `compensates`: the host removes the
+// reported latency (its output lines up with the input); otherwise the FFT block delay shows.
+struct HostRun {
+    std::string name;
+    std::string program;  // looked up on PATH
+    bool compensates;
+    // The arguments for input files (16-bit and float WAV of the same samples) and output.
+    std::function<std::vector<std::string>(EqPluginKind kind, size_t presetRow, const std::string& in16,
+                                           const std::string& inFloat, const std::string& out)>
+        arguments;
+};
+
+// lv2file at three block sizes, lv2apply, ffmpeg's lv2 and ladspa filters, sox's ladspa effect
+// and applyplugin, each with the precision set to 16-bit.
+std::vector<HostRun> AllHostRuns();
+
+// The controls of a plug-in set as preset `row` (0: the defaults), with precision 16-bit, in the
+// form each host takes them.
+std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kind, size_t row);
+
+// `count` jobs on as many threads as the machine has processors.
+void RunInParallel(size_t count, const std::function<void(size_t)>& job);

@@ -1,0 +1,126 @@
+#include "eq_controls.h"
+
+#include <ctype.h>
+#include <math.h>
+#include <string.h>
+
+#include "base/parameter_table.h"
+#include "graphic/graphic_presets.h"
+#include "paragraphic/paragraphic_presets.h"
+#include "parametric/parametric_presets.h"
+
+namespace {
+
+template <typename Settings>
+EqPayload PayloadOf(const Settings& settings)
+{
+    EqPayload payload(sizeof(Settings) / sizeof(int32_t));
+    memcpy(payload.data(), &settings, sizeof(Settings));
+    return payload;
+}
+
+EqUnit UnitOf(ParameterUnit unit)
+{
+    switch (unit) {
+    case PARAMETER_HERTZ:
+        return EqUnit::Hertz;
+    case PARAMETER_TENTH_DB:
+        return EqUnit::TenthsDb;
+    case PARAMETER_TENTH_OCTAVE:
+        return EqUnit::TenthsOctave;
+    case PARAMETER_TOGGLE:
+        return EqUnit::Toggle;
+    default:
+        return EqUnit::Choice;
+    }
+}
+
+// A port symbol is a C identifier: the control's name with its dots as underscores
+// ("band1.gain" becomes "band1_gain").
+std::string SymbolOf(const char* name)
+{
+    std::string symbol = name;
+    for (char& c : symbol)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return symbol;
+}
+
+// The process's controls as its parameter table gives them.
+EqProcessView ViewOf(EqProcess process, const ParameterTable& table)
+{
+    EqProcessView view{process, table.process, table.title, static_cast<int32_t>(table.payloadWords), {}, {}, {}};
+    for (uint32_t k = 0; k < table.controlCount; ++k) {
+        const ParameterSpec& spec = table.controls[k];
+        EqControl control{SymbolOf(spec.name),
+                          spec.name,
+                          spec.meaning,
+                          static_cast<int32_t>(spec.payloadWord),
+                          UnitOf(spec.unit),
+                          spec.minimum,
+                          spec.maximum,
+                          spec.defaultValue,
+                          {},
+                          spec.logarithmic};
+        for (uint32_t w = 0; w < spec.wordCount; ++w)
+            control.choices.push_back({spec.words[w].word, spec.words[w].value});
+        view.controls.push_back(std::move(control));
+    }
+    return view;
+}
+
+EqProcessView ParametricView()
+{
+    EqProcessView view = ViewOf(EqProcess::Parametric, ParametricParameters());
+    for (int32_t row = 1; row < PARAMETRIC_PRESET_COUNT; ++row)
+        view.presets.push_back({kParametricPresets[row].name, PayloadOf(kParametricPresets[row].settings)});
+    view.defaults = PayloadOf(ParametricDefaults());
+    return view;
+}
+
+EqProcessView GraphicView()
+{
+    EqProcessView view = ViewOf(EqProcess::Graphic, GraphicParameters());
+    for (int32_t row = 1; row < GRAPHIC_PRESET_COUNT; ++row)
+        view.presets.push_back({kGraphicPresets[row].name, PayloadOf(kGraphicPresets[row].settings)});
+    view.defaults = PayloadOf(GraphicDefaults());
+    return view;
+}
+
+EqProcessView ParagraphicView()
+{
+    EqProcessView view = ViewOf(EqProcess::Paragraphic, ParagraphicParameters());
+    for (int32_t row = 1; row < PARAGRAPHIC_PRESET_COUNT; ++row)
+        view.presets.push_back({ParagraphicPresetAt(row)->name, PayloadOf(ParagraphicPresetAt(row)->settings)});
+    view.defaults = PayloadOf(ParagraphicDefaults());
+    return view;
+}
+
+double UnitScale(EqUnit unit)
+{
+    return unit == EqUnit::TenthsDb || unit == EqUnit::TenthsOctave ? 10.0 : 1.0;
+}
+
+}  // namespace
+
+const EqProcessView& EqProcessViewOf(EqProcess process)
+{
+    static const EqProcessView kViews[kEqProcessCount] = {ParametricView(), GraphicView(), ParagraphicView()};
+    return kViews[static_cast<int32_t>(process)];
+}
+
+double EqPortValue(const EqControl& control, int32_t payloadValue)
+{
+    return payloadValue / UnitScale(control.unit);
+}
+
+int32_t EqPayloadValue(const EqControl& control, double portValue)
+{
+    const double scaled = portValue * UnitScale(control.unit);
+    // Beyond the 32-bit range (or not a number) a port value is taken as the nearer bound.
+    if (!(scaled > -2147483648.0))
+        return INT32_MIN;
+    if (scaled >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(lround(scaled));
+}
