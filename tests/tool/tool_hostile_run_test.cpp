@@ -86,6 +86,11 @@ TEST_P(LyingHeader, CostsNoMemoryAndTheRealFramesAreWhatComesBack)
     ScratchFolder folder;
     const std::string path = folder.Path("lying.flac");
     ASSERT_TRUE(WriteFixture(path, MakeFixture(SF_FORMAT_FLAC | GetParam().subtype, 2, 2205)));
+    // The same frames with an honest header, for the memory a run of them takes. (A child's peak
+    // starts from its parent's, which the address sanitizer's quarantine makes large: the two
+    // runs are compared.)
+    ToolOutcome honest = RunTool(GraphicRun(path, folder.Path("honest.flac")));
+    ASSERT_EQ(honest.exitStatus, 0) << honest.err;
     std::string bytes = ReadWholeFile(path);
     ASSERT_EQ(bytes.substr(0, 4), "fLaC");
     // The 36-bit total of samples: the low four bits of byte 21 and bytes 22 to 25.
@@ -97,7 +102,7 @@ TEST_P(LyingHeader, CostsNoMemoryAndTheRealFramesAreWhatComesBack)
 
     ToolOutcome outcome = RunTool(GraphicRun(path, folder.Path("out.flac")));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
-    EXPECT_LT(outcome.peakResidentKilobytes, 200 * 1024);
+    EXPECT_LT(outcome.peakResidentKilobytes, honest.peakResidentKilobytes + 64 * 1024);
     EXPECT_EQ(ReadFixture(folder.Path("out.flac")).samples.size(), 2u * 2205);
 }
 

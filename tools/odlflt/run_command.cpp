@@ -136,8 +136,9 @@ int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& o
     request.stopRequested = TerminationRequested;
     if (output.IsPipe() && WrittenWithoutSeeking(format.format != 0 ? format.format : file.Format()))
         return WriteIntoPipe(options, file, request, output);
-    return WriteOutputFile(options.output, output,
-                           [&](const std::string& path, std::string& error) { return file.Write(path, request, error); });
+    return WriteOutputFile(options.output, output, [&](const std::string& path, std::string& error) {
+        return file.Write(path, request, error);
+    });
 }
 
 int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
