@@ -37,6 +37,7 @@ trap cleanup EXIT
 sox -D "$work/ten.wav" -r 48000 -b 24 -t raw "$work/ten.raw" 2>/dev/null
 "$root/bench/repeat_wav.py" "$work/ten.raw" "$work/long.wav" "$minutes" 48000 2 24
 rm -f "$work/ten.raw" "$work/ten.wav"
+echo "# $(date -u +%Y-%m-%d), $(nproc) processors, load $(cut -d' ' -f1 /proc/loadavg)"
 echo "input: $minutes minutes, 24-bit stereo 48 kHz, $(($(stat -c %s "$work/long.wav") >> 20)) MiB"
 
 # The command in a cgroup of LIMIT_MIB; prints its peak charge in MiB on file descriptor 3.

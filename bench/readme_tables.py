@@ -27,7 +27,7 @@ def table(note, rows):
     cell = {(r["work"], r["tool"], int(r["minutes"])): r for r in rows}
     head = ["work", "tool"] + [f"ms / min at {m} min" for m in lengths]
     head += [f"{lengths[-1]} min / {lengths[1] if len(lengths) > 1 else lengths[0]} min",
-             "peak anonymous MiB", "peak resident MiB"]
+             f"peak anonymous MiB at {lengths[-1]} min", f"peak resident MiB at {lengths[-1]} min"]
     out = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     base = lengths[1] if len(lengths) > 1 else lengths[0]
     for work, tool in works:
@@ -35,9 +35,9 @@ def table(note, rows):
         line = [work, tool] + [f"{c:.1f}" if c is not None else "–" for c in costs]
         last, first = costs[-1], costs[lengths.index(base)]
         line.append(f"{last / first:.2f}" if last and first else "–")
+        longest = cell.get((work, tool, lengths[-1]))
         for field in ("peak_anonymous_mib", "peak_resident_mib"):
-            peaks = [float(cell[(work, tool, m)][field]) for m in lengths if (work, tool, m) in cell]
-            line.append(f"{max(peaks):.0f}" if peaks else "–")
+            line.append(f"{float(longest[field]):.0f}" if longest else "–")
         out.append("| " + " | ".join(line) + " |")
     out.append("")
     out.append(f"({note}; `bench/cost_per_minute.sh`.)")
