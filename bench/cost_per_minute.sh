@@ -3,7 +3,7 @@
 # ffmpeg doing the same filtering to the same file, on a mixed signal of real sound (speech and
 # music from the freedesktop sound theme, and pink noise), 16-bit stereo at 48 kHz, with the peak
 # memory of every command. Writes bench/results/cost_per_minute.tsv, from which
-# bench/readme_tables.py makes the README's table.
+# bench/readme_tables.py makes the table in bench/README.md.
 #
 #   bench/cost_per_minute.sh [ODLFLT] [MINUTES...]
 #

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the README's table of cost per minute from bench/results/cost_per_minute.tsv (written by
-bench/cost_per_minute.sh), in place, between its two markers.
+"""Makes bench/README.md's table of cost per minute from bench/results/cost_per_minute.tsv
+(written by bench/cost_per_minute.sh), in place, between its two markers.
 
     bench/readme_tables.py [README]
 """
@@ -45,7 +45,7 @@ def table(note, rows):
 
 
 def main():
-    readme = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "README.md"
+    readme = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "bench" / "README.md"
     note, rows = read_results(ROOT / "bench" / "results" / "cost_per_minute.tsv")
     text = readme.read_text()
     start, end = text.index(BEGIN) + len(BEGIN), text.index(END)
