@@ -26,11 +26,11 @@ int32_t ByteCount(const OdHostSound& sound)
     return static_cast<int32_t>(sound.samples.Size() * sizeof(int16_t));
 }
 
-odl_store::StoreFailure lastFailure = odl_store::StoreFailure::None;
+odl_store::StoreFailure gLastFailure = odl_store::StoreFailure::None;
 
 bool Failed(const odl_kernel::SampleStore& store)
 {
-    lastFailure = store.LastFailure();
+    gLastFailure = store.LastFailure();
     return false;
 }
 
@@ -75,7 +75,7 @@ OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, con
         }
         return sound;
     } catch (const std::bad_alloc&) {
-        lastFailure = odl_store::StoreFailure::NoMemory;
+        gLastFailure = odl_store::StoreFailure::NoMemory;
         return nullptr;
     }
 }
@@ -210,7 +210,7 @@ int32_t OdHostSound_OnDisk(const OdHostSound* sound)
 
 int32_t OdHostSound_LastStoreFailure(void)
 {
-    switch (lastFailure) {
+    switch (gLastFailure) {
     case odl_store::StoreFailure::NoMemory:
         return OD_STORE_NO_MEMORY;
     case odl_store::StoreFailure::NoRoom:

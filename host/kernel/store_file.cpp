@@ -6,18 +6,18 @@ namespace odl_store {
 
 namespace {
 
-size_t viewLimit = 0;
+size_t gViewLimit = 0;
 
 }  // namespace
 
 void SetViewLimit(size_t bytes)
 {
-    viewLimit = bytes;
+    gViewLimit = bytes;
 }
 
 size_t ViewLimit()
 {
-    return viewLimit;
+    return gViewLimit;
 }
 
 StoreFile::~StoreFile()

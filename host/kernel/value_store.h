@@ -27,13 +27,13 @@ namespace odl_store {
 // filtered and written some 10 % faster than through a file's page cache (for ten minutes of
 // 16-bit stereo, 101 MiB), and a bounded size needs no disk.
 constexpr size_t kBuiltInDiskFrom = size_t{128} << 20;
-inline size_t diskStoreFrom = 0;
+inline size_t gDiskStoreFrom = 0;
 
 // Stores of this many bytes and more live on disk (0: the built-in size). A test sets it to see
 // short stores served as long ones are.
 inline void SetDiskStoreFrom(size_t bytes)
 {
-    diskStoreFrom = bytes;
+    gDiskStoreFrom = bytes;
 }
 
 // ODL_STORE_DISK_FROM=BYTES moves the line for a whole process (its tests run every store on
@@ -45,7 +45,7 @@ inline size_t DiskFromBytes()
         const unsigned long long bytes = set != nullptr ? strtoull(set, nullptr, 10) : 0;
         return bytes != 0 ? static_cast<size_t>(bytes) : kBuiltInDiskFrom;
     }();
-    return diskStoreFrom != 0 ? diskStoreFrom : fromEnvironment;
+    return gDiskStoreFrom != 0 ? gDiskStoreFrom : fromEnvironment;
 }
 
 template <typename T>
