@@ -1,7 +1,6 @@
 // The FIR engine's block convolution over a long stereo selection, and the host's two real
 // transforms on their own. Run with --benchmark_filter to pick one; the FFT choice is the
-// benchmark's second argument (1 FFTW, 2 our own, and for the transform pair 3: our own held to
-// its SSE2 passes, the Windows build's, where the processor would run AVX ones).
+// benchmark's second argument (1 FFTW, 2 our own). ODL_SIMD=sse2 holds every path to SSE2.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -85,28 +84,15 @@ int32_t ODLAPI Multiply(int32_t first, double* spectrum, int32_t n, void* user)
     return MultiplySpectra(first, spectrum, n, user);
 }
 
-constexpr int32_t kOwnSse2 = 3;
-
-// Our own transform's handle, held to SSE2 when asked (ODLSIG_FFT_LANES, read at preparation).
-OdSigFft* PrepareBenchFft(int32_t n, bool sse2)
-{
-    if (sse2)
-        setenv("ODLSIG_FFT_LANES", "sse2", 1);
-    OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
-    unsetenv("ODLSIG_FFT_LANES");
-    return fft;
-}
-
 // One block as the convolution sends it: forward, the spectrum product, inverse.
 void BM_FftProcess(benchmark::State& state)
 {
     const int32_t n = static_cast<int32_t>(state.range(0));
-    const bool sse2 = state.range(1) == kOwnSse2;
-    if (OdSigScript_SetFftBackend(sse2 ? OD_SIG_FFT_OWN : static_cast<int32_t>(state.range(1))) != 0) {
+    if (OdSigScript_SetFftBackend(static_cast<int32_t>(state.range(1))) != 0) {
         state.SkipWithError("FFT not built in");
         return;
     }
-    OdSigFft* fft = PrepareBenchFft(n, sse2);
+    OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
     std::vector<double> kernel(n, 0.0), block(n, 0.0);
     const std::vector<float> taps = SincTaps(n / 2);
     for (int32_t k = 0; k < n / 2; ++k)
@@ -126,7 +112,7 @@ void BM_FftProcess(benchmark::State& state)
 }
 BENCHMARK(BM_FftProcess)
     ->ArgNames({"n", "fft"})
-    ->ArgsProduct({{256, 1024, 4096, 8192}, {OD_SIG_FFT_FFTW, OD_SIG_FFT_OWN, kOwnSse2}});
+    ->ArgsProduct({{256, 1024, 4096, 8192}, {OD_SIG_FFT_FFTW, OD_SIG_FFT_OWN}});
 
 }  // namespace
 

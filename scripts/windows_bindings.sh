@@ -94,6 +94,14 @@ windows_binding_faults() {
     if [ "$plugin_exports" != "OndrelPlugIn" ]; then
         echo "ODLFLT32.dll must export exactly OndrelPlugIn; it exports: $(tr '\n' ' ' <<<"$plugin_exports")"
     fi
+    # Shipped stripped, its symbols beside it and linked from it.
+    if odl_objdump -h "$bin/ODLFLT32.dll" | grep -qE ' \.(debug_|stab)'; then
+        echo "ODLFLT32.dll is not stripped"
+    fi
+    if ! odl_objdump -h "$bin/ODLFLT32.dll" | grep -q ' \.gnu_debuglink' ||
+        ! odl_objdump -h "$bin/ODLFLT32.dll.debug" 2>/dev/null | grep -q ' \.debug_info'; then
+        echo "ODLFLT32.dll has no debug link to its symbols in ODLFLT32.dll.debug"
+    fi
     for dll in "${ODL_HOST_LIBRARIES[@]}"; do
         host_library_faults "$bin" "$dll"
     done

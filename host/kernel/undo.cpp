@@ -8,6 +8,9 @@
 
 #include "host_sound_internal.h"
 #include "kernel_state.h"
+#if defined(_WIN32)
+#include "undo_question.h"
+#endif
 
 namespace {
 
@@ -70,6 +73,19 @@ int32_t MakeUndoEntry(EditContext* ctx, int32_t first, int32_t count, UndoProgre
     return result;
 }
 
+#if defined(_WIN32)
+// Bytes of the copies that can still be restored.
+int64_t HeldUndoBytes()
+{
+    int64_t bytes = 0;
+    for (const odl_kernel::UndoEntryRecord& entry : State().undoEntries) {
+        if (entry.sound != nullptr)
+            bytes += static_cast<int64_t>(entry.samples.size()) * 2;
+    }
+    return bytes;
+}
+#endif
+
 // The newest entry of the context's sound, which OdSetUndoText names.
 odl_kernel::UndoEntryRecord* NewestEntryOf(const EditContext* ctx)
 {
@@ -102,6 +118,10 @@ int32_t ODLAPI CheckUndoOK(EditContext* ctx, int32_t samples)
 {
     State().checkUndoCount += 1;
     State().lastCheckUndoSamples = samples;
+#if defined(_WIN32)
+    if (odl_kernel::MessagesWaitForPerson())
+        return odl_kernel::AskCheckUndo(ctx, HeldUndoBytes(), samples);
+#endif
     return State().checkUndoAnswer;
 }
 
@@ -123,6 +143,10 @@ int32_t ODLAPI HandleUndoError(EditContext* ctx, int32_t failure)
 {
     State().handleUndoErrorCount += 1;
     State().lastUndoFailure = failure;
+#if defined(_WIN32)
+    if (odl_kernel::MessagesWaitForPerson())
+        return odl_kernel::AskHandleUndoError(ctx, failure);
+#endif
     return State().handleUndoErrorAnswer;
 }
 

@@ -1,22 +1,14 @@
 // Four doubles to a register: the lanes of our own transform's AVX passes (fft_split_complex.h),
-// for the one file built for AVX (fft_own_passes_avx.cpp). The same operations as the SSE2 lanes,
-// none fused, so a value comes out of either bit for bit alike.
+// the shared lane operations (base/simd_lanes.h) and the transform's own shuffles. The same
+// operations as the SSE2 lanes, none fused, so a value comes out of either bit for bit alike.
 #pragma once
 
-#include <immintrin.h>
+#include "base/simd_lanes.h"
 
-struct AvxLanes {
-    using V = __m256d;
-    static constexpr int kWidth = 4;
-
-    static V Load(const double* p) { return _mm256_loadu_pd(p); }
-    static void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
-    static V Add(V a, V b) { return _mm256_add_pd(a, b); }
-    static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
-    static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
-
+#if defined(ODL_AVX_DISPATCH)
+struct AvxFftLanes : AvxLanes {
     // kWidth complex values (re, im, re, im, ...) apart into their parts, and back.
-    static void LoadInterleaved(const double* p, V& re, V& im)
+    ODL_AVX_CODE static void LoadInterleaved(const double* p, V& re, V& im)
     {
         const V first = _mm256_loadu_pd(p), second = _mm256_loadu_pd(p + 4);
         const V even = _mm256_permute2f128_pd(first, second, 0x20);  // values 0 and 2
@@ -24,7 +16,7 @@ struct AvxLanes {
         re = _mm256_unpacklo_pd(even, odd);
         im = _mm256_unpackhi_pd(even, odd);
     }
-    static void StoreInterleaved(double* p, V re, V im)
+    ODL_AVX_CODE static void StoreInterleaved(double* p, V re, V im)
     {
         const V even = _mm256_unpacklo_pd(re, im), odd = _mm256_unpackhi_pd(re, im);
         _mm256_storeu_pd(p, _mm256_permute2f128_pd(even, odd, 0x20));
@@ -32,12 +24,12 @@ struct AvxLanes {
     }
 
     // (re, im) pairs: lanes 0 and 2 in PairsLow, lanes 1 and 3 in PairsHigh.
-    static V PairsLow(V re, V im) { return _mm256_unpacklo_pd(re, im); }
-    static V PairsHigh(V re, V im) { return _mm256_unpackhi_pd(re, im); }
+    ODL_AVX_CODE static V PairsLow(V re, V im) { return _mm256_unpacklo_pd(re, im); }
+    ODL_AVX_CODE static V PairsHigh(V re, V im) { return _mm256_unpackhi_pd(re, im); }
 
     // kWidth runs of four neighbouring values, r[k] holding run k, into p[j] = value j of every
     // run: a 4 x 4 transpose, which is its own way back.
-    static void ToPoints(const V* r, V* p)
+    ODL_AVX_CODE static void ToPoints(const V* r, V* p)
     {
         const V low01 = _mm256_unpacklo_pd(r[0], r[1]), high01 = _mm256_unpackhi_pd(r[0], r[1]);
         const V low23 = _mm256_unpacklo_pd(r[2], r[3]), high23 = _mm256_unpackhi_pd(r[2], r[3]);
@@ -46,5 +38,6 @@ struct AvxLanes {
         p[2] = _mm256_permute2f128_pd(low01, low23, 0x31);
         p[3] = _mm256_permute2f128_pd(high01, high23, 0x31);
     }
-    static void FromPoints(const V* p, V* r) { ToPoints(p, r); }
+    ODL_AVX_CODE static void FromPoints(const V* p, V* r) { ToPoints(p, r); }
 };
+#endif

@@ -21,6 +21,7 @@
 
 #include <new>
 
+#include "base/instruction_encoding.h"
 #include "fftw_wisdom.h"
 
 namespace {
@@ -47,11 +48,8 @@ int32_t gLastPlanning = OD_SIG_FFTW_NOT_PLANNED;
 
 // out[j] = factor x in[j] for `count` elements; out may be in itself. The loop over one array
 // alone is the one a transform's own buffer takes, and needs no test of overlap to run four
-// products at a time where the processor has AVX (the same products, so the same values).
-#if defined(__x86_64__) && !defined(_WIN32)
-__attribute__((target_clones("avx", "default")))
-#endif
-void ScaleRun(double* out, const double* in, double factor, int32_t count)
+// products at a time in the AVX encoding (the same products, so the same values).
+void ScaleRunIn(double* out, const double* in, double factor, int32_t count)
 {
     if (out == in) {
         for (int32_t j = 0; j < count; ++j)
@@ -60,6 +58,11 @@ void ScaleRun(double* out, const double* in, double factor, int32_t count)
     }
     for (int32_t j = 0; j < count; ++j)
         out[j] = factor * in[j];
+}
+
+void ScaleRun(double* out, const double* in, double factor, int32_t count)
+{
+    WidestEncoding<ScaleRunIn, double*, const double*, double, int32_t>(out, in, factor, count);
 }
 
 class FftwRealTransform : public RealTransform {

@@ -1,6 +1,6 @@
 // The passes of our own complex FFT, written once for any register width (`Lanes`, see
-// fft_split_complex.h) and instantiated by each instruction set's file: fft_own_passes_sse2.cpp,
-// and natively fft_own_passes_avx.cpp.
+// fft_split_complex.h) and instantiated by each encoding's file (base/instruction_encoding.h):
+// fft_own_passes_sse2.cpp and fft_own_passes_avx.cpp.
 //
 // The forward complex FFT is a decimation in frequency: natural order in, the spectrum in
 // bit-reversed order out. The inverse is a decimation in time, which takes its input in

@@ -4,14 +4,7 @@
 
 const OwnFftPasses& Sse2OwnFftPasses()
 {
-    static const OwnFftPasses passes = {OwnPassesOf<Sse2Lanes>::Forward, OwnPassesOf<Sse2Lanes>::Inverse,
-                                        OwnPassesOf<Sse2Lanes>::kShortest, Sse2Lanes::kWidth};
+    static const OwnFftPasses passes = {OwnPassesOf<Sse2FftLanes>::Forward, OwnPassesOf<Sse2FftLanes>::Inverse,
+                                        OwnPassesOf<Sse2FftLanes>::kShortest, Sse2FftLanes::kWidth};
     return passes;
 }
-
-#if !defined(ODL_OWN_FFT_AVX)
-const OwnFftPasses* AvxOwnFftPasses()
-{
-    return nullptr;
-}
-#endif

@@ -10,10 +10,10 @@
 // each bin is and the merge writes it back the same way (see fft_half_spectrum.h). Lengths too
 // short for the passes take a plain DFT.
 //
-// ODLSIG_FFT_LANES=sse2 holds a handle to the SSE2 passes, for comparing the two: they compute
-// the same operations and give the same values bit for bit.
+// The passes come in both encodings (base/instruction_encoding.h), and compute the same
+// operations, giving the same values bit for bit; ODL_SIMD=sse2 holds every handle to the SSE2
+// ones.
 #include <math.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <new>
@@ -68,30 +68,16 @@ public:
     }
 
 private:
-    // The AVX passes where the processor has them and m fills their registers, else SSE2.
+    // The AVX passes where the active encoding is AVX and m fills their registers, else SSE2.
     static const OwnFftPasses& ChoosePasses(int32_t m)
     {
         const OwnFftPasses* avx = AvxOwnFftPasses();
-        const char* lanes = getenv("ODLSIG_FFT_LANES");
-        const bool sse2Asked = lanes && strcmp(lanes, "sse2") == 0;
-        if (avx && !sse2Asked && m >= avx->shortest && ProcessorHasAvx())
+        if (avx && m >= avx->shortest && ActiveEncoding() == Encoding::Avx)
             return *avx;
         return Sse2OwnFftPasses();
     }
 
-    static bool ProcessorHasAvx()
-    {
-#if defined(ODL_AVX_DISPATCH)
-        return HasAvx();
-#else
-        return false;
-#endif
-    }
-
-    bool IsShort() const
-    {
-        return m_ < passes_->shortest;
-    }
+    bool IsShort() const { return m_ < passes_->shortest; }
 
     // The plain DFT keeps the spectrum interleaved in natural order, the passes as they lay it out.
     void BuildSpectrumOffsets()

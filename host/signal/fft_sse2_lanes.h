@@ -1,20 +1,10 @@
-// Two doubles to a register: the lanes of our own transform's SSE2 passes (fft_split_complex.h).
-// Loads and stores are unaligned: the Windows build's allocator promises 8-byte alignment only,
-// and on aligned data these run as fast as the aligned ones.
+// Two doubles to a register: the lanes of our own transform's SSE2 passes (fft_split_complex.h),
+// the shared lane operations (base/simd_lanes.h) and the transform's own shuffles.
 #pragma once
 
-#include <emmintrin.h>
+#include "base/simd_lanes.h"
 
-struct Sse2Lanes {
-    using V = __m128d;
-    static constexpr int kWidth = 2;
-
-    static V Load(const double* p) { return _mm_loadu_pd(p); }
-    static void Store(double* p, V v) { _mm_storeu_pd(p, v); }
-    static V Add(V a, V b) { return _mm_add_pd(a, b); }
-    static V Sub(V a, V b) { return _mm_sub_pd(a, b); }
-    static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
-
+struct Sse2FftLanes : Sse2Lanes {
     // kWidth complex values (re, im, re, im, ...) apart into their parts, and back.
     static void LoadInterleaved(const double* p, V& re, V& im)
     {

@@ -52,6 +52,7 @@ typedef struct OdUiProgressPhase {
     int32_t ended;          // ProgressEnd was called for it
     int32_t cancelled;      // one of its updates answered 0
     const ProgressRecord* record;
+    double seconds;  // from ProgressInitEx to ProgressEnd on a steady clock; 0 until it ended
 } OdUiProgressPhase;
 
 ODLUSR_API int32_t ODLAPI OdUiScript_ProgressPhaseCount(void);

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct LoggedPhase {
     bool ended = false;
     bool cancelled = false;
     const ProgressRecord* record = nullptr;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    double seconds = 0.0;
 };
 
 struct ProgressLog {
@@ -70,8 +73,10 @@ void LogProgressPhaseCancelled(int32_t phaseIndex)
 
 void LogProgressPhaseEnd(int32_t phaseIndex)
 {
-    if (LoggedPhase* phase = PhaseAt(phaseIndex))
+    if (LoggedPhase* phase = PhaseAt(phaseIndex)) {
         phase->ended = true;
+        phase->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - phase->started).count();
+    }
 }
 
 void LogProgressSessionEvent(int32_t kind, HWND owner, int32_t flags, const ProgressRecord* record)
@@ -115,6 +120,7 @@ ODLUSR_API BOOL ODLAPI OdUiScript_GetProgressPhase(int32_t index, OdUiProgressPh
     out->ended = phase->ended;
     out->cancelled = phase->cancelled;
     out->record = phase->record;
+    out->seconds = phase->seconds;
     return TRUE;
 }
 

@@ -2,16 +2,12 @@
 
 #include <string.h>
 
-#if defined(__SSE2__) && defined(__SSE2_MATH__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 
 #include "base/heap_block.h"
 #include "abi/host_kernel.h"
 #include "abi/host_user.h"
-#include "base/instruction_encoding.h"
+#include "base/simd_lanes.h"
 #include "glue/plugin_progress.h"
 #include "processed_channels.h"
 #include "abi/sample_access.h"
@@ -63,55 +59,42 @@ void ReadBatch(EditContext* ctx, const History& history, int32_t frame, int32_t 
 // out[b] = sum over k of taps[k] x[i + b - k], accumulated from the oldest sample
 // (k = tapCount - 1) to the newest (k = 0). The full batch is always summed; lanes past the
 // frames read hold stale or zero input and are not used.
-#if defined(__SSE2__) && defined(__SSE2_MATH__)
-// Two frames to a register, the batch's eight sums in four accumulators that stay in registers:
-// each lane's product and sum are the scalar loop's, in its order.
+// The batch's sums in kBatchFrames / kWidth accumulators that stay in registers: each lane's
+// product and sum are the scalar loop's, in its order.
+template <typename Lanes>
 void FilterBatchLanes(const double* samples, const double* taps, int32_t tapCount, double* out)
 {
-    static_assert(kBatchFrames == 8, "four registers of two frames");
-    __m128d y0 = _mm_setzero_pd(), y1 = _mm_setzero_pd(), y2 = _mm_setzero_pd(), y3 = _mm_setzero_pd();
+    constexpr int kRegisters = kBatchFrames / Lanes::kWidth;
+    static_assert(kRegisters * Lanes::kWidth == kBatchFrames, "whole registers of frames");
+    typename Lanes::V y[kRegisters];
+#pragma GCC unroll 4
+    for (int r = 0; r < kRegisters; ++r)
+        y[r] = Lanes::Zero();
     for (int32_t m = 0; m < tapCount; ++m) {
-        const __m128d tap = _mm_set1_pd(taps[tapCount - 1 - m]);
+        const typename Lanes::V tap = Lanes::Set1(taps[tapCount - 1 - m]);
         const double* x = samples + m;
-        y0 = _mm_add_pd(y0, _mm_mul_pd(tap, _mm_loadu_pd(x)));
-        y1 = _mm_add_pd(y1, _mm_mul_pd(tap, _mm_loadu_pd(x + 2)));
-        y2 = _mm_add_pd(y2, _mm_mul_pd(tap, _mm_loadu_pd(x + 4)));
-        y3 = _mm_add_pd(y3, _mm_mul_pd(tap, _mm_loadu_pd(x + 6)));
+#pragma GCC unroll 4
+        for (int r = 0; r < kRegisters; ++r)
+            y[r] = Lanes::Add(y[r], Lanes::Mul(tap, Lanes::Load(x + r * Lanes::kWidth)));
     }
-    _mm_storeu_pd(out, y0);
-    _mm_storeu_pd(out + 2, y1);
-    _mm_storeu_pd(out + 4, y2);
-    _mm_storeu_pd(out + 6, y3);
+#pragma GCC unroll 4
+    for (int r = 0; r < kRegisters; ++r)
+        Lanes::Store(out + r * Lanes::kWidth, y[r]);
 }
 
 void FilterBatch(const History& history, const double* taps, int32_t tapCount, double* out)
 {
-    WidestEncoding<FilterBatchLanes, const double*, const double*, int32_t, double*>(history.Window(), taps, tapCount,
-                                                                                     out);
+    ByEncoding<FilterBatchLanes<Sse2Lanes>, FilterBatchLanes<AvxLanes>, const double*, const double*, int32_t, double*>(
+        history.Window(), taps, tapCount, out);
 }
-#else
-void FilterBatch(const History& history, const double* taps, int32_t tapCount, double* out)
-{
-    double y[kBatchFrames] = {};
-    for (int32_t m = 0; m < tapCount; ++m) {
-        const double tap = taps[tapCount - 1 - m];
-        const double* x = history.Window() + m;
-        for (int32_t b = 0; b < kBatchFrames; ++b)
-            y[b] += tap * x[b];
-    }
-    memcpy(out, y, sizeof y);
-}
-#endif
 
 inline void WriteBatch(EditContext* ctx, const double* y, int32_t frame, int32_t frames, int32_t channel)
 {
     if (uint8_t* bytes = CachedFrameRun(ctx, frame, frames, channel)) {
         const int32_t stride = SampleFrameStride(ctx);
         int32_t b = 0;
-#if defined(ODL_SATURATE_SSE2)
         for (; b + 1 < frames; b += 2, bytes += 2 * stride)
             StoreSamplePair(SaturatePair(_mm_loadu_pd(y + b)), bytes, stride);
-#endif
         for (; b < frames; ++b, bytes += stride) {
             const int16_t value = static_cast<int16_t>(SaturateSample(y[b]));
             memcpy(bytes, &value, sizeof value);

@@ -3,12 +3,7 @@
 // plug-ins' streaming convolver share these, so that both give the same values bit for bit.
 #include "fft_block.h"
 
-#if defined(__SSE2__) && defined(__SSE2_MATH__)
-#include <immintrin.h>
-#define ODL_SPECTRA_SSE2 1
-#endif
-
-#include "base/instruction_encoding.h"
+#include "base/simd_lanes.h"
 #include "zero_doubles.h"
 
 int32_t FftLengthForTaps(int32_t tapCount)
@@ -23,53 +18,33 @@ int32_t FftLengthForTaps(int32_t tapCount)
 
 namespace {
 
-#if defined(ODL_AVX_DISPATCH)
-// Two complex bins per step from element j on, each as the SSE2 loop below computes one:
-// (re*kr - im*ki, re*ki + im*kr), with x - y exactly x + (-y). The real and imaginary parts come
-// doubled straight from memory (the imaginary ones from one element on), which costs the shuffle
-// unit nothing; only the kernel's swap needs it. Reading one element past the pair ends the loop a
-// step early. Returns where it stopped.
-ODL_AVX_ENTRY int32_t MultiplyBinPairs(double* spectrum, const double* kernel, int32_t j, int32_t n)
+// The complex bins from element 2 on, kWidth / 2 bins per step: (re*kr - im*ki, re*ki + im*kr),
+// the very products and sums of the scalar loop in its order, since x - y is x + (-y) exactly.
+// The bins a register does not fill take the scalar loop.
+template <typename Lanes>
+void MultiplyBinsIn(double* spectrum, const double* kernel, int32_t n)
 {
-    for (; j + 4 < n; j += 4) {
-        const __m256d re = _mm256_movedup_pd(_mm256_loadu_pd(spectrum + j));      // re0 re0 re1 re1
-        const __m256d im = _mm256_movedup_pd(_mm256_loadu_pd(spectrum + j + 1));  // im0 im0 im1 im1
-        const __m256d k = _mm256_loadu_pd(kernel + j);
-        const __m256d kSwapped = _mm256_permute_pd(k, 0x5);  // ki0 kr0 ki1 kr1
-        _mm256_storeu_pd(spectrum + j, _mm256_addsub_pd(_mm256_mul_pd(re, k), _mm256_mul_pd(im, kSwapped)));
-    }
-    return j;
-}
-#endif
-
-// The complex bins from element 2 on.
-void MultiplyBins(double* spectrum, const double* kernel, int32_t n)
-{
+    using L = Lanes;
     int32_t j = 2;
-#if defined(ODL_AVX_DISPATCH)
-    if (HasAvx())
-        j = MultiplyBinPairs(spectrum, kernel, j, n);
-#endif
-#if defined(ODL_SPECTRA_SSE2)
-    // One bin per step: (re*kr, re*ki) + (-(im*ki), im*kr), the very products and sums of the
-    // scalar loop in its order, since x - y is x + (-y) exactly. Only where scalar doubles are
-    // SSE2 too, so that an x87 build keeps the scalar loop's own rounding.
-    const __m128d negateLow = _mm_set_pd(0.0, -0.0);
-    for (; j + 1 < n; j += 2) {
-        const __m128d re = _mm_set1_pd(spectrum[j]);
-        const __m128d im = _mm_set1_pd(spectrum[j + 1]);
-        const __m128d k = _mm_loadu_pd(kernel + j);
-        const __m128d kSwapped = _mm_shuffle_pd(k, k, 1);
-        const __m128d cross = _mm_xor_pd(_mm_mul_pd(im, kSwapped), negateLow);
-        _mm_storeu_pd(spectrum + j, _mm_add_pd(_mm_mul_pd(re, k), cross));
+    for (; j + L::kWidth <= n; j += L::kWidth) {
+        const typename L::V bins = L::Load(spectrum + j);
+        const typename L::V k = L::Load(kernel + j);
+        const typename L::V straight = L::Mul(L::DuplicateFirsts(bins), k);
+        const typename L::V crossed = L::Mul(L::DuplicateSeconds(bins), L::SwapPairs(k));
+        L::Store(spectrum + j, L::SubAddPairs(straight, crossed));
     }
-#endif
     for (; j + 1 < n; j += 2) {
         const double re = spectrum[j];
         const double im = spectrum[j + 1];
         spectrum[j] = re * kernel[j] - im * kernel[j + 1];
         spectrum[j + 1] = re * kernel[j + 1] + im * kernel[j];
     }
+}
+
+void MultiplyBins(double* spectrum, const double* kernel, int32_t n)
+{
+    ByEncoding<MultiplyBinsIn<Sse2Lanes>, MultiplyBinsIn<AvxLanes>, double*, const double*, int32_t>(spectrum, kernel,
+                                                                                                     n);
 }
 
 }  // namespace

@@ -2,12 +2,7 @@
 
 #include <string.h>
 
-#if defined(__SSE2__) && defined(__SSE2_MATH__)
-#include <immintrin.h>
-#define ODL_MIX_SSE2 1
-#endif
-
-#include "base/instruction_encoding.h"
+#include "base/simd_lanes.h"
 #include "abi/sample_access.h"
 #include "saturate_sample.h"
 
@@ -39,13 +34,13 @@ void ConvertCachedRun(const uint8_t* bytes, int32_t stride, int32_t frames, doub
     }
 }
 
-#if defined(ODL_MIX_SSE2)
-// SaturateSample's rule on two lanes of the mix: the same products and sum.
-inline __m128i MixedWords(__m128d wet, __m128d dry, __m128d wetWeight, __m128d dryWeight)
+// SaturateSample's rule on a register's lanes of the mix: the same products and sum.
+template <typename Lanes>
+inline __m128i MixedWords(typename Lanes::V wet, typename Lanes::V dry, typename Lanes::V wetWeight,
+                          typename Lanes::V dryWeight)
 {
-    return SaturatePair(_mm_add_pd(_mm_mul_pd(dryWeight, dry), _mm_mul_pd(wetWeight, wet)));
+    return SaturateLanes<Lanes>(Lanes::Add(Lanes::Mul(dryWeight, dry), Lanes::Mul(wetWeight, wet)));
 }
-#endif
 
 // Mixes, rounds, saturates and stores one channel's run into the cache in one pass.
 void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeights weights, uint8_t* bytes,
@@ -54,58 +49,51 @@ void MixCachedRun(const double* wet, const double* dry, int32_t frames, MixWeigh
     const double dryWeight = weights.dry;
     const double wetWeight = weights.wet;
     int32_t i = 0;
-#if defined(ODL_MIX_SSE2)
-    // Two frames per step, SaturateSample's rule lane by lane. Only where scalar doubles are SSE2
-    // too.
+    // Two frames per step, SaturateSample's rule lane by lane.
     const __m128d dw = _mm_set1_pd(dryWeight);
     const __m128d ww = _mm_set1_pd(wetWeight);
-    for (; i + 1 < frames; i += 2, bytes += 2 * stride) {
-        StoreSamplePair(MixedWords(_mm_loadu_pd(wet + i), _mm_loadu_pd(dry + i), ww, dw), bytes, stride);
-    }
-#endif
+    for (; i + 1 < frames; i += 2, bytes += 2 * stride)
+        StoreSamplePair(MixedWords<Sse2Lanes>(_mm_loadu_pd(wet + i), _mm_loadu_pd(dry + i), ww, dw), bytes, stride);
     for (; i < frames; ++i, bytes += stride) {
         const int16_t value = static_cast<int16_t>(SaturateSample(dryWeight * dry[i] + wetWeight * wet[i]));
         memcpy(bytes, &value, sizeof value);
     }
 }
 
-#if defined(ODL_MIX_SSE2)
-// Both channels of a cached stereo run (`bytes` at channel 0 of the first frame) in one pass: two
-// frames, four samples, per step, read with one load and converted exactly.
+// Both channels of a cached stereo run (`bytes` at channel 0 of the first frame) in one pass,
+// kWidth frames per step, read with one load and converted exactly. Returns where it stopped.
+template <typename Lanes>
 int32_t ConvertCachedFrames(const uint8_t* bytes, int32_t frames, BlockBuffers a, BlockBuffers b)
 {
     int32_t i = 0;
-    for (; i + 1 < frames; i += 2, bytes += 8) {
-        const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-        const __m128i samples = _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);   // L0 R0 L1 R1
-        const __m128i byChannel = _mm_shuffle_epi32(samples, _MM_SHUFFLE(3, 1, 2, 0));  // L0 L1 R0 R1
-        const __m128d left = _mm_cvtepi32_pd(byChannel);
-        const __m128d right = _mm_cvtepi32_pd(_mm_srli_si128(byChannel, 8));
-        _mm_storeu_pd(a.block + i, left);
-        _mm_storeu_pd(a.dry + i, left);
-        _mm_storeu_pd(b.block + i, right);
-        _mm_storeu_pd(b.dry + i, right);
+    for (; i + Lanes::kWidth <= frames; i += Lanes::kWidth, bytes += 4 * Lanes::kWidth) {
+        typename Lanes::V left, right;
+        Lanes::LoadStereo16(bytes, left, right);
+        Lanes::Store(a.block + i, left);
+        Lanes::Store(a.dry + i, left);
+        Lanes::Store(b.block + i, right);
+        Lanes::Store(b.dry + i, right);
     }
     return i;
 }
 
-// Both channels of a cached stereo run mixed and stored in one pass: two frames per step, the
-// four rounded samples interleaved and stored with one write. The values lie in 16 bits already,
-// so packing them changes none.
+// Both channels of a cached stereo run mixed and stored in one pass, kWidth frames per step,
+// the rounded samples interleaved and stored with one write. The values lie in 16 bits already,
+// so packing them changes none. Returns where it stopped.
+template <typename Lanes>
 int32_t MixCachedFrames(BlockBuffers a, BlockBuffers b, int32_t frames, MixWeights weights, uint8_t* bytes)
 {
-    const __m128d wetWeight = _mm_set1_pd(weights.wet);
-    const __m128d dryWeight = _mm_set1_pd(weights.dry);
+    using L = Lanes;
+    const typename L::V wetWeight = L::Set1(weights.wet);
+    const typename L::V dryWeight = L::Set1(weights.dry);
     int32_t i = 0;
-    for (; i + 1 < frames; i += 2, bytes += 8) {
-        const __m128i left = MixedWords(_mm_loadu_pd(a.block + i), _mm_loadu_pd(a.dry + i), wetWeight, dryWeight);
-        const __m128i right = MixedWords(_mm_loadu_pd(b.block + i), _mm_loadu_pd(b.dry + i), wetWeight, dryWeight);
-        const __m128i interleaved = _mm_unpacklo_epi32(left, right);  // L0 R0 L1 R1
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packs_epi32(interleaved, interleaved));
+    for (; i + L::kWidth <= frames; i += L::kWidth, bytes += 4 * L::kWidth) {
+        const __m128i left = MixedWords<L>(L::Load(a.block + i), L::Load(a.dry + i), wetWeight, dryWeight);
+        const __m128i right = MixedWords<L>(L::Load(b.block + i), L::Load(b.dry + i), wetWeight, dryWeight);
+        L::StoreStereo16(bytes, left, right);
     }
     return i;
 }
-#endif
 
 // One channel's stretch of the overlap for a run: the tail entries of its frames and the
 // overhang (the block's values tapCount frames on) that replaces them.
@@ -125,97 +113,36 @@ void AddOverlap(double* block, const RunOverlap& overlap, int32_t from, int32_t 
     }
 }
 
-#if defined(ODL_MIX_SSE2)
-// Two frames of one channel from k: the filtered values with the tail added, as AddOverlap makes
-// them, the tail and overhang moved on as it moves them.
-inline __m128d OverlappedPair(const double* block, const RunOverlap& overlap, int32_t k)
+// kWidth frames of one channel from k: the filtered values with the tail added, as AddOverlap
+// makes them, the tail and overhang moved on as it moves them.
+template <typename Lanes>
+inline typename Lanes::V OverlappedLanes(const double* block, const RunOverlap& overlap, int32_t k)
 {
-    const __m128d wet = _mm_add_pd(_mm_loadu_pd(block + k), _mm_loadu_pd(overlap.tail + k));
-    _mm_storeu_pd(overlap.tail + k, _mm_loadu_pd(overlap.overhang + k));
-    _mm_storeu_pd(overlap.overhang + k, _mm_setzero_pd());
+    const typename Lanes::V wet = Lanes::Add(Lanes::Load(block + k), Lanes::Load(overlap.tail + k));
+    Lanes::Store(overlap.tail + k, Lanes::Load(overlap.overhang + k));
+    Lanes::Store(overlap.overhang + k, Lanes::Zero());
     return wet;
 }
 
-// AddOverlap and MixCachedFrames in one pass over the first `frames` frames of a stereo run, two
-// at a time. Returns where it stopped.
-int32_t MixOverlappedPairs(BlockBuffers a, BlockBuffers b, RunOverlap overlapA, RunOverlap overlapB, int32_t frames,
+// AddOverlap and MixCachedFrames in one pass over the first `frames` frames of a stereo run,
+// kWidth at a time. Returns where it stopped.
+template <typename Lanes>
+int32_t MixOverlappedLanes(BlockBuffers a, BlockBuffers b, RunOverlap overlapA, RunOverlap overlapB, int32_t frames,
                            MixWeights weights, uint8_t* bytes)
 {
-    const __m128d wetWeight = _mm_set1_pd(weights.wet);
-    const __m128d dryWeight = _mm_set1_pd(weights.dry);
+    using L = Lanes;
+    const typename L::V wetWeight = L::Set1(weights.wet);
+    const typename L::V dryWeight = L::Set1(weights.dry);
     int32_t k = 0;
-    for (; k + 1 < frames; k += 2, bytes += 8) {
+    for (; k + L::kWidth <= frames; k += L::kWidth, bytes += 4 * L::kWidth) {
         const __m128i left =
-            MixedWords(OverlappedPair(a.block, overlapA, k), _mm_loadu_pd(a.dry + k), wetWeight, dryWeight);
+            MixedWords<L>(OverlappedLanes<L>(a.block, overlapA, k), L::Load(a.dry + k), wetWeight, dryWeight);
         const __m128i right =
-            MixedWords(OverlappedPair(b.block, overlapB, k), _mm_loadu_pd(b.dry + k), wetWeight, dryWeight);
-        const __m128i interleaved = _mm_unpacklo_epi32(left, right);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packs_epi32(interleaved, interleaved));
+            MixedWords<L>(OverlappedLanes<L>(b.block, overlapB, k), L::Load(b.dry + k), wetWeight, dryWeight);
+        L::StoreStereo16(bytes, left, right);
     }
     return k;
 }
-#endif
-
-#if defined(ODL_AVX_DISPATCH)
-// MixedWords on four lanes: the same operations in the same order.
-__attribute__((target("avx"), always_inline)) inline __m128i MixedQuad(__m256d wet, __m256d dry, __m256d wetWeight,
-                                                                       __m256d dryWeight)
-{
-    const __m256d v = _mm256_add_pd(_mm256_mul_pd(dryWeight, dry), _mm256_mul_pd(wetWeight, wet));
-    const __m256d half = _mm256_or_pd(_mm256_and_pd(v, _mm256_set1_pd(-0.0)), _mm256_set1_pd(0.5));
-    const __m256d rounded = _mm256_add_pd(v, half);
-    const __m256d clamped = _mm256_max_pd(_mm256_min_pd(rounded, _mm256_set1_pd(32767.0)), _mm256_set1_pd(-32768.0));
-    return _mm256_cvttpd_epi32(clamped);
-}
-
-// OverlappedPair on four frames.
-__attribute__((target("avx"), always_inline)) inline __m256d OverlappedQuad(const double* block,
-                                                                            const RunOverlap& overlap, int32_t k)
-{
-    const __m256d wet = _mm256_add_pd(_mm256_loadu_pd(block + k), _mm256_loadu_pd(overlap.tail + k));
-    _mm256_storeu_pd(overlap.tail + k, _mm256_loadu_pd(overlap.overhang + k));
-    _mm256_storeu_pd(overlap.overhang + k, _mm256_setzero_pd());
-    return wet;
-}
-
-// MixOverlappedPairs four frames at a time, the eight rounded samples stored with one write.
-ODL_AVX_ENTRY int32_t MixOverlappedQuads(BlockBuffers a, BlockBuffers b, RunOverlap overlapA, RunOverlap overlapB,
-                                         int32_t frames, MixWeights weights, uint8_t* bytes)
-{
-    const __m256d wetWeight = _mm256_set1_pd(weights.wet);
-    const __m256d dryWeight = _mm256_set1_pd(weights.dry);
-    int32_t k = 0;
-    for (; k + 3 < frames; k += 4, bytes += 16) {
-        const __m128i left =
-            MixedQuad(OverlappedQuad(a.block, overlapA, k), _mm256_loadu_pd(a.dry + k), wetWeight, dryWeight);
-        const __m128i right =
-            MixedQuad(OverlappedQuad(b.block, overlapB, k), _mm256_loadu_pd(b.dry + k), wetWeight, dryWeight);
-        const __m128i low = _mm_unpacklo_epi32(left, right);   // L0 R0 L1 R1
-        const __m128i high = _mm_unpackhi_epi32(left, right);  // L2 R2 L3 R3
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_packs_epi32(low, high));
-    }
-    return k;
-}
-
-// ConvertCachedFrames four frames at a time: eight samples read with one load, parted by channel
-// with one byte shuffle and widened exactly.
-ODL_AVX_ENTRY int32_t ConvertCachedQuads(const uint8_t* bytes, int32_t frames, BlockBuffers a, BlockBuffers b)
-{
-    const __m128i byChannel = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
-    int32_t i = 0;
-    for (; i + 3 < frames; i += 4, bytes += 16) {
-        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));  // L0 R0 L1 R1 ...
-        const __m128i parted = _mm_shuffle_epi8(words, byChannel);                       // L0 L1 L2 L3 R0 ...
-        const __m256d left = _mm256_cvtepi32_pd(_mm_cvtepi16_epi32(parted));
-        const __m256d right = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_unpackhi_epi16(parted, parted), 16));
-        _mm256_storeu_pd(a.block + i, left);
-        _mm256_storeu_pd(a.dry + i, left);
-        _mm256_storeu_pd(b.block + i, right);
-        _mm256_storeu_pd(b.dry + i, right);
-    }
-    return i;
-}
-#endif
 
 void StoreRun(const int32_t* samples, int32_t frames, double* in, double* dry)
 {
@@ -247,21 +174,15 @@ void ReadRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, c
     const uint8_t* bytesB = b ? CachedFrameRun(ctx, frame, frames, 1) : nullptr;
     if (bytesA && (!b || bytesB)) {
         const int32_t stride = SampleFrameStride(ctx);
-#if defined(ODL_MIX_SSE2)
         if (b && bytesB == bytesA + 2) {
-            int32_t done = 0;
-#if defined(ODL_AVX_DISPATCH)
-            if (HasAvx())
-                done = ConvertCachedQuads(bytesA, frames, a, *b);
-#endif
-            done += ConvertCachedFrames(bytesA + done * stride, frames - done, Advanced(a, done), Advanced(*b, done));
+            const int32_t done = ByEncoding<ConvertCachedFrames<Sse2Lanes>, ConvertCachedFrames<AvxLanes>,
+                                            const uint8_t*, int32_t, BlockBuffers, BlockBuffers>(bytesA, frames, a, *b);
             bytesA += done * stride;
             bytesB += done * stride;
             ConvertCachedRun(bytesA, stride, frames - done, a.block + done, a.dry + done);
             ConvertCachedRun(bytesB, stride, frames - done, b->block + done, b->dry + done);
             return;
         }
-#endif
         ConvertCachedRun(bytesA, stride, frames, a.block, a.dry);
         if (b)
             ConvertCachedRun(bytesB, stride, frames, b->block, b->dry);
@@ -290,17 +211,9 @@ struct RunOverlaps {
 int32_t MixOverlappedFrames(const BlockBuffers& a, const BlockBuffers& b, const RunOverlaps& overlap,
                             MixWeights weights, uint8_t* bytes)
 {
-    int32_t done = 0;
-#if defined(ODL_MIX_SSE2)
-#if defined(ODL_AVX_DISPATCH)
-    if (HasAvx())
-        done = MixOverlappedQuads(a, b, overlap.a, overlap.b, overlap.frames, weights, bytes);
-#endif
-    const RunOverlap restA{overlap.a.tail + done, overlap.a.overhang + done};
-    const RunOverlap restB{overlap.b.tail + done, overlap.b.overhang + done};
-    done += MixOverlappedPairs(Advanced(a, done), Advanced(b, done), restA, restB, overlap.frames - done, weights,
-                               bytes + 4 * done);
-#endif
+    const int32_t done = ByEncoding<MixOverlappedLanes<Sse2Lanes>, MixOverlappedLanes<AvxLanes>, BlockBuffers,
+                                    BlockBuffers, RunOverlap, RunOverlap, int32_t, MixWeights, uint8_t*>(
+        a, b, overlap.a, overlap.b, overlap.frames, weights, bytes);
     AddOverlap(a.block, overlap.a, done, overlap.frames);
     AddOverlap(b.block, overlap.b, done, overlap.frames);
     return done;
@@ -319,9 +232,9 @@ void WriteRun(EditContext* ctx, int32_t frame, int32_t frames, int32_t channel, 
         ctx->cacheDirty = 1;
         const int32_t stride = SampleFrameStride(ctx);
         int32_t done = overlap.frames > 0 ? MixOverlappedFrames(a, *b, overlap, weights, bytesA) : 0;
-#if defined(ODL_MIX_SSE2)
-        done += MixCachedFrames(Advanced(a, done), Advanced(*b, done), frames - done, weights, bytesA + done * stride);
-#endif
+        done += ByEncoding<MixCachedFrames<Sse2Lanes>, MixCachedFrames<AvxLanes>, BlockBuffers, BlockBuffers, int32_t,
+                           MixWeights, uint8_t*>(Advanced(a, done), Advanced(*b, done), frames - done, weights,
+                                                 bytesA + done * stride);
         MixCachedRun(a.block + done, a.dry + done, frames - done, weights, bytesA + done * stride, stride);
         MixCachedRun(b->block + done, b->dry + done, frames - done, weights, bytesB + done * stride, stride);
         return;

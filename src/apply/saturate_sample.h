@@ -7,18 +7,23 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__) && defined(__SSE2_MATH__)
-#include <emmintrin.h>
-#define ODL_SATURATE_SSE2 1
+#include "base/simd_lanes.h"
 
-// SaturateSample's rule on two lanes: half away from zero as v + copysign(0.5, v), min and max
-// taking the bound whenever std::min and std::max would (a NaN included), then truncation. The
-// two results are the low two 32-bit lanes.
+// SaturateSample's rule on a register's lanes: half away from zero as v + copysign(0.5, v), min
+// and max taking the bound whenever std::min and std::max would (a NaN included), then
+// truncation. The results are the low kWidth 32-bit lanes.
+template <typename Lanes>
+inline __m128i SaturateLanes(typename Lanes::V v)
+{
+    using L = Lanes;
+    const typename L::V rounded = L::Add(v, L::Or(L::And(v, L::Set1(-0.0)), L::Set1(0.5)));
+    const typename L::V clamped = L::Max(L::Min(rounded, L::Set1(32767.0)), L::Set1(-32768.0));
+    return L::TruncateToInt32(clamped);
+}
+
 inline __m128i SaturatePair(__m128d v)
 {
-    const __m128d rounded = _mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5)));
-    const __m128d clamped = _mm_max_pd(_mm_min_pd(rounded, _mm_set1_pd(32767.0)), _mm_set1_pd(-32768.0));
-    return _mm_cvttpd_epi32(clamped);
+    return SaturateLanes<Sse2Lanes>(v);
 }
 
 // The two samples of SaturatePair stored `stride` bytes apart.
@@ -29,7 +34,6 @@ inline void StoreSamplePair(__m128i words, uint8_t* bytes, int32_t stride)
     memcpy(bytes, &first, sizeof first);
     memcpy(bytes + stride, &second, sizeof second);
 }
-#endif
 
 // Adding half a unit with the sign of v and truncating rounds halves away from zero; values
 // beyond the 16-bit range are clipped silently. Clipping before truncating is the same as
@@ -38,7 +42,7 @@ inline void StoreSamplePair(__m128i words, uint8_t* bytes, int32_t stride)
 // NaN (only a broken kernel makes one) to 32767 rather than into an undefined conversion.
 inline int32_t SaturateSample(double v)
 {
-#if defined(ODL_SATURATE_SSE2) && defined(__i386__)
+#if defined(__i386__)
     // The 32-bit compiler takes copysign's sign from v's upper half in memory, and the load of
     // the result waits on that store; in registers, the rule is one lane of the pair's.
     return _mm_cvtsi128_si32(SaturatePair(_mm_set_sd(v)));

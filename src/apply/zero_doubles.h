@@ -6,7 +6,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#if defined(_WIN32) && defined(__SSE2__)
+#if defined(_WIN32)
 #include <emmintrin.h>
 
 inline void ZeroDoubles(double* p, int32_t count)

@@ -1,63 +1,131 @@
-// Running a routine in the widest instruction encoding the processor offers, with the same
-// operations: where the processor has AVX, its three-operand (VEX) encoding of the SSE2
-// operations drops the register copies SSE2's two-operand form needs, and its memory operands
-// need no alignment. A routine may also check HasAvx() and call a 256-bit path of its own (a
-// function marked ODL_AVX_ENTRY). No operation changes and none is fused (odl_float_model), so the
-// results are those of the SSE2 code bit for bit.
+// The one way this tree chooses between its SIMD paths, in both builds (the native one and the
+// 32-bit Windows DLLs, whose doubles are SSE2 too).
 //
-// Both builds dispatch: the native one and the 32-bit Windows one, whose doubles are SSE2 too.
-// HasAvx() asks for AVX the way the compiler's run-time library does (libgcc's cpu model): the
-// processor's AVX flag and, through OSXSAVE and XGETBV, an operating system that saves the upper
-// register halves on a task switch; on an SSE2-only processor or system every routine stays SSE2.
+// Floor: SSE2, for every double. Nothing here or anywhere else falls back to x87 arithmetic,
+// whose wider registers round differently wherever the compiler spills them.
 //
-// The 32-bit Windows convention keeps the stack only 4-byte aligned at a call. An AVX entry
-// realigns its own frame (force_align_arg_pointer) before it spills a vector, whoever called it,
-// so that it does not depend on the compiler's default for the target (which realigns wherever
-// a frame needs it, and emits unaligned moves to the stack besides).
+// Paths: two encodings, SSE2 and AVX. A routine is written once, either as one body whose AVX
+// copy is the same operations in the three-operand (VEX) encoding (WidestEncoding), or over a
+// lane type (base/simd_lanes.h: Sse2Lanes, two doubles to a register, and AvxLanes, four) and
+// instantiated for both (ByEncoding<F<Sse2Lanes>, F<AvxLanes>>). Each lane computes the same IEEE
+// operations in the same order and none is fused (odl_float_model), so both paths give the same
+// results bit for bit; only the speed differs.
+//
+// Choice: ActiveEncoding(), made once per library at its first SIMD call. AVX where the
+// processor has it and the system saves the upper register halves on a task switch (the
+// processor's AVX flag and, through OSXSAVE and XGETBV, the system's); SSE2 everywhere else, and
+// wherever the environment variable
+//
+//     ODL_SIMD=sse2
+//
+// is set when the library starts, so that the SSE2 paths can run (and be tested) on a machine
+// with AVX. Any other value, or none, takes the widest encoding the machine has.
+//
+// AVX entries: ODL_AVX_ENTRY marks the function where a path enters AVX code. Everything it
+// calls is compiled into it (flatten), so the lane-generic code it reaches runs in its encoding;
+// helpers that take or return 256-bit values are marked ODL_AVX_CODE. The 32-bit Windows
+// convention keeps the stack only 4-byte aligned at a call, so there an entry realigns its own
+// frame (force_align_arg_pointer) before it spills a 256-bit register, whoever called it.
+//
+// The lane-generic bodies are functions of the default target that take 256-bit values; only
+// compiled into their AVX entry do they pass those in registers as the lane operations do. So
+// the AVX paths exist only where the compiler inlines (an optimised GCC build: the sanitized tree
+// is built with -O1 for this); an unoptimised build, and clang (the fuzz tree), which rejects
+// such bodies outright, run every path in SSE2.
 #pragma once
 
-#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2_MATH__))
+#if !defined(__SSE2__) || (defined(__i386__) && !defined(__SSE2_MATH__))
+#error "odlflt computes in SSE2 doubles: build 32-bit x86 with -msse2 -mfpmath=sse"
+#endif
+
+#include <cpuid.h>
+#include <immintrin.h>
+#include <stdlib.h>
+#include <string.h>
+
+#if !defined(__clang__) && defined(__OPTIMIZE__)
 #define ODL_AVX_DISPATCH 1
+// A lane-generic body instantiated for AvxLanes takes 256-bit values in a function of the
+// default target, whose calling convention GCC warns would differ; such a body only ever runs
+// compiled into an AVX entry.
+#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 #if defined(__i386__)
-#define ODL_AVX_ENTRY __attribute__((target("avx"), force_align_arg_pointer))
+#define ODL_AVX_ENTRY __attribute__((target("avx"), force_align_arg_pointer, flatten))
 #else
-#define ODL_AVX_ENTRY __attribute__((target("avx")))
+#define ODL_AVX_ENTRY __attribute__((target("avx"), flatten))
 #endif
+#define ODL_AVX_CODE __attribute__((target("avx")))
 
-// `Body` compiled, inlined whole, once for each encoding.
-template <auto Body, typename... Args>
-__attribute__((flatten)) void InSse2(Args... args)
+enum class Encoding { Sse2, Avx };
+
+// Asked of the processor here, at the first SIMD call, rather than through the compiler's
+// run-time library, whose processor model is a constructor of every library that uses it: at
+// start-up it would run a score of CPUID instructions in each of them, which under a hypervisor
+// cost microseconds apiece, for a choice most runs never need.
+inline bool MachineHasAvx()
 {
-    Body(args...);
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
+    const unsigned osxsave = 1u << 27, avx = 1u << 28;
+    if ((ecx & (osxsave | avx)) != (osxsave | avx))
+        return false;
+    unsigned low, high;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));  // the register state the system saves
+    const unsigned sseAndAvxState = 0x6;
+    return (low & sseAndAvxState) == sseAndAvxState;
+}
+
+inline Encoding ChooseEncoding()
+{
+    const char* asked = getenv("ODL_SIMD");
+    if (asked && strcmp(asked, "sse2") == 0)
+        return Encoding::Sse2;
+#if defined(ODL_AVX_DISPATCH)
+    if (MachineHasAvx())
+        return Encoding::Avx;
+#endif
+    return Encoding::Sse2;
+}
+
+inline Encoding ActiveEncoding()
+{
+    static const Encoding encoding = ChooseEncoding();
+    return encoding;
+}
+
+// `Body` compiled, inlined whole, for SSE2.
+template <auto Body, typename... Args>
+__attribute__((flatten)) auto InSse2(Args... args)
+{
+    return Body(args...);
 }
 
 #if defined(ODL_AVX_DISPATCH)
+// `Body` compiled, inlined whole, for AVX.
 template <auto Body, typename... Args>
-ODL_AVX_ENTRY __attribute__((flatten)) void InAvx(Args... args)
+ODL_AVX_ENTRY auto InAvx(Args... args)
 {
-    Body(args...);
-}
-
-inline bool HasAvx()
-{
-    static const bool avx = [] {
-        __builtin_cpu_init();  // in case a constructor asks before the library's own has run
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    return avx;
-}
-
-template <auto Body, typename... Args>
-void WidestEncoding(Args... args)
-{
-    (HasAvx() ? InAvx<Body, Args...> : InSse2<Body, Args...>)(args...);
-}
-#else
-template <auto Body, typename... Args>
-void WidestEncoding(Args... args)
-{
-    InSse2<Body, Args...>(args...);
+    return Body(args...);
 }
 #endif
+
+// Sse2Body, or AvxBody where the active encoding is AVX.
+template <auto Sse2Body, auto AvxBody, typename... Args>
+auto ByEncoding(Args... args)
+{
+#if defined(ODL_AVX_DISPATCH)
+    if (ActiveEncoding() == Encoding::Avx)
+        return InAvx<AvxBody, Args...>(args...);
+#endif
+    return InSse2<Sse2Body, Args...>(args...);
+}
+
+// One body in the widest encoding the active one allows.
+template <auto Body, typename... Args>
+auto WidestEncoding(Args... args)
+{
+    return ByEncoding<Body, Body, Args...>(args...);
+}

@@ -17,6 +17,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "base/instruction_encoding.h"
 #include "base/plugin_math.h"
 #include "remez_design.h"
 #include "remez_internal.h"
@@ -25,8 +26,9 @@ namespace {
 
 const double kVanishing = 1e-50;
 
-// Four doubles processed together: two SSE2 registers on x86-64, one AVX register where the
-// processor has it; the arithmetic, and so the result, is the same either way.
+// Four doubles processed together: two SSE2 registers, or one AVX register where the active
+// encoding is AVX (base/instruction_encoding.h); the arithmetic, and so the result, is the same
+// either way.
 typedef double Quad __attribute__((vector_size(32)));
 typedef long long QuadMask __attribute__((vector_size(32)));
 typedef double Pair __attribute__((vector_size(16)));
@@ -92,17 +94,13 @@ bool LagrangeWeights(int32_t n, int32_t m, const double* x, double* lambda)
     return true;
 }
 
+namespace {
+
 // This sum is nearly all of a design's time. Terms i and i + 4 share one division,
 // c(i) + c(i+4) = (lambda(i) d(i+4) + lambda(i+4) d(i)) / (d(i) d(i+4)), four such pairs at a
 // time, so eight terms cost one (four-lane) division. Each |d| is at least 1e-50, so the
 // products stay far from underflow; the sums differ from term-by-term ones in the last bits.
-// Clang before 15 names the clones' resolver apart from the function, so that callers in other
-// files do not link: there the default version alone is built.
-#if defined(__x86_64__) && defined(__linux__) && !(defined(__clang__) && __clang_major__ < 15)
-__attribute__((target_clones("avx2", "default")))
-#endif
-double
-BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda)
+double BarycentricValueIn(double xf, int32_t n, const double* x, const double* y, const double* lambda)
 {
     const Quad xfQuad = {xf, xf, xf, xf};
     const Quad vanishing = {kVanishing, kVanishing, kVanishing, kVanishing};
@@ -144,6 +142,14 @@ BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const
     if (!(fabs(totalC) >= kVanishing))
         return DEGENERATE;
     return totalCY / totalC;
+}
+
+}  // namespace
+
+double BarycentricValueAt(double xf, int32_t n, const double* x, const double* y, const double* lambda)
+{
+    return WidestEncoding<BarycentricValueIn, double, int32_t, const double*, const double*, const double*>(xf, n, x, y,
+                                                                                                            lambda);
 }
 
 double BarycentricValue(int32_t k, int32_t n, const double* F, const double* x, const double* y, const double* lambda)

@@ -3,6 +3,7 @@
 #include "fir_outcome.h"
 #include "abi/host_kernel.h"
 #include "abi/preset_dialog_request.h"
+#include "base/x87_precision.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ INT_PTR Preview(const FirPage& page, HWND dialog)
 
 INT_PTR FirPageMessage(const FirPage& page, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const HostCallPrecision precision;
     if (!PresetRequestOf(dialog))
         return FALSE;
     switch (message) {

@@ -148,15 +148,8 @@ template <int Bands, LowForm Low, bool High>
 void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
                      int32_t frames)
 {
-#if defined(ODL_AVX_DISPATCH)
-    if (HasAvx()) {
-        InAvx<RunStereoChains<Bands, Low, High, true>, int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*,
-              int32_t>(samples, mix, first, second, frames);
-        return;
-    }
-#endif
-    InSse2<RunStereoChains<Bands, Low, High, false>, int16_t*, const OutputMix&, ChannelFilter*, ChannelFilter*,
-           int32_t>(samples, mix, first, second, frames);
+    ByEncoding<RunStereoChains<Bands, Low, High, false>, RunStereoChains<Bands, Low, High, true>, int16_t*,
+               const OutputMix&, ChannelFilter*, ChannelFilter*, int32_t>(samples, mix, first, second, frames);
 }
 
 using FrameRunner = void (*)(int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*, ShelfSection*, int32_t);

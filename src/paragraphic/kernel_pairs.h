@@ -9,11 +9,7 @@
 // previous output of its own first section: one shuffle of the previous step's outputs.
 #pragma once
 
-#if !defined(__SSE2__)
-#error "the Paragraphic kernel needs SSE2 (use -msse2 -mfpmath=sse on 32-bit x86)"
-#endif
-
-#include <emmintrin.h>
+#include "base/instruction_encoding.h"
 
 #include <utility>
 

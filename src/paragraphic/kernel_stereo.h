@@ -9,7 +9,6 @@
 // samples are those of FilterFrames on that channel alone, bit for bit.
 #pragma once
 
-#include <emmintrin.h>
 #include <string.h>
 
 #include <utility>

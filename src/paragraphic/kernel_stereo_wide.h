@@ -22,13 +22,9 @@
 
 #if defined(ODL_AVX_DISPATCH)
 
-#include <immintrin.h>
-
 #include <utility>
 
 #include "kernel_stereo.h"
-
-#define ODL_AVX_CODE __attribute__((target("avx")))
 
 namespace paragraphic_kernel {
 

@@ -11,6 +11,7 @@
 #include "abi/preset_dialog_request.h"
 #include "abi/preset_rows.h"
 #include "resources/resource_ids.h"
+#include "base/x87_precision.h"
 
 namespace {
 
@@ -458,6 +459,7 @@ int32_t ParagraphicReadControl(HWND dialog, ParagraphicSettings* settings, int32
 
 INT_PTR CALLBACK ParagraphicDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const HostCallPrecision precision;
     switch (message) {
     case WM_INITDIALOG:
         return InitDialog(dialog);

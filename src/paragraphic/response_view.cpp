@@ -7,6 +7,7 @@
 #include "abi/host_user.h"
 #include "paragraphic_settings.h"
 #include "base/plugin_math.h"
+#include "base/x87_precision.h"
 
 ParagraphicSettings gDisplaySettings;
 int32_t gSelectedBand = -1;
@@ -208,6 +209,7 @@ LRESULT CALLBACK ResponseViewProc(HWND view, UINT message, WPARAM wParam, LPARAM
 {
     if (message != WM_PAINT)
         return CallWindowProcA(gViewPreviousProc, view, message, wParam, lParam);
+    const HostCallPrecision precision;
 
     PAINTSTRUCT paint;
     HDC windowDc = BeginPaint(view, &paint);

@@ -236,35 +236,10 @@ TEST(HostFftBackends, AgreeOnEveryLengthTheConvolversUse)
     OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
 }
 
-// Natively, where the processor has AVX, our own transform runs passes four doubles wide; they
-// compute what the SSE2 passes (the Windows build's) compute, value for value. Lengths from the
-// shortest that either takes to ones with and without a radix-2 pass.
-TEST(HostFftBackends, OwnTransformGivesTheSameBitsInEveryInstructionSet)
-{
-    ASSERT_EQ(OdSigScript_SetFftBackend(OD_SIG_FFT_OWN), 0);
-    for (int32_t n : {16, 32, 64, 128, 2048, 8192}) {
-        SCOPED_TRACE("n = " + std::to_string(n));
-        std::vector<std::vector<double>> spectra, processed;
-        for (const char* lanes : {"sse2", ""}) {
-            SetEnvironment("ODLSIG_FFT_LANES", lanes);
-            OdSigFft* fft = OdSig_PrepareFFT(0, n, 0);
-            ASSERT_NE(fft, nullptr);
-            std::vector<double> spectrum = RandomSignal(n, 3), data = RandomSignal(n, 4);
-            OdSig_FFT(fft, spectrum.data(), n, 1.0);
-            OdSig_FFTProcess(fft, data.data(), n, 1.0, 1.0, MultiplyByKernel, spectrum.data());
-            OdSig_UnprepareFFT(fft);
-            spectra.push_back(spectrum);
-            processed.push_back(data);
-        }
-        EXPECT_EQ(spectra[0], spectra[1]);
-        EXPECT_EQ(processed[0], processed[1]);
-    }
-    OdSigScript_SetFftBackend(OD_SIG_FFT_DEFAULT);
-}
-
 #if defined(ODL_MISALIGNED_CALLS)
 // A 32-bit Windows caller may leave the stack at any 4-byte offset from a 32-byte boundary: the
-// AVX passes realign their own frames and give the SSE2 passes' values at every offset.
+// AVX passes realign their own frames and give the values of an aligned call at every offset.
+// (The SSE2 passes' values are the same bits: the test runs once per encoding, ODL_SIMD.)
 TEST(HostFftBackends, OwnTransformGivesTheSameBitsWhateverTheStackAlignment)
 {
     const int32_t n = 1024;
@@ -277,10 +252,9 @@ TEST(HostFftBackends, OwnTransformGivesTheSameBitsWhateverTheStackAlignment)
         OdSig_FFTProcess(fft, roundTrip.data(), n, 1.0, 1.0, PassThrough, nullptr);
         OdSig_UnprepareFFT(fft);
     };
-    SetEnvironment("ODLSIG_FFT_LANES", "sse2");
     std::vector<double> expectedSpectrum = RandomSignal(n, 8), expectedRoundTrip = expectedSpectrum;
-    transform(expectedSpectrum, expectedRoundTrip);
-    SetEnvironment("ODLSIG_FFT_LANES", "");
+    auto aligned = [&] { transform(expectedSpectrum, expectedRoundTrip); };
+    RunAtStackOffset(aligned, 0);
     for (int32_t offset : kStackOffsets) {
         std::vector<double> spectrum = RandomSignal(n, 8), roundTrip = spectrum;
         auto call = [&] { transform(spectrum, roundTrip); };

@@ -114,8 +114,8 @@ expect_graphic_preset builtin 2
 tail -n 3 "$WORK/builtin.out" | grep -q "^page 0x602 0 1$" || fail "builtin: OK did not end with PDM_CHECK"
 
 # The 31 Hz fader's thumb (at 0 dB, 125,121 in the frame) dragged up with the pointer: the band
-# is raised, the other bands stay flat. (Without a store the frame opens on the defaults, not on
-# the settings last accepted.)
+# is raised; the accuracy and the nine other bands stay as in the caller's payload, the defaults
+# (without a store the frame opens on them, not on the settings last accepted).
 rm -f "$STORE"
 start_driver drag graphic 44100 1
 frame=$(wait_ready "Graphic EQ")
@@ -124,8 +124,14 @@ xdotool mousemove --window "$frame" 125 121 mousedown 1 mousemove --window "$fra
 keys Return
 wait_driver
 read -r -a words <<<"$(line_of drag "payload " | cut -d' ' -f2-)"
-[ "${#words[@]}" -eq 11 ] && [ "${words[1]}" -gt 0 ] && [ "${words[2]}" -eq 0 ] ||
-    fail "drag: the 31 Hz band did not follow the pointer: ${words[*]:-no payload}"
+read -r -a defaults <<<"$(line_of drag "graphic-preset 0 " | cut -d' ' -f3-)"
+dragged=yes
+[ "${#words[@]}" -eq 11 ] && [ "${#defaults[@]}" -eq 11 ] && [ "${words[1]}" -gt "${defaults[1]}" ] || dragged=no
+for k in 0 2 3 4 5 6 7 8 9 10; do
+    [ "${words[$k]:-}" = "${defaults[$k]:-}" ] || dragged=no
+done
+[ "$dragged" = yes ] ||
+    fail "drag: not the defaults with the 31 Hz band raised: ${words[*]:-no payload} (defaults ${defaults[*]:-none})"
 
 # Save As with a name prompt: row 1 saved as "Mine", then OK.
 rm -f "$STORE"

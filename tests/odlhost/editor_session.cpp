@@ -11,6 +11,7 @@ namespace {
 const char kEditorClass[] = "OdlHostEditor";
 const char kDialogClass[] = "#32770";
 const char kAppName[] = "odlhost";
+constexpr int kStartWaitMs = 60000;
 
 std::string FileNameOf(const std::string& path)
 {
@@ -64,7 +65,8 @@ std::string EditorSession::WriteTestSound(const std::string& name, int channels,
 void EditorSession::StartEditor(const std::string& path, const std::string& title)
 {
     ASSERT_TRUE(program_.Start(EditorProgramPath(), path.empty() ? "" : "\"" + path + "\""));
-    window_ = program_.WaitWindow(title, kEditorClass);
+    // A program's start is what a busy machine slows most: its first window gets a minute.
+    window_ = program_.WaitWindow(title, kEditorClass, kStartWaitMs);
     ASSERT_NE(window_, nullptr) << "no editor window titled \"" << title << "\"";
     view_ = gui::ChildOfClass(window_, "OdlWaveView");
     status_ = gui::ChildOfClass(window_, "msctls_statusbar32");
@@ -192,6 +194,23 @@ bool EditorSession::ChoosePreset(HWND frame, int row)
     if (!dropped || !gui::Keys(keys + " Return"))
         return false;
     return gui::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == row; });
+}
+
+void EditorSession::RunPreset(int menuRow, const char* frameTitle, int preset)
+{
+    ChooseProcess(menuRow);
+    HWND frame = WaitFrame(frameTitle);
+    ASSERT_NE(frame, nullptr) << "no frame titled " << frameTitle;
+    ASSERT_TRUE(ChoosePreset(frame, preset));
+    PressButton(frame, IDOK);
+}
+
+std::vector<int16_t> EditorSession::SavedSamples(const std::string& name)
+{
+    WaveData wave;
+    SaveAs(Scratch(name));
+    EXPECT_TRUE(ReadWave(Scratch(name), &wave)) << name;
+    return wave.samples;
 }
 
 void EditorSession::Preview(HWND frame)

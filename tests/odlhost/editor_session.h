@@ -66,6 +66,11 @@ protected:
     bool ChoosePreset(HWND frame, int row);
     // The frame of a process, once it shows.
     HWND WaitFrame(const char* title) const { return program_.WaitWindow(title, kPresetFrameClass); }
+    // Opens the frame of the process at `menuRow`, chooses a built-in preset and presses OK.
+    void RunPreset(int menuRow, const char* frameTitle, int preset);
+    // Saves as `name` in the scratch folder (which the editor does only after every key before
+    // it) and reads the samples back.
+    std::vector<int16_t> SavedSamples(const std::string& name);
     // Preview played (x11_session.sh gives a silent output device), then stopped.
     void Preview(HWND frame);
 

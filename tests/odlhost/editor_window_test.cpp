@@ -49,6 +49,41 @@ TEST_F(EditorWindow, SelectsByDragShiftClickAndCtrlA)
     EXPECT_EQ(StatusNumber(kStartPart), 0);
 }
 
+// The view's colours behind the wave, outside and inside the selection.
+constexpr uint32_t kBackground = 0x181C22, kSelected = 0x2C4878;
+
+TEST_F(EditorWindow, PaintsTheSelectionOverTheColumnsDraggedAcross)
+{
+    const long frames = 11025;
+    StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");
+    // The click at the first column puts the caret on the first frame.
+    FocusEditor();
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kLengthPart).rfind("Length 1 ", 0) == 0; })) << Status(kLengthPart);
+    EXPECT_EQ(StatusNumber(kStartPart), 0);
+    const int width = ViewWidth(), from = 200, to = 320;
+    DragColumns(from, to);
+    ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kEndPart) == FrameAtColumn(to, width, frames); }));
+    ASSERT_EQ(StatusNumber(kStartPart), FrameAtColumn(from, width, frames));
+
+    const std::string shot = gui::UnixPathOf(Scratch("view.ppm"));
+    gui::Picture picture;
+    ASSERT_TRUE(gui::CaptureWindow(view_, shot));
+    ASSERT_TRUE(gui::ReadPpm("Z:" + shot, &picture));
+    // The client area within the view's edge; its third row is above every peak of the sound.
+    RECT box;
+    GetWindowRect(view_, &box);
+    const POINT client = gui::ScreenPoint(view_, 0, 0);
+    const int left = client.x - box.left, row = client.y - box.top + 2;
+    ASSERT_GE(picture.width, left + width);
+    std::string wrong;
+    for (int x = 0; x < width; ++x) {
+        const uint32_t expected = x >= from && x <= to ? kSelected : kBackground;
+        if (picture.At(left + x, row) != expected)
+            wrong += " " + std::to_string(x);
+    }
+    EXPECT_EQ(wrong, "") << "columns painted wrongly";
+}
+
 TEST_F(EditorWindow, ChoosesTheChannelsOfAStereoSound)
 {
     StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");

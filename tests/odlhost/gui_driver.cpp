@@ -348,6 +348,25 @@ bool CaptureWindow(HWND window, const std::string& unixPath)
     return RunUnix(script) == 0;
 }
 
+bool ReadPpm(const std::string& path, Picture* picture)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    int maximum = 0;
+    const bool header = fscanf(file, "P6 %d %d %d", &picture->width, &picture->height, &maximum) == 3 &&
+                        maximum == 255 && fgetc(file) != EOF;
+    std::vector<uint8_t> bytes(static_cast<size_t>(picture->width) * picture->height * 3);
+    const bool body = header && fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    fclose(file);
+    if (!body)
+        return false;
+    picture->pixels.resize(bytes.size() / 3);
+    for (size_t i = 0; i < picture->pixels.size(); ++i)
+        picture->pixels[i] = (bytes[3 * i] << 16) | (bytes[3 * i + 1] << 8) | bytes[3 * i + 2];
+    return true;
+}
+
 POINT ScreenPoint(HWND window, int x, int y)
 {
     POINT point{x, y};
@@ -360,6 +379,25 @@ POINT CentreOf(HWND window)
     RECT box;
     GetWindowRect(window, &box);
     return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+POINT CloseBoxOf(HWND window)
+{
+    RECT box;
+    GetWindowRect(window, &box);
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    // Along the middle of the caption, where the window itself says its close box is.
+    const int y = (box.top + (client.x - box.left) + client.y) / 2;
+    int first = -1, last = -1;
+    for (int x = box.left; x < box.right; ++x) {
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return first < 0 ? POINT{-1, -1} : POINT{(first + last) / 2, y};
 }
 
 }  // namespace gui

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,12 +82,23 @@ HWND ChildWithId(HWND parent, int id);
 // The texts of a message box's static controls, joined by newlines.
 std::string MessageBoxText(HWND box);
 
-// Saves what the screen shows of a window (its frame included) as a PNG file at a Unix path.
+// Saves what the screen shows of a window (its frame included) at a Unix path, as a PNG file or,
+// for a path ending in .ppm, as a binary PPM.
 bool CaptureWindow(HWND window, const std::string& unixPath);
+
+// A picture read back from a binary PPM file (P6, 8 bits).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, rows from the top
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+bool ReadPpm(const std::string& path, Picture* picture);
 
 // A point of a window's client area on the screen.
 POINT ScreenPoint(HWND window, int x, int y);
 // The centre of a window on the screen.
 POINT CentreOf(HWND window);
+// The centre of a window's close box in its caption; {-1, -1} without one.
+POINT CloseBoxOf(HWND window);
 
 }  // namespace gui

@@ -1,7 +1,5 @@
 // The EQ menu's icons are the cells of the plug-in's bitmap 10 that the process table names:
 // found pixel for pixel in a picture of the open menu, in table order from the top.
-#include <stdio.h>
-
 #include "editor_session.h"
 
 namespace {
@@ -10,35 +8,10 @@ constexpr int kCell = 16;
 constexpr int kIconBitmap = 10;
 const int kRowCells[] = {19, 21, 20};  // Parametric, Paragraphic, Graphic
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0xRRGGBB, rows from the top
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadPpm(const std::string& path, Picture* picture)
-{
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    int maximum = 0;
-    const bool header = fscanf(file, "P6 %d %d %d", &picture->width, &picture->height, &maximum) == 3 &&
-                        maximum == 255 && fgetc(file) != EOF;
-    std::vector<uint8_t> bytes(static_cast<size_t>(picture->width) * picture->height * 3);
-    const bool body = header && fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    fclose(file);
-    if (!body)
-        return false;
-    picture->pixels.resize(bytes.size() / 3);
-    for (size_t i = 0; i < picture->pixels.size(); ++i)
-        picture->pixels[i] = (bytes[3 * i] << 16) | (bytes[3 * i + 1] << 8) | bytes[3 * i + 2];
-    return true;
-}
-
 // Cell `cell` of the plug-in's icon strip as the screen shows it.
-Picture IconCell(int cell)
+gui::Picture IconCell(int cell)
 {
-    Picture icon;
+    gui::Picture icon;
     HMODULE plugin =
         LoadLibraryExA((EditorProgramPath().substr(0, EditorProgramPath().size() - 11) + "ODLFLT32.dll").c_str(),
                        nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -72,7 +45,7 @@ Picture IconCell(int cell)
 }
 
 // The top row at which `icon` appears in `picture`, or -1.
-int RowOf(const Picture& icon, const Picture& picture)
+int RowOf(const gui::Picture& icon, const gui::Picture& picture)
 {
     for (int top = 0; top + kCell <= picture.height; ++top)
         for (int left = 0; left + kCell <= picture.width; ++left) {
@@ -89,15 +62,15 @@ int RowOf(const Picture& icon, const Picture& picture)
 class MenuIcons : public EditorSession {
 protected:
     // A picture of the open menu once the status bar shows the lit item's help.
-    Picture MenuWithLit(const char* help)
+    gui::Picture MenuWithLit(const char* help)
     {
-        Picture picture;
+        gui::Picture picture;
         EXPECT_TRUE(gui::WaitUntil([&] { return Status(0) == help; })) << Status(0);
         HWND menu = program_.WaitWindow("", "#32768");
         EXPECT_NE(menu, nullptr);
         const std::string shot = gui::UnixPathOf(Scratch("menu.ppm"));
         EXPECT_TRUE(menu && gui::CaptureWindow(menu, shot));
-        EXPECT_TRUE(ReadPpm("Z:" + shot, &picture));
+        EXPECT_TRUE(gui::ReadPpm("Z:" + shot, &picture));
         return picture;
     }
 };
@@ -108,15 +81,15 @@ TEST_F(MenuIcons, EachItemShowsItsCellOfTheBitmapStripInTableOrder)
     StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");
     FocusEditor();
     ASSERT_TRUE(gui::Keys("alt+e Right Down Down"));
-    const Picture lastLit = MenuWithLit("Applies the Graphic EQ process to the selection.");
+    const gui::Picture lastLit = MenuWithLit("Applies the Graphic EQ process to the selection.");
     ASSERT_TRUE(gui::Keys("Up Up"));
-    const Picture firstLit = MenuWithLit("Applies the Parametric EQ process to the selection.");
+    const gui::Picture firstLit = MenuWithLit("Applies the Parametric EQ process to the selection.");
     ASSERT_TRUE(gui::Keys("Escape Escape Escape"));
 
-    const Picture* seenIn[] = {&lastLit, &lastLit, &firstLit};
+    const gui::Picture* seenIn[] = {&lastLit, &lastLit, &firstLit};
     int previous = -1;
     for (int row = 0; row < 3; ++row) {
-        const Picture icon = IconCell(kRowCells[row]);
+        const gui::Picture icon = IconCell(kRowCells[row]);
         ASSERT_EQ(icon.pixels.size(), static_cast<size_t>(kCell * kCell)) << "no cell " << kRowCells[row];
         const int top = RowOf(icon, *seenIn[row]);
         EXPECT_GT(top, previous) << "cell " << kRowCells[row] << " is not below the one before";

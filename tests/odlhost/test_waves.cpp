@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 namespace {
 
 void Put32(std::vector<uint8_t>& out, uint32_t value)
@@ -35,27 +37,24 @@ uint16_t Get16(const uint8_t* p)
 
 }  // namespace
 
-void WriteWaveBytes(const std::string& path, int channels, uint32_t sampleRate, int bits,
-                    const std::vector<uint8_t>& data, int64_t dataBytesClaimed, uint16_t formatTag)
+void WriteRiffFile(const std::string& path, const std::vector<RiffChunk>& chunks, int64_t riffSizeClaimed)
 {
-    const uint32_t claimed =
-        dataBytesClaimed < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(dataBytesClaimed);
-    const uint16_t block = static_cast<uint16_t>(channels * ((bits + 7) / 8));
     std::vector<uint8_t> file;
     PutId(file, "RIFF");
-    Put32(file, 4 + 8 + 16 + 8 + claimed);
+    Put32(file, 0);
     PutId(file, "WAVE");
-    PutId(file, "fmt ");
-    Put32(file, 16);
-    Put16(file, formatTag);
-    Put16(file, static_cast<uint16_t>(channels));
-    Put32(file, sampleRate);
-    Put32(file, sampleRate * block);
-    Put16(file, block);
-    Put16(file, static_cast<uint16_t>(bits));
-    PutId(file, "data");
-    Put32(file, claimed);
-    file.insert(file.end(), data.begin(), data.end());
+    for (const RiffChunk& chunk : chunks) {
+        PutId(file, chunk.id.c_str());
+        Put32(file, static_cast<uint32_t>(chunk.claimedSize < 0 ? chunk.body.size() : chunk.claimedSize));
+        file.insert(file.end(), chunk.body.begin(), chunk.body.end());
+        if (chunk.body.size() & 1)
+            file.push_back(0);
+    }
+    const uint32_t riffSize =
+        static_cast<uint32_t>(riffSizeClaimed < 0 ? static_cast<int64_t>(file.size()) - 8 : riffSizeClaimed);
+    std::vector<uint8_t> size;
+    Put32(size, riffSize);
+    std::copy(size.begin(), size.end(), file.begin() + 4);
     FILE* out = fopen(path.c_str(), "wb");
     if (!out)
         return;
@@ -63,15 +62,7 @@ void WriteWaveBytes(const std::string& path, int channels, uint32_t sampleRate, 
     fclose(out);
 }
 
-void WriteWave(const std::string& path, const WaveData& wave)
-{
-    std::vector<uint8_t> data;
-    for (int16_t sample : wave.samples)
-        Put16(data, static_cast<uint16_t>(sample));
-    WriteWaveBytes(path, wave.channels, wave.sampleRate, 16, data);
-}
-
-bool ReadWave(const std::string& path, WaveData* wave)
+bool ReadRiffChunks(const std::string& path, std::vector<RiffChunk>* chunks)
 {
     FILE* in = fopen(path.c_str(), "rb");
     if (!in)
@@ -82,27 +73,81 @@ bool ReadWave(const std::string& path, WaveData* wave)
     while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
         file.insert(file.end(), buffer, buffer + got);
     fclose(in);
-    if (file.size() < 12 || memcmp(file.data(), "RIFF", 4) != 0 || memcmp(file.data() + 8, "WAVE", 4) != 0)
+    if (file.size() < 12 || memcmp(file.data(), "RIFF", 4) != 0 || memcmp(file.data() + 8, "WAVE", 4) != 0 ||
+        Get32(&file[4]) != file.size() - 8)
         return false;
-    bool haveFormat = false;
-    for (size_t at = 12; at + 8 <= file.size();) {
+    chunks->clear();
+    for (size_t at = 12; at < file.size();) {
+        if (at + 8 > file.size())
+            return false;
         const uint32_t size = Get32(&file[at + 4]);
-        const uint8_t* body = &file[at + 8];
         if (at + 8 + size > file.size())
             return false;
-        if (memcmp(&file[at], "fmt ", 4) == 0 && size >= 16) {
-            if (Get16(body) != 1 || Get16(body + 14) != 16)
-                return false;
+        RiffChunk chunk;
+        chunk.id.assign(reinterpret_cast<const char*>(&file[at]), 4);
+        chunk.body.assign(file.begin() + at + 8, file.begin() + at + 8 + size);
+        chunks->push_back(chunk);
+        at += 8 + size + (size & 1);
+    }
+    return true;
+}
+
+RiffChunk FormatChunk(int channels, uint32_t sampleRate, int bits, uint16_t formatTag)
+{
+    const uint16_t block = static_cast<uint16_t>(channels * ((bits + 7) / 8));
+    RiffChunk chunk{"fmt ", {}, -1};
+    Put16(chunk.body, formatTag);
+    Put16(chunk.body, static_cast<uint16_t>(channels));
+    Put32(chunk.body, sampleRate);
+    Put32(chunk.body, sampleRate * block);
+    Put16(chunk.body, block);
+    Put16(chunk.body, static_cast<uint16_t>(bits));
+    return chunk;
+}
+
+RiffChunk DataChunk(const std::vector<int16_t>& samples)
+{
+    RiffChunk chunk{"data", {}, -1};
+    for (int16_t sample : samples)
+        Put16(chunk.body, static_cast<uint16_t>(sample));
+    return chunk;
+}
+
+void WriteWaveBytes(const std::string& path, int channels, uint32_t sampleRate, int bits,
+                    const std::vector<uint8_t>& data, int64_t dataBytesClaimed, uint16_t formatTag)
+{
+    const int64_t claimed = dataBytesClaimed < 0 ? static_cast<int64_t>(data.size()) : dataBytesClaimed;
+    WriteRiffFile(path, {FormatChunk(channels, sampleRate, bits, formatTag), RiffChunk{"data", data, claimed}},
+                  4 + 8 + 16 + 8 + claimed);
+}
+
+void WriteWave(const std::string& path, const WaveData& wave)
+{
+    WriteRiffFile(path, {FormatChunk(wave.channels, wave.sampleRate, 16), DataChunk(wave.samples)});
+}
+
+bool ReadWave(const std::string& path, WaveData* wave)
+{
+    std::vector<RiffChunk> chunks;
+    if (!ReadRiffChunks(path, &chunks))
+        return false;
+    bool haveFormat = false;
+    for (const RiffChunk& chunk : chunks) {
+        const uint8_t* body = chunk.body.data();
+        if (chunk.id == "fmt " && chunk.body.size() >= 16) {
             wave->channels = Get16(body + 2);
             wave->sampleRate = Get32(body + 4);
+            const uint32_t blockAlign = 2u * wave->channels;
+            if (Get16(body) != 1 || Get16(body + 14) != 16 || Get16(body + 12) != blockAlign ||
+                Get32(body + 8) != wave->sampleRate * blockAlign)
+                return false;
             haveFormat = true;
-        } else if (memcmp(&file[at], "data", 4) == 0 && haveFormat) {
-            wave->samples.resize(size / 2);
+        } else if (chunk.id == "data" && haveFormat) {
+            wave->samples.resize(chunk.body.size() / 2);
             for (size_t i = 0; i < wave->samples.size(); ++i)
                 wave->samples[i] = static_cast<int16_t>(Get16(body + 2 * i));
             return true;
         }
-        at += 8 + size + (size & 1);
     }
     return false;
 }

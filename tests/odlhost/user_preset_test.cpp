@@ -10,6 +10,7 @@ namespace {
 constexpr int kGraphicRow = 2;
 constexpr int kGraphicBuiltinPreset = 3;
 const char kName[] = "Bright voice";
+const char kBuiltinName[] = "Boost bass around 125 Hz by 6 dB";  // Graphic row 2
 const char kToolPreset[] = "Saved by the tool";
 
 std::string ReadText(const std::string& path)
@@ -60,6 +61,8 @@ TEST_F(UserPresetSession, IsAskedAgainWhileEmptyOrTakenStoredOnceAndLoadsTheSame
     ASSERT_TRUE(ChoosePreset(frame, kGraphicBuiltinPreset));
     HWND list = GetDlgItem(frame, kFramePresetList);
     const LRESULT builtinRows = SendMessageA(list, CB_GETCOUNT, 0, 0);
+    HWND deleteButton = GetDlgItem(frame, kFrameDelete);
+    EXPECT_FALSE(IsWindowEnabled(deleteButton)) << "a built-in preset can be deleted";
 
     // An empty name is refused and asked again; then the name is stored.
     ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFrameSaveAs))));
@@ -68,10 +71,20 @@ TEST_F(UserPresetSession, IsAskedAgainWhileEmptyOrTakenStoredOnceAndLoadsTheSame
     ASSERT_TRUE(gui::Keys("ctrl+a BackSpace Return"));
     AnswerNotice("Graphic EQ", "Please type a name", IDOK);
     ASSERT_NE(prompt = WaitPrompt(), nullptr) << "the name is not asked again";
+    // So is the name of a built-in preset.
+    ASSERT_TRUE(gui::Keys("ctrl+a"));
+    ASSERT_TRUE(gui::Type(kBuiltinName));
+    ASSERT_TRUE(gui::Keys("Return"));
+    AnswerNotice("Graphic EQ", "is a built-in preset", IDOK);
+    ASSERT_NE(prompt = WaitPrompt(), nullptr) << "the name is not asked again";
+    ASSERT_TRUE(gui::Keys("ctrl+a"));
     ASSERT_TRUE(gui::Type(kName));
     ASSERT_TRUE(gui::Keys("Return"));
     ASSERT_TRUE(gui::WaitUntil([&] { return SendMessageA(list, CB_GETCOUNT, 0, 0) == builtinRows + 1; }));
     EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), builtinRows);
+    EXPECT_TRUE(gui::WaitUntil([&] { return IsWindowEnabled(deleteButton) != FALSE; }))
+        << "the user's preset cannot be deleted";
+    EXPECT_EQ(TimesStored(PresetStore(), kBuiltinName), 0);
 
     // The same name again: the frame asks before replacing; no keeps the one stored.
     ASSERT_TRUE(gui::ClickAt(gui::CentreOf(GetDlgItem(frame, kFrameSaveAs))));

@@ -99,6 +99,83 @@ TEST_F(WaveFiles, AFileThatCannotBeWrittenIsSaid)
     EXPECT_EQ(Title(), "tones.wav - odlhost");
 }
 
+// What a recorder leaves when it stops abruptly: sizes it meant to fill in at the end.
+struct UnfinishedFile {
+    const char* name;
+    int64_t riffSize;  // -1: the true one
+    int64_t dataSize;
+};
+
+const UnfinishedFile kUnfinishedFiles[] = {
+    {"riff-zero.wav", 0, -1},          {"riff-ones.wav", 0xFFFFFFFF, -1},
+    {"both-zero.wav", 0, 0},           {"both-ones.wav", 0xFFFFFFFF, 0xFFFFFFFF},
+    {"data-ones.wav", -1, 0xFFFFFFFF},
+};
+
+TEST_F(WaveFiles, OpensWhatARecorderLeftUnfinishedWithEverySample)
+{
+    const WaveData original = TestSound(2, 22050, 5000);
+    for (const UnfinishedFile& unfinished : kUnfinishedFiles) {
+        SCOPED_TRACE(unfinished.name);
+        RiffChunk data = DataChunk(original.samples);
+        data.claimedSize = unfinished.dataSize;
+        const std::string path = Scratch(unfinished.name);
+        WriteRiffFile(path, {FormatChunk(2, 22050, 16), data}, unfinished.riffSize);
+        StartEditor(path, std::string(unfinished.name) + " - odlhost");
+        EXPECT_EQ(StatusNumber(kLengthPart), 5000);
+        FocusEditor();
+        SaveAs(Scratch("copy.wav"));
+        WaveData saved;
+        ASSERT_TRUE(ReadWave(Scratch("copy.wav"), &saved));
+        EXPECT_TRUE(saved.samples == original.samples);
+        program_.Kill();
+    }
+}
+
+// Texts before the format, cue points between it and the samples, a sampler chunk and one of
+// odd size after them.
+std::vector<RiffChunk> ChunkedFile(const WaveData& wave)
+{
+    const char title[] = "INFOINAM\x06\0\0\0Tones";  // the size 6 counts the closing zero
+    return {
+        RiffChunk{"LIST", std::vector<uint8_t>(title, title + sizeof title)},
+        FormatChunk(wave.channels, wave.sampleRate, 16),
+        RiffChunk{"cue ",
+                  {1, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0}},
+        DataChunk(wave.samples),
+        RiffChunk{"smpl", std::vector<uint8_t>(60, 0x5A)},
+        RiffChunk{"odd ", {1, 2, 3}},
+    };
+}
+
+void ExpectSameChunks(const std::vector<RiffChunk>& expected, const std::string& path)
+{
+    std::vector<RiffChunk> chunks;
+    ASSERT_TRUE(ReadRiffChunks(path, &chunks)) << path;
+    ASSERT_EQ(chunks.size(), expected.size());
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        EXPECT_EQ(chunks[i].id, expected[i].id);
+        EXPECT_TRUE(chunks[i].body == expected[i].body) << chunks[i].id;
+    }
+}
+
+TEST_F(WaveFiles, SavingKeepsEveryOtherChunkInItsPlace)
+{
+    const WaveData wave = TestSound(2, 22050, 3000);
+    const std::vector<RiffChunk> chunks = ChunkedFile(wave);
+    // A second data chunk at the end is nobody's samples and goes.
+    std::vector<RiffChunk> written = chunks;
+    written.push_back(RiffChunk{"data", {9, 9, 9, 9}});
+    const std::string path = Scratch("marked.wav");
+    WriteRiffFile(path, written);
+    StartEditor(path, "marked.wav - odlhost");
+    FocusEditor();
+    SaveAs(path);
+    ExpectSameChunks(chunks, path);
+    SaveAs(Scratch("other.wav"));
+    ExpectSameChunks(chunks, Scratch("other.wav"));
+}
+
 TEST_F(WaveFiles, ASoundTooLargeForMemoryGetsTheLowMemoryNotice)
 {
     // Half a billion stereo frames, a sparse file: the header is honest, the memory is not there.
@@ -124,6 +201,85 @@ TEST_F(WaveFiles, ASoundTooLargeForMemoryGetsTheLowMemoryNotice)
     }));
     PressButton(box, IDOK);
     EXPECT_EQ(Title(), "odlhost");
+}
+
+// A disk of 96 KB (a tmpfs of its own, which needs root) with a 44 KB sound on it and less than
+// that free.
+class FullDisk : public EditorSession {
+protected:
+    void TearDown() override
+    {
+        program_.Kill();
+        if (!mount_.empty())
+            gui::RunUnix("umount " + gui::ShellQuote(mount_));
+        EditorSession::TearDown();
+    }
+
+    // False when this system lets no file system be mounted.
+    bool MountSmallDisk()
+    {
+        const std::string mount = gui::UnixPathOf(Scratch("small"));
+        if (gui::RunUnix("mkdir -p " + gui::ShellQuote(mount) + " && mount -t tmpfs -o size=96k odlhost-test " +
+                         gui::ShellQuote(mount)) != 0)
+            return false;
+        mount_ = mount;
+        return true;
+    }
+
+    void FillDisk() { ASSERT_EQ(gui::RunUnix("head -c 24576 /dev/zero > " + gui::ShellQuote(mount_ + "/filler")), 0); }
+
+    // The files on the disk besides the filler.
+    std::vector<std::string> FilesOnDisk() const
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(Scratch("small\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            const std::string name = found.cFileName;
+            if (name != "." && name != ".." && name != "filler")
+                names.push_back(name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
+
+    void ExpectDiskFullSaid(const std::string& name)
+    {
+        HWND box = WaitMessageBox();
+        ASSERT_NE(box, nullptr);
+        const std::string said = gui::MessageBoxText(box);
+        EXPECT_EQ(said.rfind(name + " cannot be written: the disk is full (the file needs 44 KB, ", 0), 0u) << said;
+        PressButton(box, IDOK);
+    }
+
+    std::string mount_;
+};
+
+TEST_F(FullDisk, SaveAsReplacesNothingLeavesNothingAndSaysTheDiskIsFull)
+{
+    if (!MountSmallDisk())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const std::string path = WriteTestSound("small\\tones.wav");
+    WaveData original;
+    ASSERT_TRUE(ReadWave(path, &original));
+    FillDisk();
+    StartEditor(path, "tones.wav - odlhost");
+    FocusEditor();
+
+    SaveAs(path, false);
+    ExpectDiskFullSaid("tones.wav");
+    WaveData after;
+    ASSERT_TRUE(ReadWave(path, &after));
+    EXPECT_TRUE(after.samples == original.samples);
+    EXPECT_EQ(FilesOnDisk(), std::vector<std::string>{"tones.wav"});
+    EXPECT_EQ(Title(), "tones.wav - odlhost");
+
+    SaveAs(Scratch("small\\copy.wav"), false);
+    ExpectDiskFullSaid("copy.wav");
+    EXPECT_EQ(FilesOnDisk(), std::vector<std::string>{"tones.wav"});
+    EXPECT_EQ(Title(), "tones.wav - odlhost");
 }
 
 }  // namespace

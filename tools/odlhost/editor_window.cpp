@@ -8,6 +8,7 @@
 #include "centred_message_box.h"
 #include "edit_history.h"
 #include "abi/host_kernel.h"
+#include "abi/process_result.h"
 #include "odl_host_script.h"
 #include "process_menu.h"
 #include "status_text.h"
@@ -69,6 +70,7 @@ struct Editor {
     std::string partTexts[kPartCount];
     WaveViewModel model;
     std::string path;
+    std::vector<WaveChunk> otherChunks;  // of the file opened, written with the sound
     EditHistory history;
     PluginHost plugin;
     WavePlayer player;
@@ -272,7 +274,7 @@ void SelectAll(Editor& editor)
     editor.model.selection.caret = std::max(Frames(editor) - 1, 0);
 }
 
-void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
+void ReplaceSound(Editor& editor, OdHostSound* sound, std::vector<WaveChunk> otherChunks, const std::string& path)
 {
     StopPlaying(editor);
     OdHostSound* old = Sound(editor);
@@ -282,6 +284,7 @@ void ReplaceSound(Editor& editor, OdHostSound* sound, const std::string& path)
     if (old)
         OdHostSound_Destroy(old);
     editor.path = path;
+    editor.otherChunks = std::move(otherChunks);
     editor.model.selection = Selection{};
     SelectAll(editor);
     ShowWholeSound(editor.view);
@@ -300,7 +303,7 @@ bool OpenPath(Editor& editor, const std::string& path)
         Warn(editor, load.problem);
         return false;
     }
-    ReplaceSound(editor, load.sound, path);
+    ReplaceSound(editor, load.sound, std::move(load.otherChunks), path);
     return true;
 }
 
@@ -329,7 +332,7 @@ bool AskPath(Editor& editor, bool saving, std::string* path)
 bool SaveTo(Editor& editor, const std::string& path)
 {
     std::string problem;
-    if (!SaveWaveFile(path, Sound(editor), &problem)) {
+    if (!SaveWaveFile(path, Sound(editor), editor.otherChunks, &problem)) {
         Warn(editor, problem);
         return false;
     }
@@ -389,14 +392,22 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     OdHostSound_CacheWholeSound(sound);
 
     const int32_t entriesBefore = OdScript_UndoEntryCount();
+    const int32_t undoChecksBefore = OdScript_CheckUndoCount();
     const int32_t result = row.entry->process(OdHostSound_Context(sound));
     const int32_t entriesAfter = OdScript_UndoEntryCount();
-    // A run that recorded undo data has changed samples, or was cancelled part way (1); either
+    // A run that recorded undo data has changed samples, or was cancelled part way; either
     // way its copy takes it back.
-    if (entriesAfter > entriesBefore)
+    const bool recorded = entriesAfter > entriesBefore;
+    if (recorded)
         editor.history.Record(entriesAfter - 1);
-    const bool changed = entriesAfter > entriesBefore || result == 0;
-    if (changed && entriesAfter == entriesBefore)
+    // A run that asked about undo, kept none and did not give up may have changed samples that
+    // nothing takes back: no older step may then be undone over them.
+    const bool withoutUndo =
+        !recorded && OdScript_CheckUndoCount() > undoChecksBefore && result != PROCESS_NOTHING_CHANGED;
+    if (withoutUndo)
+        editor.history.Clear();
+    const bool changed = recorded || withoutUndo || result == PROCESS_DONE;
+    if (changed && !recorded)
         editor.history.LoseSaved();
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, OutcomeText(row.entry->menuItem, result, changed));

@@ -7,6 +7,9 @@
 
 #include "selection.h"
 
+// `format` with its one or two %s filled: the editor's sentences about files.
+std::string Sentence(const char* format, const std::string& a, const std::string& b = "");
+
 // The last part of a path: "name.wav".
 std::string FileNameOf(const std::string& path);
 

@@ -1,21 +1,39 @@
-// 16-bit PCM WAV files, mono or stereo, read into and written from the host's sound through the
-// system's multimedia file functions.
+// 16-bit PCM WAV files, mono or stereo: read into and written from the host's sound, with every
+// chunk besides the format and the samples (texts, cue points, sampler loops ...) carried over.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
+#include <vector>
 
 #include "odl_host_sound.h"
+
+// A chunk the editor does not read but keeps, in its place relative to the two it does.
+enum class ChunkPlace { BeforeFormat, BeforeData, AfterData };
+
+struct WaveChunk {
+    char id[4];
+    std::vector<uint8_t> body;  // without the pad byte of an odd size
+    ChunkPlace place;
+};
 
 enum class WaveStatus { Ok, Refused, NoMemory };
 
 struct WaveLoad {
     WaveStatus status = WaveStatus::Refused;
     OdHostSound* sound = nullptr;  // the caller's once loaded
-    std::string problem;           // for Refused: what is wrong with the file, as a sentence
+    std::vector<WaveChunk> otherChunks;
+    std::string problem;  // for Refused: what is wrong with the file, as a sentence
 };
 
+// A RIFF size of 0 or 0xFFFFFFFF (what a recorder leaves when it stops abruptly) is read as "to
+// the end of the file", and so is a data size of 0xFFFFFFFF, or of 0 in such a file.
 WaveLoad LoadWaveFile(const std::string& path);
 
-// Writes the whole sound to `path`, through a file beside it that replaces `path` only once
-// complete. False with the reason in `problem`; `path` is then as it was.
-bool SaveWaveFile(const std::string& path, OdHostSound* sound, std::string* problem);
+// Writes the whole sound with `otherChunks` to `path`, through a file beside it that replaces
+// `path` only once it is complete and reads back as written (its size and its headers). False
+// with the reason in `problem` (saying so when the disk is full); `path` is then as it was and
+// the file beside it is gone.
+bool SaveWaveFile(const std::string& path, OdHostSound* sound, const std::vector<WaveChunk>& otherChunks,
+                  std::string* problem);
