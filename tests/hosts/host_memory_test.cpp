@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "host_runs.h"
@@ -51,14 +50,7 @@ TEST(HostMemory, FfmpegRunsAndUnloadsThePluginsCleanly)
         GTEST_SKIP() << "the sanitizers' runtime and valgrind do not share a process";
     setenv("LV2_PATH", ODL_LV2_PATH, 1);
     ScratchFolder folder;
-    SoundSamples sound;
-    sound.rate = 44100;
-    std::mt19937 random(5);
-    std::uniform_int_distribution<int> sample(-8000, 8000);
-    sound.channels.assign(2, std::vector<double>(13230));
-    for (auto& channel : sound.channels)
-        for (double& value : channel)
-            value = sample(random);
+    const SoundSamples sound = StereoNoise(13230, 8000, 5);
     const std::string in = folder.Path("in.wav");
     ASSERT_TRUE(WriteSound(in, sound, SF_FORMAT_PCM_16));
     const struct {
