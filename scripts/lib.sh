@@ -13,12 +13,14 @@ ODL_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick strace valgrind
     lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng jalv jackd2
-    help2man man-db dpkg-dev file python3
-    clang libclang-rt-14-dev clang-format
+    help2man man-db dpkg-dev file python3 python3-scipy
+    clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 # shellcheck source=scripts/formatting.sh
 source "$(dirname "${BASH_SOURCE[0]}")/formatting.sh"
+# shellcheck source=scripts/naming.sh
+source "$(dirname "${BASH_SOURCE[0]}")/naming.sh"
 # shellcheck source=scripts/include_layers.sh
 source "$(dirname "${BASH_SOURCE[0]}")/include_layers.sh"
 # shellcheck source=scripts/windows_bindings.sh

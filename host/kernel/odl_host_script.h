@@ -7,7 +7,7 @@
 #include "odl_host_sound.h"
 
 // The kernel's own failure codes. All negative and apart from the plug-in's own status codes
-// (-1, -2, -20, -21), so that a code passed on by a process still names its origin.
+// (abi/process_result.h), so that a code passed on by a process still names its origin.
 #define ODL_UNDO_CANCELLED (-30)  // the progress callback asked to stop
 #define ODL_UNDO_BAD_RANGE (-31)  // the samples to copy are not all inside the sound
 #define ODL_UNDO_NO_MEMORY (-32)

@@ -12,6 +12,7 @@
 #include "parameter_text.h"
 #include "quiet_process.h"
 #include "tool_commands.h"
+#include "plugin/process_parameters.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "abi/process_result.h"
 #include "host_sound_handle.h"
 #include "odl_host_script.h"
 #include "odl_ui_script.h"
@@ -33,7 +34,7 @@ void Note(const std::string& message)
 std::string AvailableProcesses(const std::vector<PluginProcess>& processes)
 {
     if (processes.empty())
-        return "the plug-in offers no processes yet";
+        return "the plug-in offers no processes";
     std::string names = "available:";
     for (const PluginProcess& process : processes)
         names += " " + process.name;
@@ -59,22 +60,22 @@ std::string DescribeFailure(const PluginLibrary& plugin, const ToolOptions& opti
                             int32_t code)
 {
     switch (code) {
-    case -1:
+    case PROCESS_FAILED:
         if (options.preset || options.settings)
             return "the preset dialog did not take the choice (no such preset, or settings that do not fit), "
                    "or memory ran out";
         return "cancelled at the preset dialog, or memory ran out";
-    case 1:
+    case PROCESS_FILTERING_CANCELLED:
         return "cancelled while filtering";
-    case -20: {
+    case PROCESS_STREAM_CANCELLED: {
         const int64_t filtered = FramesWrittenByStreams();
         const int64_t selected = static_cast<int64_t>(selection.selEnd) - selection.selStart + 1;
         return "cancelled while filtering, with " + std::to_string(filtered) + " of the selection's " +
                std::to_string(selected) + " frames filtered";
     }
-    case -21:
+    case PROCESS_NOTHING_CHANGED:
         return "cancelled before any sample changed";
-    case -2:
+    case PROCESS_SHORT_READ:
         return "stopped: the host's stream read fewer frames than asked for";
     default:
         return plugin.StopReason(code);
@@ -160,7 +161,7 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     SelectInHostSound(file.Sound(), selection);
     GoOnWithoutUndo();
     const int32_t result = process->entry->process(OdHostSound_Context(file.Sound()));
-    if (result != 0)
+    if (result != PROCESS_DONE)
         return Fail(process->name + ": " + DescribeFailure(plugin, options, selection, result) + "; " + options.output +
                     " not written");
     return WriteOutput(options, file, output, format, selection);

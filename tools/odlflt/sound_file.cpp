@@ -7,6 +7,7 @@
 
 #include "aiff_frame_count.h"
 #include "ima_adpcm_wav.h"
+#include "subtype_traits.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,60 +65,6 @@ private:
     SNDFILE* file_;
 };
 
-// Floating-point data and lossy codecs have no exact integer form: they keep doubles.
-bool KeepsRealSamples(int format)
-{
-    switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_FLOAT:
-    case SF_FORMAT_DOUBLE:
-    case SF_FORMAT_VORBIS:
-    case SF_FORMAT_OPUS:
-    case SF_FORMAT_MPEG_LAYER_I:
-    case SF_FORMAT_MPEG_LAYER_II:
-    case SF_FORMAT_MPEG_LAYER_III:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Data whose every value libsndfile's 16-bit reading gives exactly and its 16-bit writing takes
-// back unchanged: the host's samples are all there is to keep.
-bool IsExactlySixteenBit(int format)
-{
-    switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_16:
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Bytes a sample of the subtype takes in the file; 0 for codecs, whose samples have no fixed size.
-int64_t BytesPerSample(int format)
-{
-    switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-    case SF_FORMAT_ULAW:
-    case SF_FORMAT_ALAW:
-        return 1;
-    case SF_FORMAT_PCM_16:
-        return 2;
-    case SF_FORMAT_PCM_24:
-        return 3;
-    case SF_FORMAT_PCM_32:
-    case SF_FORMAT_FLOAT:
-        return 4;
-    case SF_FORMAT_DOUBLE:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
 // The most frames of `channels` channels a host sound holds: its byte positions are 32-bit.
 int64_t HostFrameLimit(int channels)
 {
@@ -128,7 +75,7 @@ int64_t HostFrameLimit(int channels)
 // bytes can hold, so that a header that lies about the length costs nothing.
 int64_t FirstCapacity(int64_t headerFrames, int64_t fileBytes, int format, int channels)
 {
-    const int64_t sampleBytes = BytesPerSample(format);
+    const int64_t sampleBytes = TraitsOfSubtype(format).bytesPerSample;
     const int64_t canHold = sampleBytes > 0 ? fileBytes / (sampleBytes * channels)
                                             : std::min(fileBytes, HostFrameLimit(channels)) * kCodecFramesPerByte;
     return std::clamp<int64_t>(std::min(headerFrames, canHold), 0, HostFrameLimit(channels));
@@ -208,9 +155,10 @@ bool SoundFile::Read(const std::string& path, std::string& error)
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
     format_ = info.format;
-    precision_ = KeepsRealSamples(format_)      ? Precision::Real
-                 : IsExactlySixteenBit(format_) ? Precision::Sixteen
-                                                : Precision::Integer;
+    const SubtypeTraits& traits = TraitsOfSubtype(format_);
+    precision_ = traits.realSamples         ? Precision::Real
+                 : traits.exactlySixteenBit ? Precision::Sixteen
+                                            : Precision::Integer;
     metadata_.Read(file.Get(), channels_);
 
     const bool imaWav = (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
