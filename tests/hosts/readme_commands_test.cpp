@@ -52,7 +52,7 @@ TEST(ReadmeHostCommands, RunAsWritten)
         remove(folder.Path("out.wav").c_str());
         std::string line = "LV2_PATH=" + std::string(ODL_LV2_PATH) + " LADSPA_PATH=" + ODL_LADSPA_PATH;
         if (*ODL_HOST_PRELOAD)
-            line += std::string(" LD_PRELOAD=") + ODL_HOST_PRELOAD + " ASAN_OPTIONS=detect_leaks=0";
+            line += std::string(" LD_PRELOAD='") + ODL_HOST_PRELOAD + "' ASAN_OPTIONS=detect_leaks=0";
         const ToolOutcome outcome = RunProgram("/bin/sh", {"-c", line + " " + command}, folder.Path(""));
         EXPECT_EQ(outcome.exitStatus, 0) << command << ": " << outcome.err;
         EXPECT_EQ(ReadSound(folder.Path("out.wav")).Frames(), sound.Frames()) << command;
