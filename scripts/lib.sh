@@ -11,7 +11,7 @@ ODL_PACKAGES=(
     wine wine32:i386 fonts-wine xvfb xauth pulseaudio
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
-    sox xdotool imagemagick strace
+    sox xdotool imagemagick strace valgrind sound-theme-freedesktop
     lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng jalv jackd2
     help2man man-db dpkg-dev file python3 python3-scipy
     clang libclang-rt-14-dev clang-format clang-tidy

@@ -53,6 +53,8 @@ TEST_F(WaveFiles, AFileThatIsNoWaveIsRefusedAndTheOpenSoundStays)
     StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");
     FocusEditor();
     DragColumns(50, 90);
+    // The drag is the editor's to take in: wait for its selection before reading it.
+    ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kStartPart) > 0; }));
     const std::string selected = Status(kStartPart) + Status(kEndPart);
 
     OpenThroughDialog(text);

@@ -69,30 +69,15 @@ EqProcessView ViewOf(EqProcess process, const ParameterTable& table)
     return view;
 }
 
-EqProcessView ParametricView()
+// The view of a process: its table's controls, then its named presets (rows 1 on; `row(k)` gives
+// the name and settings of row k) and its defaults.
+template <typename Row>
+EqProcessView ViewOf(EqProcess process, const ParameterTable& table, int32_t rows, Row row)
 {
-    EqProcessView view = ViewOf(EqProcess::Parametric, ParametricParameters());
-    for (int32_t row = 1; row < PARAMETRIC_PRESET_COUNT; ++row)
-        view.presets.push_back({kParametricPresets[row].name, PayloadOf(kParametricPresets[row].settings)});
-    view.defaults = PayloadOf(ParametricDefaults());
-    return view;
-}
-
-EqProcessView GraphicView()
-{
-    EqProcessView view = ViewOf(EqProcess::Graphic, GraphicParameters());
-    for (int32_t row = 1; row < GRAPHIC_PRESET_COUNT; ++row)
-        view.presets.push_back({kGraphicPresets[row].name, PayloadOf(kGraphicPresets[row].settings)});
-    view.defaults = PayloadOf(GraphicDefaults());
-    return view;
-}
-
-EqProcessView ParagraphicView()
-{
-    EqProcessView view = ViewOf(EqProcess::Paragraphic, ParagraphicParameters());
-    for (int32_t row = 1; row < PARAGRAPHIC_PRESET_COUNT; ++row)
-        view.presets.push_back({ParagraphicPresetAt(row)->name, PayloadOf(ParagraphicPresetAt(row)->settings)});
-    view.defaults = PayloadOf(ParagraphicDefaults());
+    EqProcessView view = ViewOf(process, table);
+    for (int32_t k = 1; k < rows; ++k)
+        view.presets.push_back({row(k).name, PayloadOf(row(k).settings)});
+    view.defaults = PayloadOf(row(0).settings);
     return view;
 }
 
@@ -105,7 +90,14 @@ double UnitScale(EqUnit unit)
 
 const EqProcessView& EqProcessViewOf(EqProcess process)
 {
-    static const EqProcessView kViews[kEqProcessCount] = {ParametricView(), GraphicView(), ParagraphicView()};
+    static const EqProcessView kViews[kEqProcessCount] = {
+        ViewOf(EqProcess::Parametric, ParametricParameters(), PARAMETRIC_PRESET_COUNT,
+               [](int32_t k) -> const ParametricPreset& { return kParametricPresets[k]; }),
+        ViewOf(EqProcess::Graphic, GraphicParameters(), GRAPHIC_PRESET_COUNT,
+               [](int32_t k) -> const GraphicPreset& { return kGraphicPresets[k]; }),
+        ViewOf(EqProcess::Paragraphic, ParagraphicParameters(), PARAGRAPHIC_PRESET_COUNT,
+               [](int32_t k) -> const ParagraphicPreset& { return *ParagraphicPresetAt(k); }),
+    };
     return kViews[static_cast<int32_t>(process)];
 }
 

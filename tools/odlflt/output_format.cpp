@@ -194,6 +194,18 @@ bool FormatForExtension(const std::string& outPath, int inputFormat, int channel
 
 }  // namespace
 
+bool WrittenWithoutSeeking(int format)
+{
+    switch (format & SF_FORMAT_TYPEMASK) {
+    case SF_FORMAT_AU:
+    case SF_FORMAT_FLAC:
+    case SF_FORMAT_OGG:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channels, int sampleRate, bool inputBlocksKept,
                         OutputFormat& chosen, std::string& error)
 {

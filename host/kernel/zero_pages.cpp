@@ -1,5 +1,6 @@
-#include "sample_store.h"
+#include "zero_pages.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -8,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace odl_kernel {
+namespace odl_store {
 
 namespace {
 
@@ -21,7 +22,7 @@ size_t RoundUp(size_t bytes, size_t unit)
     return (bytes + unit - 1) / unit * unit;
 }
 
-// Below this, heap memory: a page mapping per small sound would waste more than it saves.
+// Below this, heap memory: a page mapping per small block would waste more than it saves.
 constexpr size_t kMapFrom = size_t{256} << 10;
 
 size_t MappingBytes(size_t bytes)
@@ -37,7 +38,7 @@ void AdviseHugePages(void* storage, size_t bytes)
 }
 
 // Zero pages of the system, on a 2 MB boundary when they are many: the head and tail of a
-// mapping one huge page longer are given back.
+// mapping one huge page longer are given back (never more than that mapping holds).
 void* MapZeroPages(size_t bytes)
 {
     const size_t slack = bytes >= kHugeStorageFrom ? kHugePageBytes : 0;
@@ -61,37 +62,34 @@ void* MapZeroPages(size_t bytes)
 
 }  // namespace
 
-SampleStore::~SampleStore()
+ZeroPages::~ZeroPages()
 {
     Release();
 }
 
-void SampleStore::Release()
+void ZeroPages::Release()
 {
 #if defined(__linux__)
     if (mappedBytes_ != 0)
-        munmap(samples_, mappedBytes_);
+        munmap(data_, mappedBytes_);
     else
 #endif
-        free(samples_);
-    samples_ = nullptr;
-    count_ = 0;
+        free(data_);
+    data_ = nullptr;
+    bytes_ = 0;
     mappedBytes_ = 0;
 }
 
-bool SampleStore::Resize(size_t count)
+bool ZeroPages::Resize(size_t bytes)
 {
-    if (count > SIZE_MAX / sizeof(int16_t) / 2)
-        return false;
-    const size_t bytes = count * sizeof(int16_t);
-    const size_t keptBytes = (count < count_ ? count : count_) * sizeof(int16_t);
+    const size_t kept = bytes < bytes_ ? bytes : bytes_;
 #if defined(__linux__)
     if (mappedBytes_ != 0 || bytes >= kMapFrom) {
         const size_t wanted = MappingBytes(bytes == 0 ? 1 : bytes);
         void* storage = nullptr;
         if (mappedBytes_ != 0) {
             // Moving the pages keeps their values and adds zero pages: nothing is copied.
-            storage = mremap(samples_, mappedBytes_, wanted, MREMAP_MAYMOVE);
+            storage = mremap(data_, mappedBytes_, wanted, MREMAP_MAYMOVE);
             if (storage == MAP_FAILED)
                 return false;
             mappedBytes_ = wanted;
@@ -100,37 +98,28 @@ bool SampleStore::Resize(size_t count)
             storage = MapZeroPages(wanted);
             if (storage == nullptr)
                 return false;
-            if (keptBytes != 0)
-                memcpy(storage, samples_, keptBytes);
-            free(samples_);
+            if (kept != 0)
+                memcpy(storage, data_, kept);
+            free(data_);
             mappedBytes_ = wanted;
         }
-        samples_ = static_cast<int16_t*>(storage);
-        // Samples of an earlier, longer store may remain in the last page: a shorter store
-        // that grows again must find silence there.
-        if (count < count_)
-            memset(reinterpret_cast<char*>(samples_) + bytes, 0, mappedBytes_ - bytes);
-        count_ = count;
+        data_ = static_cast<char*>(storage);
+        // Values of an earlier, longer block may remain in the last page: a shorter block that
+        // grows again must find zeros there.
+        if (bytes < bytes_)
+            memset(data_ + bytes, 0, mappedBytes_ - bytes);
+        bytes_ = bytes;
         return true;
     }
 #endif
-    void* storage = realloc(samples_, bytes == 0 ? 1 : bytes);
+    void* storage = realloc(data_, bytes == 0 ? 1 : bytes);
     if (storage == nullptr)
         return false;
-    samples_ = static_cast<int16_t*>(storage);
-    if (bytes > keptBytes)
-        memset(reinterpret_cast<char*>(samples_) + keptBytes, 0, bytes - keptBytes);
-    count_ = count;
+    data_ = static_cast<char*>(storage);
+    if (bytes > kept)
+        memset(data_ + kept, 0, bytes - kept);
+    bytes_ = bytes;
     return true;
 }
 
-bool SampleStore::CopyFrom(const SampleStore& other)
-{
-    if (other.count_ != count_ && !Resize(other.count_))
-        return false;
-    if (count_ != 0)
-        memcpy(samples_, other.samples_, count_ * sizeof(int16_t));
-    return true;
-}
-
-}  // namespace odl_kernel
+}  // namespace odl_store
