@@ -1,13 +1,17 @@
-// Inputs the benchmarks share: noise of a fixed seed, and a FIR kernel of the kind the designs
-// make.
+// Inputs the benchmarks share: noise of a fixed seed, a FIR kernel of the kind the designs make,
+// and the Paragraphic filter with every section in use.
 #pragma once
 
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <random>
 #include <vector>
 
+#include "paragraphic/biquad_design.h"
+#include "paragraphic/paragraphic_presets.h"
+#include "paragraphic_sections.h"
 #include "test_math.h"
 
 // `count` samples of uniform noise within ±amplitude, the same on every run.
@@ -33,4 +37,17 @@ inline std::vector<float> SincTaps(int32_t count)
         taps[k] = static_cast<float>(0.25 * sinc * window);
     }
     return taps;
+}
+
+// All four bands and both shelves in use, as bench/paragraphic_vs_sox.sh sets them, at 44.1 kHz.
+inline ChannelFilter FullParagraphicFilter()
+{
+    ParagraphicSettings s = ParagraphicDefaults();
+    TurnEverySectionOn(s);
+    EditContext context;
+    memset(&context, 0, sizeof context);
+    context.sampleRate = 44100;
+    ChannelFilter filter;
+    DesignParagraphicFilter(&context, &s, &filter);
+    return filter;
 }

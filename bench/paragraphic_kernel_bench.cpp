@@ -6,45 +6,25 @@
 
 #include <string.h>
 
-#include <random>
 #include <vector>
 
-#include "paragraphic/biquad_design.h"
+#include "bench_signals.h"
 #include "paragraphic/biquad_kernel.h"
-#include "paragraphic/paragraphic_presets.h"
-#include "paragraphic_sections.h"
 #include "reference_kernel.h"
 
 namespace {
 
 constexpr int32_t kFrames = 1 << 16;
 
-ChannelFilter FullFilter()
-{
-    ParagraphicSettings s = ParagraphicDefaults();
-    TurnEverySectionOn(s);
-    EditContext context;
-    memset(&context, 0, sizeof context);
-    context.sampleRate = 44100;
-    ChannelFilter filter;
-    DesignParagraphicFilter(&context, &s, &filter);
-    return filter;
-}
-
 std::vector<int16_t> StereoNoise()
 {
-    std::mt19937 random(1);
-    std::uniform_int_distribution<int> sample(-12000, 12000);
-    std::vector<int16_t> block(2 * kFrames);
-    for (int16_t& s : block)
-        s = static_cast<int16_t>(sample(random));
-    return block;
+    return NoiseSamples(2 * kFrames, 12000);
 }
 
 template <typename Kernel>
 void RunChannel(benchmark::State& state, Kernel kernel)
 {
-    ChannelFilter filter = FullFilter();
+    ChannelFilter filter = FullParagraphicFilter();
     const std::vector<int16_t> input = StereoNoise();
     std::vector<int16_t> block = input;
     const OutputMix mix{1.0, 0.0};
@@ -72,7 +52,7 @@ void PlainRecurrencesAllSections(benchmark::State& state)
 
 void StereoPassAllSections(benchmark::State& state)
 {
-    ChannelFilter first = FullFilter();
+    ChannelFilter first = FullParagraphicFilter();
     ChannelFilter second = first;
     const std::vector<int16_t> input = StereoNoise();
     std::vector<int16_t> block = input;

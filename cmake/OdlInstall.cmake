@@ -16,8 +16,17 @@ install(TARGETS ${ODL_INSTALLED_LIBRARIES} LIBRARY DESTINATION ${ODL_INSTALL_LIB
 set_target_properties(odlflt_lv2 PROPERTIES INSTALL_RPATH "$ORIGIN/../../odlflt")
 install(TARGETS odlflt_lv2 LIBRARY DESTINATION lib/lv2/odlflt.lv2)
 install(FILES ${ODL_LV2_TTL} DESTINATION lib/lv2/odlflt.lv2)
-set_target_properties(odlflt_ladspa PROPERTIES INSTALL_RPATH "$ORIGIN/../odlflt")
+# Debian's sox looks in lib/MULTIARCH/ladspa alone, ffmpeg and applyplugin in lib/ladspa: a link
+# there to the library serves sox. $ORIGIN is the folder the library was opened from, the link's,
+# so the run path names the host libraries from both.
+set_target_properties(odlflt_ladspa PROPERTIES INSTALL_RPATH "$ORIGIN/../odlflt:$ORIGIN/../../odlflt")
 install(TARGETS odlflt_ladspa LIBRARY DESTINATION lib/ladspa)
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(ODL_SOX_LADSPA_LINK ${CMAKE_BINARY_DIR}/sox-ladspa/odlflt.so)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/sox-ladspa)
+  file(CREATE_LINK ../../ladspa/odlflt.so ${ODL_SOX_LADSPA_LINK} SYMBOLIC)
+  install(FILES ${ODL_SOX_LADSPA_LINK} DESTINATION lib/${CMAKE_LIBRARY_ARCHITECTURE}/ladspa)
+endif()
 
 find_program(ODL_HELP2MAN help2man)
 if(ODL_HELP2MAN)

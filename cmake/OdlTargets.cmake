@@ -1,19 +1,21 @@
 # Shared settings for every target of the tree.
 
+# The warnings the tree's own code is built with.
 add_library(odl_warnings INTERFACE)
 target_compile_options(odl_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
 # Doubles are plain IEEE doubles in every product of both builds: SSE2 on 32-bit x86 (not the
 # x87's wider registers, whose results depend on where the compiler spills them), and no multiply
 # and add fused into one rounding, so that the results the tests hold exact (the Paragraphic
-# kernel, the sample mix, the spectrum product) are the same bit for bit in both builds. Every
-# product links odl_warnings, which carries this along.
+# kernel, the sample mix, the spectrum product) are the same bit for bit in both builds. That is
+# the tree's choice, not a target's: every target made after this line links the model, whether
+# it asks for anything else or not.
 add_library(odl_float_model INTERFACE)
 target_compile_options(odl_float_model INTERFACE -ffp-contract=off)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
   target_compile_options(odl_float_model INTERFACE -msse2 -mfpmath=sse)
 endif()
-target_link_libraries(odl_warnings INTERFACE odl_float_model)
+link_libraries(odl_float_model)
 
 if(ODL_SANITIZE)
   # float-cast-overflow is not part of "undefined": a double beyond the range of the integer it

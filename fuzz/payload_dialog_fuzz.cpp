@@ -13,49 +13,27 @@
 
 #include "fuzz_check.h"
 #include "fuzz_values.h"
-#include "graphic/graphic_dialog.h"
-#include "graphic/graphic_settings.h"
 #include "odl_host_sound.h"
 #include "page_driver.h"
-#include "paragraphic/paragraphic_dialog.h"
 #include "paragraphic/paragraphic_settings.h"
-#include "parametric/parametric_dialog.h"
-#include "parametric/parametric_settings.h"
+#include "plugin/process_modules.h"
 #include "plugin_host.h"
 #include "abi/preset_dialog_request.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
-struct Page {
-    uint32_t templateId;
-    DLGPROC procedure;
-    uint32_t payloadSize;
-};
-
-const Page kPages[] = {
-    {IDD_PARAMETRIC, ParametricDialogProc, sizeof(ParametricSettings)},
-    {IDD_GRAPHIC, GraphicDialogProc, sizeof(GraphicSettings)},
-    {IDD_PARAGRAPHIC, ParagraphicDialogProc, sizeof(ParagraphicSettings)},
-};
-
 // The payload as the process's own normalisation leaves it.
-std::vector<uint8_t> Normalised(int process, std::vector<uint8_t> payload, uint32_t sampleRate)
+std::vector<uint8_t> Normalised(const ProcessCore& core, std::vector<uint8_t> payload, uint32_t sampleRate)
 {
-    if (process == 0)
-        NormaliseParametric(sampleRate, reinterpret_cast<ParametricSettings*>(payload.data()));
-    else if (process == 1)
-        NormaliseGraphic(reinterpret_cast<GraphicSettings*>(payload.data()));
-    else
-        NormaliseParagraphic(nullptr, reinterpret_cast<ParagraphicSettings*>(payload.data()));
+    core.normalise(sampleRate, payload.data());
     return payload;
 }
 
 // What the controls can hold of a shown payload. The Paragraphic normalisation leaves the dry
 // level and the shelf switches alone; the dry fader holds -250 to 250 and a check box on or off.
-std::vector<uint8_t> HeldByControls(int process, std::vector<uint8_t> shown)
+std::vector<uint8_t> HeldByControls(const ProcessCore& core, std::vector<uint8_t> shown)
 {
-    if (process != 2)
+    if (&core != &kParagraphicCore)
         return shown;
     auto* s = reinterpret_cast<ParagraphicSettings*>(shown.data());
     s->dryLevel = s->dryLevel < -250 ? -250 : s->dryLevel > 250 ? 250 : s->dryLevel;
@@ -69,26 +47,26 @@ std::vector<uint8_t> HeldByControls(int process, std::vector<uint8_t> shown)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const int process = input.ConsumeIntegralInRange<int>(0, 2);
+    const ProcessModule& module = *kProcessModules[input.ConsumeIntegralInRange<size_t>(0, PROCESS_MODULE_COUNT - 1)];
+    const ProcessCore& core = *module.core;
     const int32_t channels = input.ConsumeBool() ? 2 : 1;
     const uint32_t sampleRate = SampleRateFrom<uint32_t>(input, 1, 400000);
-    const Page& page = kPages[process];
-    std::vector<uint8_t> payload = input.ConsumeBytes<uint8_t>(page.payloadSize);
-    payload.resize(page.payloadSize, 0);
-    const std::vector<uint8_t> expected = Normalised(process, payload, sampleRate);
+    std::vector<uint8_t> payload = input.ConsumeBytes<uint8_t>(core.payloadSize);
+    payload.resize(core.payloadSize, 0);
+    const std::vector<uint8_t> expected = Normalised(core, payload, sampleRate);
 
     ResetHost();
     const uint64_t liveBefore = LiveHeapBlocks();
     OdHostSound* sound = OdHostSound_Create(channels, sampleRate, 16, nullptr);
     FUZZ_CHECK(sound != nullptr);
     {
-        PageDriver driver(OdHostSound_Context(sound), page.templateId, page.procedure, payload.data(),
-                          page.payloadSize);
+        PageDriver driver(OdHostSound_Context(sound), module.dialogTemplate, module.dialogPage, payload.data(),
+                          core.payloadSize);
         FUZZ_CHECK(driver.Page() != nullptr);
         FUZZ_CHECK(driver.Send(PDM_SHOW) == 1);
-        if (process != 0)
+        if (&core != &kParametricCore)
             FUZZ_CHECK(payload == expected);
-        const std::vector<uint8_t> held = Normalised(process, HeldByControls(process, payload), sampleRate);
+        const std::vector<uint8_t> held = Normalised(core, HeldByControls(core, payload), sampleRate);
         FUZZ_CHECK(driver.Send(PDM_FETCH, 0xFFFF) == 1);
         FUZZ_CHECK(payload == held);
     }

@@ -10,37 +10,17 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "abi/process_result.h"
 #include "fuzz_check.h"
 #include "fuzz_values.h"
-#include "graphic/graphic_presets.h"
-#include "graphic/graphic_process.h"
-#include "graphic/graphic_settings.h"
 #include "headless_script.h"
 #include "odl_host_script.h"
 #include "odl_host_sound.h"
 #include "odl_ui_script.h"
-#include "paragraphic/paragraphic_presets.h"
-#include "paragraphic/paragraphic_process.h"
-#include "paragraphic/paragraphic_settings.h"
-#include "parametric/parametric_presets.h"
-#include "parametric/parametric_process.h"
-#include "parametric/parametric_settings.h"
+#include "plugin/process_modules.h"
 #include "plugin_host.h"
 
 namespace {
-
-struct Process {
-    int32_t(ODLAPI* run)(EditContext*);
-    const char* format;
-    int32_t words;
-    int32_t presets;
-};
-
-const Process kProcesses[] = {
-    {ParametricProcess, PARAMETRIC_PAYLOAD_FORMAT, 8, PARAMETRIC_PRESET_COUNT},
-    {GraphicProcess, GRAPHIC_PAYLOAD_FORMAT, 11, GRAPHIC_PRESET_COUNT},
-    {ParagraphicProcess, PARAGRAPHIC_PAYLOAD_FORMAT, 20, PARAGRAPHIC_PRESET_COUNT},
-};
 
 const int32_t kMostFrames = 3000;
 
@@ -58,12 +38,12 @@ std::vector<int16_t> Samples(FuzzedDataProvider& input, size_t count)
 
 // The settings the dialog is to take: a built-in preset, a text of any numbers in the payload's
 // form, or any text at all (which the dialog may refuse).
-void ChooseSettings(FuzzedDataProvider& input, const Process& process)
+void ChooseSettings(FuzzedDataProvider& input, const ProcessCore& core)
 {
     switch (input.ConsumeIntegralInRange<int>(0, 4)) {
     case 0:
     case 1:
-        OdUiScript_PresetChooseBuiltin(input.ConsumeIntegralInRange<int32_t>(0, process.presets - 1));
+        OdUiScript_PresetChooseBuiltin(input.ConsumeIntegralInRange<int32_t>(0, core.presetCount - 1));
         return;
     case 2:
         OdUiScript_PresetChooseText(input.ConsumeRandomLengthString(256).c_str());
@@ -71,11 +51,12 @@ void ChooseSettings(FuzzedDataProvider& input, const Process& process)
     default:
         break;
     }
-    std::vector<uint32_t> words(static_cast<size_t>(process.words));
+    std::vector<uint32_t> words(core.payloadSize / 4);
     for (uint32_t& word : words)
         word = static_cast<uint32_t>(MostlyIn(input, -700, 25000));
     char text[512];
-    FUZZ_CHECK(OdUi_FormatPayloadText(process.format, words.data(), process.words * 4, text, sizeof text) > 0);
+    FUZZ_CHECK(OdUi_FormatPayloadText(core.payloadFormat, words.data(), static_cast<int32_t>(core.payloadSize), text,
+                                      sizeof text) > 0);
     OdUiScript_PresetChooseText(text);
 }
 
@@ -107,7 +88,7 @@ bool OutsideUnchanged(const std::vector<int16_t>& before, const int16_t* after, 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const Process& process = kProcesses[input.ConsumeIntegralInRange<int>(0, 2)];
+    const ProcessModule& module = *kProcessModules[input.ConsumeIntegralInRange<size_t>(0, PROCESS_MODULE_COUNT - 1)];
     const int32_t channels = input.ConsumeBool() ? 2 : 1;
     const uint32_t sampleRate = SampleRateFrom<uint32_t>(input, 1, 400000);
     const int32_t frames = input.ConsumeIntegralInRange<int32_t>(1, kMostFrames);
@@ -122,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         input.ConsumeIntegralInRange<int>(0, 7) ? 0 : input.ConsumeIntegralInRange<uint64_t>(1, 40);
 
     ResetHost();
-    ChooseSettings(input, process);
+    ChooseSettings(input, *module.core);
     const std::vector<int16_t> before = Samples(input, static_cast<size_t>(frames * channels));
     const uint64_t liveBefore = LiveHeapBlocks();
     OdHostSound* sound = OdHostSound_Create(channels, sampleRate, frames, before.data());
@@ -137,14 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OdUiScript_CancelProgressAt(cancelAt);
     HeadlessHeapFailRequest(failHeapAt);
 
-    const int32_t result = process.run(OdHostSound_Context(sound));
+    const int32_t result = module.run(OdHostSound_Context(sound));
     HeadlessHeapFailRequest(0);
     const int16_t* after = OdHostSound_Data(sound);
 
     FUZZ_CHECK(OutsideUnchanged(before, after, channels, frames, Selection{selStart, selEnd, channelSelect}));
-    if (result == -21 || result == -1 || undoAnswer == 2)
+    if (result == PROCESS_NOTHING_CHANGED || result == PROCESS_FAILED || undoAnswer == 2)
         FUZZ_CHECK(memcmp(before.data(), after, before.size() * sizeof(int16_t)) == 0);
-    FUZZ_CHECK(result != 1 || cancelAt != 0);
+    FUZZ_CHECK(result != PROCESS_FILTERING_CANCELLED || cancelAt != 0);
     OdHostSound_Destroy(sound);
     FUZZ_CHECK(LiveHeapBlocks() == liveBefore);
     return 0;

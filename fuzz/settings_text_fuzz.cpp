@@ -12,24 +12,13 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz_check.h"
-#include "graphic/graphic_settings.h"
 #include "odl_ui_script.h"
 #include "paragraphic/paragraphic_settings.h"
 #include "paragraphic/paragraphic_text.h"
 #include "parametric/parametric_settings.h"
+#include "plugin/process_modules.h"
 
 namespace {
-
-struct PayloadForm {
-    const char* format;
-    int32_t size;
-};
-
-const PayloadForm kForms[] = {
-    {PARAMETRIC_PAYLOAD_FORMAT, sizeof(ParametricSettings)},
-    {GRAPHIC_PAYLOAD_FORMAT, sizeof(GraphicSettings)},
-    {PARAGRAPHIC_PAYLOAD_FORMAT, sizeof(ParagraphicSettings)},
-};
 
 const uint8_t kUntouched = 0xA5;
 
@@ -57,20 +46,13 @@ void CheckParametricNormalised(const std::vector<uint8_t>& payload, uint32_t sam
 
 // The Graphic and Paragraphic normalisations clamp each field on its own: a second pass changes
 // nothing.
-template <typename Settings>
-void CheckClampedInOnePass(const std::vector<uint8_t>& payload, int32_t (*normalise)(Settings*))
+void CheckClampedInOnePass(const ProcessCore& core, const std::vector<uint8_t>& payload, uint32_t sampleRate)
 {
-    Settings s;
-    memcpy(&s, payload.data(), sizeof s);
-    FUZZ_CHECK(normalise(&s) == 1);
-    Settings again = s;
-    normalise(&again);
-    FUZZ_CHECK(memcmp(&s, &again, sizeof s) == 0);
-}
-
-int32_t NormaliseParagraphicPayload(ParagraphicSettings* s)
-{
-    return NormaliseParagraphic(nullptr, s);
+    std::vector<uint8_t> once = payload;
+    FUZZ_CHECK(core.normalise(sampleRate, once.data()) == 1);
+    std::vector<uint8_t> again = once;
+    core.normalise(sampleRate, again.data());
+    FUZZ_CHECK(once == again);
 }
 
 // A text the Paragraphic EQ's own reader takes, the host's takes with the same values. (The
@@ -91,15 +73,15 @@ void CheckParagraphicReadersAgree(const std::string& text, bool hostTook, const 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const int process = input.ConsumeIntegralInRange<int>(0, 2);
+    const ProcessCore& core = *kProcessCores.cores[input.ConsumeIntegralInRange<size_t>(0, PROCESS_MODULE_COUNT - 1)];
     const uint32_t sampleRate = input.ConsumeIntegral<uint32_t>();
     const std::string text = input.ConsumeRemainingBytesAsString();
-    const char* format = kForms[process].format;
-    const int32_t payloadSize = kForms[process].size;
+    const char* format = core.payloadFormat;
+    const int32_t payloadSize = static_cast<int32_t>(core.payloadSize);
 
     std::vector<uint8_t> payload(static_cast<size_t>(payloadSize), kUntouched);
     const bool took = OdUi_ParsePayloadText(format, text.c_str(), payload.data(), payloadSize) == 0;
-    if (process == 2)
+    if (&core == &kParagraphicCore)
         CheckParagraphicReadersAgree(text, took, payload);
     if (!took) {
         for (uint8_t byte : payload)
@@ -114,11 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(OdUi_ParsePayloadText(format, written, reread.data(), payloadSize) == 0);
     FUZZ_CHECK(reread == payload);
 
-    if (process == 0)
+    if (&core == &kParametricCore)
         CheckParametricNormalised(payload, sampleRate);
-    else if (process == 1)
-        CheckClampedInOnePass(payload, NormaliseGraphic);
     else
-        CheckClampedInOnePass(payload, NormaliseParagraphicPayload);
+        CheckClampedInOnePass(core, payload, sampleRate);
     return 0;
 }

@@ -20,8 +20,8 @@ echo
 
 mapfile -t names < <("$tool" list --names)
 if [ ${#names[@]} -eq 0 ]; then
-    echo "The plug-in offers no processes yet: nothing to run. The sample and the listing are in $out/."
-    exit 0
+    echo "demo: the plug-in offers no processes; the listing is in $out/processes.txt" >&2
+    exit 1
 fi
 
 failed=0

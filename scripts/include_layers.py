@@ -2,8 +2,8 @@
 """Fails an include that points up the layers of the tree, naming the file and line.
 
 The layers, lowest first (a folder may include its own layer and those beneath it):
-    win32 < base < abi < glue, design, apply < fir, parametric, graphic, paragraphic
-          < plugin < host < tools
+    win32 < base < abi < glue, design, apply < fir and the processes (parametric, graphic,
+          paragraphic and any folder holding its FOLDER_module.h) < plugin < host < tools
 A header of src/ is included by its path from src/ ("abi/edit_context.h"); only a header of the
 including file's own folder may be named plainly. Folders of one layer may include each other but
 not in a loop. tests/, bench/ and fuzz/ may include anything and are not read.
@@ -26,6 +26,11 @@ LAYERS = [
     ["tools"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
+# A folder of src/ holding a process descriptor (FOLDER/FOLDER_module.h) is a process, whether
+# named above or not.
+for _folder in os.listdir("src"):
+    if os.path.exists(os.path.join("src", _folder, _folder + "_module.h")):
+        RANK.setdefault(_folder, RANK["parametric"])
 SOURCE_FOLDERS = {folder for folder in RANK if os.path.isdir(os.path.join("src", folder))}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

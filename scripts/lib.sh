@@ -12,14 +12,16 @@ ODL_PACKAGES=(
     wine wine32:i386 fonts-wine xvfb xauth pulseaudio
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
-    sox xdotool imagemagick strace
+    sox xdotool imagemagick strace valgrind sound-theme-freedesktop
     lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng jalv jackd2 audacity
-    help2man man-db dpkg-dev file python3
-    clang libclang-rt-14-dev clang-format
+    help2man man-db dpkg-dev file python3 python3-scipy
+    clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 # shellcheck source=scripts/formatting.sh
 source "$(dirname "${BASH_SOURCE[0]}")/formatting.sh"
+# shellcheck source=scripts/naming.sh
+source "$(dirname "${BASH_SOURCE[0]}")/naming.sh"
 # shellcheck source=scripts/include_layers.sh
 source "$(dirname "${BASH_SOURCE[0]}")/include_layers.sh"
 # shellcheck source=scripts/windows_bindings.sh

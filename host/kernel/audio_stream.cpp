@@ -73,9 +73,9 @@ int32_t FramesToMove(const OdAudioStream& stream, int32_t frames, int32_t limit)
     return std::max(0, std::min({frames, left, limit}));
 }
 
-int16_t* SamplesAt(const OdAudioStream& stream)
+size_t SampleAt(const OdAudioStream& stream)
 {
-    return stream.sound->samples.Data() + static_cast<size_t>(stream.position) * stream.sound->channels;
+    return static_cast<size_t>(stream.position) * stream.sound->channels;
 }
 
 int32_t Transfer(int32_t kind, OdAudioStream* stream, void* buffer, int32_t frames, int32_t* framesDone)
@@ -94,14 +94,14 @@ int32_t Transfer(int32_t kind, OdAudioStream* stream, void* buffer, int32_t fram
     if (const int32_t code = StagedFault(reading ? State().readFault : State().writeFault, callNumber, limit))
         return Log(kind, stream, position, frames, 0, code);
 
+    // Straight between the buffer and the store: a stream maps nothing of the sound.
     const int32_t n = FramesToMove(*stream, frames, limit);
-    const size_t bytes = static_cast<size_t>(n) * stream->sound->channels * sizeof(int16_t);
-    if (n > 0) {
-        if (reading)
-            memcpy(buffer, SamplesAt(*stream), bytes);
-        else
-            memcpy(SamplesAt(*stream), buffer, bytes);
-    }
+    const size_t samples = static_cast<size_t>(n) * stream->sound->channels;
+    odl_kernel::SampleStore& store = stream->sound->samples;
+    const bool moved = reading ? store.Read(SampleAt(*stream), samples, static_cast<int16_t*>(buffer))
+                               : store.Write(SampleAt(*stream), samples, static_cast<const int16_t*>(buffer));
+    if (!moved)
+        return Log(kind, stream, position, frames, 0, ODL_STREAM_IO_FAILED);
     stream->position += n;
     if (framesDone != nullptr)
         *framesDone = n;

@@ -1,7 +1,8 @@
-// In-memory sounds and the EditContext records the host builds for them.
+// Sounds and the EditContext records the host builds for them.
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -25,6 +26,19 @@ int32_t ByteCount(const OdHostSound& sound)
     return static_cast<int32_t>(sound.samples.Size() * sizeof(int16_t));
 }
 
+odl_store::StoreFailure gLastFailure = odl_store::StoreFailure::None;
+
+bool Failed(const odl_kernel::SampleStore& store)
+{
+    gLastFailure = store.LastFailure();
+    return false;
+}
+
+bool InsideStore(const OdHostSound& sound, int32_t first, int32_t count)
+{
+    return first >= 0 && count >= 0 && static_cast<size_t>(first) + static_cast<size_t>(count) <= sound.samples.Size();
+}
+
 bool FitsBytePositions(int32_t channels, int32_t frames)
 {
     return static_cast<int64_t>(frames) * channels * 2 <= std::numeric_limits<int32_t>::max();
@@ -43,11 +57,10 @@ void FillContext(OdHostSound& sound)
 // The store starts as silence without being written: samples given are its first touch.
 bool FillSamples(OdHostSound& sound, const int16_t* samples)
 {
-    if (!sound.samples.Resize(static_cast<size_t>(sound.frames) * sound.channels))
-        return false;
-    if (samples != nullptr && !sound.samples.Empty())
-        memcpy(sound.samples.Data(), samples, sound.samples.Size() * sizeof(int16_t));
-    return true;
+    odl_kernel::SampleStore& store = sound.samples;
+    if (!store.Resize(static_cast<size_t>(sound.frames) * sound.channels))
+        return Failed(store);
+    return samples == nullptr || store.Write(0, store.Size(), samples) || Failed(store);
 }
 
 OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
@@ -62,8 +75,18 @@ OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, con
         }
         return sound;
     } catch (const std::bad_alloc&) {
+        gLastFailure = odl_store::StoreFailure::NoMemory;
         return nullptr;
     }
+}
+
+// A process's window on disk is made present and writable at once (one call in place of a fault
+// at the first touch of every page) when memory has room for it twice over; beyond, its pages
+// come as they are touched, so that they can go again.
+void PrefaultWindow(const odl_kernel::SampleStore& store, size_t first, size_t samples)
+{
+    if (samples * sizeof(int16_t) <= odl_store::AvailableMemoryBytes() / 2)
+        store.Prefault(first, samples);
 }
 
 void SetCache(EditContext* ctx, uint8_t* data, int32_t first, int32_t last)
@@ -131,9 +154,12 @@ void OdHostSound_Destroy(OdHostSound* sound)
 
 int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames)
 {
-    if (frames < 0 || !FitsBytePositions(sound->channels, frames) ||
-        !sound->samples.Resize(static_cast<size_t>(frames) * sound->channels))
+    if (frames < 0 || !FitsBytePositions(sound->channels, frames))
         return -1;
+    if (!sound->samples.Resize(static_cast<size_t>(frames) * sound->channels)) {
+        Failed(sound->samples);
+        return -1;
+    }
     sound->frames = frames;
     sound->context->selStart = 0;
     sound->context->selEnd = frames - 1;
@@ -158,20 +184,58 @@ int32_t OdHostSound_Frames(const OdHostSound* sound)
 
 int16_t* OdHostSound_Data(OdHostSound* sound)
 {
-    return sound->samples.Empty() ? nullptr : sound->samples.Data();
+    return sound->samples.Data();
+}
+
+int32_t OdHostSound_ReadSamples(const OdHostSound* sound, int32_t first, int32_t count, int16_t* values)
+{
+    if (!InsideStore(*sound, first, count))
+        return -1;
+    return sound->samples.Read(static_cast<size_t>(first), static_cast<size_t>(count), values) ? 0 : -1;
+}
+
+int32_t OdHostSound_WriteSamples(OdHostSound* sound, int32_t first, int32_t count, const int16_t* values)
+{
+    if (!InsideStore(*sound, first, count))
+        return -1;
+    if (!sound->samples.Write(static_cast<size_t>(first), static_cast<size_t>(count), values))
+        return Failed(sound->samples), -1;
+    return 0;
+}
+
+int32_t OdHostSound_OnDisk(const OdHostSound* sound)
+{
+    return sound->samples.OnDisk() ? 1 : 0;
+}
+
+int32_t OdHostSound_LastStoreFailure(void)
+{
+    switch (gLastFailure) {
+    case odl_store::StoreFailure::NoMemory:
+        return OD_STORE_NO_MEMORY;
+    case odl_store::StoreFailure::NoRoom:
+        return OD_STORE_NO_ROOM;
+    default:
+        return 0;
+    }
+}
+
+const char* OdHostSound_StoreFolder(void)
+{
+    return odl_store::StoreFolder();
 }
 
 int32_t OdHostSound_GetSample(const OdHostSound* sound, int32_t frame, int32_t channel)
 {
     const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
-    return index < 0 ? 0 : sound->samples[index];
+    return index < 0 ? 0 : sound->samples.Get(static_cast<size_t>(index));
 }
 
 void OdHostSound_SetSample(OdHostSound* sound, int32_t frame, int32_t channel, int32_t value)
 {
     const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
     if (index >= 0)
-        sound->samples[index] = odl_kernel::ClampToSample(value);
+        sound->samples.Set(static_cast<size_t>(index), odl_kernel::ClampToSample(value));
 }
 
 EditContext* OdHostSound_Context(OdHostSound* sound)
@@ -211,21 +275,47 @@ int32_t OdHostSound_SetCacheWindow(OdHostSound* sound, int32_t firstByte, int32_
     const int64_t last = lastByte;
     if (first < 0 || last + 2 > ByteCount(*sound) || last < first - 2)
         return -1;
-    auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.Data());
-    SetCache(sound->context, bytes + first, firstByte, lastByte);
+    // The samples the window's bytes touch; an empty window needs none of them.
+    const size_t firstSample = static_cast<size_t>(first / 2);
+    const size_t samples = last < first ? 0 : static_cast<size_t>((last + 1) / 2 + 1) - firstSample;
+    int16_t* view = samples == 0 ? nullptr : sound->samples.View(firstSample, samples);
+    if (samples != 0 && view == nullptr)
+        return -1;
+    auto* bytes = reinterpret_cast<uint8_t*>(view);
+    SetCache(sound->context, bytes == nullptr ? nullptr : bytes + (first - 2 * static_cast<int64_t>(firstSample)),
+             firstByte, lastByte);
     return 0;
 }
 
 void OdHostSound_CacheWholeSound(OdHostSound* sound)
 {
-    auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.Data());
-    SetCache(sound->context, bytes, 0, ByteCount(*sound) - 2);
+    size_t samples = sound->samples.Size();
+    auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(0, samples));
+    SetCache(sound->context, bytes, 0, static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
+}
+
+void OdHostSound_CacheSelection(OdHostSound* sound)
+{
+    const EditContext* ctx = sound->context;
+    const int64_t firstFrame = std::max<int64_t>(ctx->selStart, 0);
+    const int64_t endFrame = std::min<int64_t>(static_cast<int64_t>(ctx->selEnd) + 1, sound->frames);
+    if (endFrame <= firstFrame) {
+        OdHostSound_CacheOff(sound);
+        return;
+    }
+    const size_t first = static_cast<size_t>(firstFrame) * sound->channels;
+    size_t samples = static_cast<size_t>(endFrame - firstFrame) * sound->channels;
+    auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(first, samples));
+    PrefaultWindow(sound->samples, first, samples);
+    const int32_t firstByte = static_cast<int32_t>(first * sizeof(int16_t));
+    SetCache(sound->context, bytes, firstByte, firstByte + static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
 }
 
 void OdHostSound_CacheOff(OdHostSound* sound)
 {
     // No byte position p >= 0 satisfies p <= -1, and p - 0 < 0 rules out the negative ones.
     SetCache(sound->context, nullptr, 0, -1);
+    sound->samples.CloseViews();
 }
 
 EditContext* OdHostSound_PreparePreview(OdHostSound* sound)

@@ -1,4 +1,5 @@
 #include "kernel_state.h"
+#include "sample_store.h"
 
 namespace odl_kernel {
 
@@ -33,6 +34,13 @@ void OdScript_Reset(void)
 {
     odl_kernel::State() = odl_kernel::KernelState{};
     odl_kernel::gScripted = true;
+    OdScript_SetStoreLimits(0, 0);
+}
+
+void OdScript_SetStoreLimits(uint32_t diskFromBytes, uint32_t viewLimitBytes)
+{
+    odl_store::SetDiskStoreFrom(diskFromBytes);
+    odl_store::SetViewLimit(viewLimitBytes);
 }
 
 }  // extern "C"

@@ -7,7 +7,7 @@
 #include "odl_host_sound.h"
 
 // The kernel's own failure codes. All negative and apart from the plug-in's own status codes
-// (-1, -2, -20, -21), so that a code passed on by a process still names its origin.
+// (abi/process_result.h), so that a code passed on by a process still names its origin.
 #define ODL_UNDO_CANCELLED (-30)  // the progress callback asked to stop
 #define ODL_UNDO_BAD_RANGE (-31)  // the samples to copy are not all inside the sound
 #define ODL_UNDO_NO_MEMORY (-32)
@@ -18,6 +18,7 @@
 #define ODL_STREAM_BAD_POSITION (-43)  // a seek outside 0..frames
 #define ODL_STREAM_READ_ONLY (-44)     // a write on a stream opened with mode 1
 #define ODL_STREAM_NO_MEMORY (-45)
+#define ODL_STREAM_IO_FAILED (-46)  // the sound's store file could not be read or written (a full disk)
 
 // Answers of myatow/myatoi besides 0 (value stored).
 #define ODL_NUMBER_NOT_A_NUMBER 1
@@ -102,6 +103,12 @@ typedef struct OdStreamCall {
 } OdStreamCall;
 
 ODLKRN_API void OdScript_Reset(void);
+
+// The sound store: sounds of `diskFromBytes` bytes and more live on disk (0: the host's own
+// size), and no view of one is longer than `viewLimitBytes` (0: as long as the address space
+// allows), as in a process with little address space. Both go back to 0 on reset. Sounds made
+// before keep where they are.
+ODLKRN_API void OdScript_SetStoreLimits(uint32_t diskFromBytes, uint32_t viewLimitBytes);
 
 // Messages: every OdMsgBox and ShowLowMemory is recorded; the echo to standard error is on
 // by default (for the command-line tool) and can be silenced.

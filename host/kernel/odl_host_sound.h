@@ -1,9 +1,14 @@
-// The in-memory sound behind an EditContext: what the host itself does with a sound before and
-// after it hands the sound's context to a process.
+// The sound behind an EditContext: what the host itself does with a sound before and after it
+// hands the sound's context to a process.
 //
 // A sound holds 16-bit signed samples of one or two interleaved channels. Each sound owns one
 // EditContext (the record the plug-in receives) and, once asked for, one preview sound whose
 // context is the preview context. Destroying a sound frees its contexts and its preview.
+//
+// Long sounds live on disk, in a store file of the temporary folder (TMPDIR, or the system's)
+// that has no name and goes with the sound; memory holds views of it that the system can take
+// back whenever it needs the room. Short sounds stay in memory. Which one a sound has is the
+// host's choice: every call below behaves the same either way.
 #pragma once
 
 #include "abi/host_kernel.h"
@@ -16,7 +21,8 @@ typedef struct OdHostSound OdHostSound;
 
 // A sound of `frames` frames; `samples` (frames x channels values, interleaved) or null for
 // silence. Null when channels is not 1 or 2, the rate is 0, frames is negative or the sound
-// would not fit 32-bit byte positions.
+// would not fit 32-bit byte positions, and when there is no memory or no room on disk for it
+// (OdHostSound_LastStoreFailure says which).
 // The context starts with the whole sound selected, channelSelect 2 in stereo and 0 in mono,
 // no window, callFlags 0 and the cache window over the whole sound.
 ODLKRN_API OdHostSound* OdHostSound_Create(int32_t channels, uint32_t sampleRate, int32_t frames,
@@ -28,15 +34,32 @@ ODLKRN_API void OdHostSound_Destroy(OdHostSound* sound);
 // store comes from the system as zero pages, so a sample's first touch is the write that gives
 // it its value (a file read straight into the sound, growing as its data comes). The selection
 // becomes the whole sound and the cache window its whole data. 0, or -1 with the sound unchanged
-// when frames is negative, would not fit 32-bit byte positions or there is no memory for it.
+// when frames is negative, would not fit 32-bit byte positions or there is no memory or no room
+// on disk for it.
 // For the host before it hands the sound's context to a process.
 ODLKRN_API int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames);
 
 ODLKRN_API int32_t OdHostSound_Channels(const OdHostSound* sound);
 ODLKRN_API uint32_t OdHostSound_SampleRate(const OdHostSound* sound);
 ODLKRN_API int32_t OdHostSound_Frames(const OdHostSound* sound);
-// The interleaved samples themselves (frames x channels values); null for an empty sound.
+// The interleaved samples themselves (frames x channels values), mapped whole into memory; null
+// for an empty sound, or when the address space has no room for it. The pointer holds until the
+// sound's length changes or its cache is turned off.
 ODLKRN_API int16_t* OdHostSound_Data(OdHostSound* sound);
+// Samples first..first+count-1 of the interleaved data (sample index, not frame), copied out of
+// or into the sound without mapping it: the way to fill and save a long sound in bounded memory.
+// 0, or -1 for a range outside the sound or a failed disk (a write then sets the store failure).
+ODLKRN_API int32_t OdHostSound_ReadSamples(const OdHostSound* sound, int32_t first, int32_t count, int16_t* values);
+ODLKRN_API int32_t OdHostSound_WriteSamples(OdHostSound* sound, int32_t first, int32_t count, const int16_t* values);
+// 1 when the sound's samples live in a store file, 0 when in memory.
+ODLKRN_API int32_t OdHostSound_OnDisk(const OdHostSound* sound);
+
+// Why the last failed Create, Resize or WriteSamples failed.
+#define OD_STORE_NO_MEMORY 1
+#define OD_STORE_NO_ROOM 2  // the store folder is full, or no file can be made there
+ODLKRN_API int32_t OdHostSound_LastStoreFailure(void);
+// The folder store files are made in.
+ODLKRN_API const char* OdHostSound_StoreFolder(void);
 
 // The host's own access: never counted as a plug-in's sample call. Out of range: 0 / no store.
 ODLKRN_API int32_t OdHostSound_GetSample(const OdHostSound* sound, int32_t frame, int32_t channel);
@@ -53,12 +76,19 @@ ODLKRN_API void OdHostSound_SetWindow(OdHostSound* sound, HWND window);
 
 // The cache window serves sample byte positions firstByte..lastByte (lastByte is the context's
 // cacheLast: the largest position served, so the window holds bytes up to lastByte + 1). The
-// window is the sound's own memory: a cache store changes the sound at once. Placing a window
+// window is a view of the sound itself: a cache store changes the sound at once. Placing a window
 // clears cacheDirty. Answers 0, or -1 (window unchanged) when firstByte is negative, the sample
-// at lastByte lies past the sound's end or lastByte < firstByte - 2 (an empty window).
+// at lastByte lies past the sound's end, lastByte < firstByte - 2 (an empty window is allowed)
+// or the address space has no room for it.
 ODLKRN_API int32_t OdHostSound_SetCacheWindow(OdHostSound* sound, int32_t firstByte, int32_t lastByte);
+// A window over as much of the sound, from its start, as the address space has room for.
 ODLKRN_API void OdHostSound_CacheWholeSound(OdHostSound* sound);
+// A window over as much of the selection (its frames, every channel), from its first frame, as
+// the address space has room for: the window a host places for a process call. Samples beyond
+// it go through GetSampleValue16/SetSampleValue16, served from the store.
+ODLKRN_API void OdHostSound_CacheSelection(OdHostSound* sound);
 // A window that serves nothing: every sample goes through GetSampleValue16/SetSampleValue16.
+// The memory of the sound's views goes back to the system.
 ODLKRN_API void OdHostSound_CacheOff(OdHostSound* sound);
 
 // The preview context: a separate sound that starts as a copy of this one (samples, selection,

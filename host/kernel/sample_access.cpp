@@ -23,7 +23,7 @@ int32_t ODLAPI GetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel
     if (const OdHostSound* sound = odl_kernel::FindSound(ctx)) {
         const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
         if (index >= 0)
-            value = sound->samples[index];
+            value = sound->samples.Get(static_cast<size_t>(index));
     }
     LogSampleCall(ODL_SAMPLE_GET, ctx, frame, channel, value, mode);
     return value;
@@ -34,7 +34,7 @@ int32_t ODLAPI SetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel
     if (OdHostSound* sound = odl_kernel::FindSound(ctx)) {
         const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
         if (index >= 0)
-            sound->samples[index] = odl_kernel::ClampToSample(value);
+            sound->samples.Set(static_cast<size_t>(index), odl_kernel::ClampToSample(value));
     }
     LogSampleCall(ODL_SAMPLE_SET, ctx, frame, channel, value, 0);
     return 0;

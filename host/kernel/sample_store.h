@@ -1,44 +1,10 @@
-// The memory of a sound's samples.
-//
-// Long sounds are by far the host's largest memory. Their store is taken from the system as pages
-// that read as zeros until first written, so a sound of silence costs no writes and no page faults
-// until its samples land: the first touch of a sample is the write that gives it its value, and a
-// store lengthened while it is filled (a file read in chunks) moves its pages instead of copying
-// them. Stores of 4 MB and more start on a 2 MB boundary and are asked to be backed by transparent
-// huge pages: a ten-minute stereo sound then costs about 50 page faults instead of 26 000.
+// The memory of a sound's samples: a store of 16-bit values, on disk once it is long.
 #pragma once
 
-#include <stddef.h>
-#include <stdint.h>
+#include "value_store.h"
 
 namespace odl_kernel {
 
-class SampleStore {
-public:
-    SampleStore() = default;
-    ~SampleStore();
-    SampleStore(const SampleStore&) = delete;
-    SampleStore& operator=(const SampleStore&) = delete;
-
-    // `count` samples: the first min(count, size()) keep their values, the rest are silence.
-    // False, with the store unchanged, when there is no memory for it.
-    bool Resize(size_t count);
-    // The same length and values as `other`; false (store unchanged) when there is no memory.
-    bool CopyFrom(const SampleStore& other);
-
-    int16_t* Data() { return samples_; }
-    const int16_t* Data() const { return samples_; }
-    size_t Size() const { return count_; }
-    bool Empty() const { return count_ == 0; }
-    int16_t& operator[](size_t index) { return samples_[index]; }
-    int16_t operator[](size_t index) const { return samples_[index]; }
-
-private:
-    void Release();
-
-    int16_t* samples_ = nullptr;
-    size_t count_ = 0;
-    size_t mappedBytes_ = 0;  // the length of the system mapping; 0 for heap memory
-};
+using SampleStore = odl_store::ValueStore<int16_t>;
 
 }  // namespace odl_kernel

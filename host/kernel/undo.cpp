@@ -40,17 +40,18 @@ int32_t CopySamples(const OdHostSound& sound, int32_t first, int32_t count, Undo
     const int32_t chunk = State().undoChunkSamples;
     const int32_t chunks = ChunkCount(count, chunk);
     try {
-        copy.reserve(count);
+        copy.resize(count);
     } catch (const std::bad_alloc&) {
         return ODL_UNDO_NO_MEMORY;
     }
     if (callback != nullptr)
         callback(0, chunks - 1);
-    const int16_t* from = sound.samples.Data() + first;
     for (int32_t k = 0; k < chunks; ++k) {
         const int32_t begin = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k) * chunk, count));
         const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k + 1) * chunk, count));
-        copy.insert(copy.end(), from + begin, from + end);
+        if (!sound.samples.Read(static_cast<size_t>(first) + begin, static_cast<size_t>(end - begin),
+                                copy.data() + begin))
+            return ODL_UNDO_NO_MEMORY;
         if (callback != nullptr && callback(1, k) == 0)
             return ODL_UNDO_CANCELLED;
     }
@@ -244,8 +245,9 @@ int32_t OdScript_RestoreUndo(int32_t index)
     const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
     if (record.sound == nullptr)
         return -1;
-    std::copy(record.samples.begin(), record.samples.end(), record.sound->samples.Data() + record.first);
-    return 0;
+    return record.sound->samples.Write(static_cast<size_t>(record.first), record.samples.size(), record.samples.data())
+               ? 0
+               : -1;
 }
 
 }  // extern "C"

@@ -61,6 +61,9 @@ enum {
     PLUGIN_CODE_QUERY = 100,
 };
 
+// The export's answer to a code it does not know.
+enum : int32_t { PLUGIN_UNKNOWN_CODE_ANSWER = -1 };
+
 // The descriptor's fixed values.
 enum : uint32_t {
     PLUGIN_DESCRIPTOR_SIZE = 48,

@@ -2,30 +2,6 @@
 
 #include <string.h>
 
-const ParameterTable* ParameterTableAt(int index)
-{
-    switch (index) {
-    case 0:
-        return &ParametricParameters();
-    case 1:
-        return &ParagraphicParameters();
-    case 2:
-        return &GraphicParameters();
-    default:
-        return nullptr;
-    }
-}
-
-const ParameterTable* FindParameterTable(const char* process)
-{
-    for (int k = 0; k < PARAMETER_TABLE_COUNT; ++k) {
-        const ParameterTable* table = ParameterTableAt(k);
-        if (strcmp(table->process, process) == 0)
-            return table;
-    }
-    return nullptr;
-}
-
 const ParameterSpec* FindParameter(const ParameterTable& table, const char* name)
 {
     for (uint32_t k = 0; k < table.controlCount; ++k)

@@ -44,18 +44,11 @@ struct ParameterTable {
     uint32_t payloadWords;  // size of the settings record in 32-bit words
 };
 
-// The tables, one per process (defined beside each process's settings).
+// The tables, one per process (defined beside each process's settings). The processes' descriptors
+// name them: plugin/process_parameters.h finds them by index or by process.
 const ParameterTable& ParametricParameters();
 const ParameterTable& GraphicParameters();
 const ParameterTable& ParagraphicParameters();
-
-enum { PARAMETER_TABLE_COUNT = 3 };
-
-// Table k (0 to PARAMETER_TABLE_COUNT - 1) in the order of the process table, or null.
-const ParameterTable* ParameterTableAt(int index);
-
-// The table of the process named `process` (exactly, lower case), or null.
-const ParameterTable* FindParameterTable(const char* process);
 
 // The control named `name` (exactly), or null.
 const ParameterSpec* FindParameter(const ParameterTable& table, const char* name);

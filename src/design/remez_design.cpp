@@ -142,9 +142,12 @@ double WorstGridError(const RemezBuffers& buffers, int32_t G, const double* alph
 }
 
 // Whether the coefficients do what the exchange says: their error on the grid within a few times
-// the deviation it reached. The interpolation behind them can go wrong in the large (long
-// filters of three bands with heavy weights) while the exchange itself settles; such taps would
-// filter nothing like the request, so the design is refused instead of delivered.
+// the deviation it reached. A three-band filter whose length was set by a narrow transition, with
+// the other transition many times wider, settles, but the best filter of that length rises
+// far above its bands in the wide transition (to 4e10 in one case), where no grid point holds
+// it down. Some of the samples the coefficients are computed from lie there, and the
+// interpolation gives them off by a quarter of their size: such taps would filter nothing like
+// the request, so the design is refused instead of delivered.
 bool CoefficientsMeetTheDeviation(const RemezBuffers& buffers, int32_t G, int32_t r, double deviation)
 {
     const double kTrustFactor = 10.0, kTrustFloor = 1e-4;

@@ -18,11 +18,11 @@ enum : int32_t { FIR_RUN_PROGRESS_FLAGS = 0, FIR_PREVIEW_PROGRESS_FLAGS = 18 };
 enum { FIR_REFUSAL_TEXT_CAPACITY = 129 };
 #define FIR_UNDESIGNABLE_FORMAT "The specified filter cannot be designed (%d)."
 
-// Every result but 0 (filtered), 1 (cancelled while filtering), -1 (out of memory, already
-// reported) and -21 (abandoned before any change) is a refusal to report.
+// Every result but the pipeline's own outcomes is a design refusal to report.
 inline bool IsFirRefusal(int32_t result)
 {
-    return result != 0 && result != 1 && result != -1 && result != FIR_ABANDONED;
+    return result != PROCESS_DONE && result != PROCESS_FILTERING_CANCELLED && result != PROCESS_FAILED &&
+           result != PROCESS_NOTHING_CHANGED;
 }
 
 // The text of refusal `code` from the plug-in's string table, into `text` of

@@ -21,13 +21,18 @@ FirKernel* FirKernelSlot()
     return gKernelSlot;
 }
 
-int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title)
+int32_t DesignFirKernel(FilterDesignSpec* spec, SignalFormat format, FirKernel** kernelSlot)
 {
     spec->passRippleDb = FIR_PASS_RIPPLE_DB;
     BindHostDesignProgress();
-    const int32_t designed = DesignFilter(spec, format, &gKernelSlot);
+    return DesignFilter(spec, format, kernelSlot);
+}
+
+int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpec* spec, const char* title)
+{
+    const int32_t designed = DesignFirKernel(spec, format, &gKernelSlot);
     if (designed == DESIGN_CANCELLED)
-        return FIR_ABANDONED;
+        return PROCESS_NOTHING_CHANGED;
     if (designed != 0)
         return designed;
 
@@ -35,7 +40,7 @@ int32_t RunFirProcess(EditContext* context, SignalFormat format, FilterDesignSpe
     const int32_t length = context->selEnd - context->selStart + 1;
     if (!PrepareUndo(&gProgressRecord, title, context, start, length, kUndoOperation)) {
         ReleaseKernel(&gKernelSlot);
-        return FIR_ABANDONED;
+        return PROCESS_NOTHING_CHANGED;
     }
 
     const int32_t result = ApplyFirKernel(context, gKernelSlot, start, length, title);

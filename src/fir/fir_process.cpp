@@ -10,7 +10,7 @@ int32_t FinishFirRun(EditContext* context, int32_t result, FirRefusedRun refused
             return result;
     }
     GetSampleValue16(context, 0, 0, 1);  // the end-of-run call the host expects
-    if (result != FIR_ABANDONED)
+    if (result != PROCESS_NOTHING_CHANGED)
         context->resultFlags = FIR_RESULT_FLAGS;
     return result;
 }

@@ -9,21 +9,17 @@
 #include "base/x87_precision.h"
 #include "fir_outcome.h"
 #include "glue/preset_dialog.h"
+#include "glue/process_module.h"
 
 // Whether a run the plug-in refused is still closed with the host (the end-of-run call, then the
 // result flags) or left exactly as it was.
 enum class FirRefusedRun { LeftAlone, Closed };
 
-// What tells the two processes apart.
+// What tells the two processes apart: their descriptors, and the typed steps.
 template <class Settings>
 struct FirProcessSteps {
-    uint32_t dialogId;
-    const char* title;
-    DLGPROC dialogProc;
-    uint32_t processId;
-    const char* payloadFormat;
+    const ProcessModule& module;
     const Settings& (*defaults)();
-    void (*normalise)(const EditContext& context, Settings* settings);
     // Designs and applies `settings` to the selection under a progress display owned by `owner`.
     int32_t (*run)(EditContext* context, const Settings& settings, HWND owner, int32_t progressFlags);
     FirRefusedRun refusedRun;
@@ -33,16 +29,17 @@ struct FirProcessSteps {
 // host: the end-of-run call, and the result flags unless the run was abandoned.
 int32_t FinishFirRun(EditContext* context, int32_t result, FirRefusedRun refusedRun);
 
-// -1 when the dialog was cancelled, else the pipeline's result.
+// PROCESS_FAILED when the dialog was cancelled, else the pipeline's result.
 template <class Settings>
 int32_t RunFirProcessSteps(EditContext* context, const FirProcessSteps<Settings>& steps)
 {
     const HostCallPrecision precision;
     Settings settings = steps.defaults();
-    if (ShowPresetDialog(context, steps.dialogId, steps.title, steps.dialogProc, steps.processId, steps.payloadFormat,
-                         &settings, sizeof settings, PRESET_REQUEST_FLAGS) < 0)
-        return -1;
-    steps.normalise(*context, &settings);
+    const ProcessModule& module = steps.module;
+    if (ShowPresetDialog(context, module.dialogTemplate, module.title, module.dialogPage, module.processId,
+                         module.core->payloadFormat, &settings, sizeof settings, PRESET_REQUEST_FLAGS) < 0)
+        return PROCESS_FAILED;
+    module.core->normalise(context->sampleRate, &settings);
     const int32_t result = steps.run(context, settings, nullptr, FIR_RUN_PROGRESS_FLAGS);
     return FinishFirRun(context, result, steps.refusedRun);
 }

@@ -1,10 +1,7 @@
 #include "graphic_process.h"
 
 #include "fir/fir_process.h"
-#include "graphic_dialog.h"
-#include "graphic_presets.h"
-#include "graphic_request.h"
-#include "resources/resource_ids.h"
+#include "graphic_module.h"
 
 int32_t RunGraphicFilter(EditContext* context, const GraphicSettings& settings, HWND owner, int32_t progressFlags)
 {
@@ -16,16 +13,9 @@ int32_t RunGraphicFilter(EditContext* context, const GraphicSettings& settings, 
 
 namespace {
 
-void Normalise(const EditContext&, GraphicSettings* settings)
-{
-    NormaliseGraphic(settings);
-}
-
 // Unlike the Parametric EQ, the Graphic EQ closes every run with the host, refusals included.
-const FirProcessSteps<GraphicSettings> kGraphicSteps{
-    IDD_GRAPHIC,     GRAPHIC_TITLE, GraphicDialogProc, GRAPHIC_PROCESS_ID,    GRAPHIC_PAYLOAD_FORMAT,
-    GraphicDefaults, Normalise,     RunGraphicFilter,  FirRefusedRun::Closed,
-};
+const FirProcessSteps<GraphicSettings> kGraphicSteps{kGraphicModule, GraphicDefaults, RunGraphicFilter,
+                                                     FirRefusedRun::Closed};
 
 }  // namespace
 

@@ -4,12 +4,12 @@
 #include "abi/host_kernel.h"
 #include "abi/host_user.h"
 #include "paragraphic_dialog.h"
+#include "paragraphic_module.h"
 #include "paragraphic_presets.h"
 #include "paragraphic_stream.h"
 #include "response_view.h"
 #include "glue/plugin_progress.h"
 #include "glue/preset_dialog.h"
-#include "resources/resource_ids.h"
 #include "base/x87_precision.h"
 
 namespace {
@@ -26,9 +26,10 @@ int32_t RunDialog(EditContext* context, ParagraphicSettings* settings)
 {
     gRaisedCosineTable = static_cast<int32_t*>(AllocHeapBlock(RAISED_COSINE_COUNT * sizeof(int32_t)));
     if (!gRaisedCosineTable)
-        return PARAGRAPHIC_FAILED;
-    const int32_t result = ShowPresetDialog(context, IDD_PARAGRAPHIC, PARAGRAPHIC_TITLE, ParagraphicDialogProc,
-                                            PARAGRAPHIC_PROCESS_ID, PARAGRAPHIC_PAYLOAD_FORMAT, settings,
+        return PROCESS_FAILED;
+    const ProcessModule& module = kParagraphicModule;
+    const int32_t result = ShowPresetDialog(context, module.dialogTemplate, module.title, module.dialogPage,
+                                            module.processId, module.core->payloadFormat, settings,
                                             sizeof(ParagraphicSettings), PresetRequestFlags(context));
     FreeHeapBlock(gRaisedCosineTable);
     gRaisedCosineTable = nullptr;
@@ -42,7 +43,7 @@ int32_t ODLAPI ParagraphicProcess(EditContext* context)
     const HostCallPrecision precision;
     ParagraphicSettings settings = ParagraphicDefaults();
     if (RunDialog(context, &settings) < 0)
-        return PARAGRAPHIC_FAILED;
+        return PROCESS_FAILED;
     NormaliseParagraphic(nullptr, &settings);
 
     ProgressPrepare(nullptr, &gProgressRecord, 0, 0, kProgressFlagsOwnWindow);
@@ -51,7 +52,7 @@ int32_t ODLAPI ParagraphicProcess(EditContext* context)
                                                     OdChannelSelectToMask(context->channelSelect), PARAGRAPHIC_TITLE);
     ProgressUnprepare(&gProgressRecord);
     // Every run that went as far as the stream tells the host so, cancelled or failed as well.
-    if (result != PARAGRAPHIC_NOTHING_CHANGED)
+    if (result != PROCESS_NOTHING_CHANGED)
         context->resultFlags = PARAGRAPHIC_RESULT_FLAGS;
     return result;
 }

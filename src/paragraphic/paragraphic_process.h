@@ -11,6 +11,7 @@ enum : uint32_t {
     PARAGRAPHIC_RESULT_FLAGS = 263,
 };
 
-// The preset dialog around template 8, then the selection filtered in place. -1: no memory for
-// the dialog's table, or the dialog was cancelled; otherwise the run's status (paragraphic_stream.h).
+// The preset dialog around template 8, then the selection filtered in place. PROCESS_FAILED: no
+// memory for the dialog's table, or the dialog was cancelled; otherwise the run's status
+// (paragraphic_stream.h).
 int32_t ODLAPI ParagraphicProcess(EditContext* context);

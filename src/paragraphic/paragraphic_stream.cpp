@@ -55,23 +55,23 @@ int32_t StreamSelection(OdAudioStream* stream, int16_t* buffer, int32_t blockFra
     int32_t position = first;
     while (position < end) {
         if (!ProgressUpdateEx(progress, 0, position - first, 1))
-            return PARAGRAPHIC_CANCELLED;
+            return PROCESS_STREAM_CANCELLED;
         const int32_t wanted = end - position < blockFrames ? static_cast<int32_t>(end - position) : blockFrames;
         int32_t read = 0;
         if (const int32_t code = OdAudioStream_Read(stream, buffer, wanted, &read))
             return code;
         if (read < wanted)
-            return PARAGRAPHIC_SHORT_READ;
+            return PROCESS_SHORT_READ;
         FilterBlock(buffer, read, static_cast<int32_t>(context->channelCount), channelMask, mix, filters);
         OdAudioStream_Seek(stream, position, kSeekFromStart, &unused);
         int32_t written = 0;
         if (const int32_t code = OdAudioStream_Write(stream, buffer, read, &written))
             return code;
         if (written < read)
-            return PARAGRAPHIC_FAILED;
+            return PROCESS_FAILED;
         position += written;
     }
-    return 0;
+    return PROCESS_DONE;
 }
 
 }  // namespace
@@ -81,9 +81,9 @@ int32_t ProcessParagraphicStream(EditContext* context, ProgressRecord* progress,
 {
     // An empty selection (or a reversed one, which no host hands over) changes nothing.
     if (count <= 0)
-        return 0;
+        return PROCESS_DONE;
     if (!PrepareUndo(progress, title, context, first, count, kUndoOperation))
-        return PARAGRAPHIC_NOTHING_CHANGED;
+        return PROCESS_NOTHING_CHANGED;
 
     // Both channels start from the same freshly designed coefficients, memories at zero.
     ChannelFilters filters;

@@ -5,19 +5,15 @@
 #include <stdint.h>
 
 #include "abi/edit_context.h"
+#include "abi/process_result.h"
 #include "abi/progress_record.h"
 #include "output_mix.h"
 
 struct ParagraphicSettings;
 
-// Status codes of a run besides 0 (filtered, or nothing to filter) and the host's own stream
-// codes, which are passed on unchanged.
-enum {
-    PARAGRAPHIC_FAILED = -1,            // a block was written short (also: no table, dialog cancelled)
-    PARAGRAPHIC_SHORT_READ = -2,        // a block was read short
-    PARAGRAPHIC_CANCELLED = -20,        // the user cancelled while filtering; earlier blocks stay filtered
-    PARAGRAPHIC_NOTHING_CHANGED = -21,  // the undo step gave up: no sample changed
-};
+// A run answers 0 (filtered, or nothing to filter), PROCESS_NOTHING_CHANGED (the undo step gave
+// up), PROCESS_STREAM_CANCELLED, PROCESS_SHORT_READ, PROCESS_FAILED (a block written short) or
+// one of the host's own stream codes, passed on unchanged.
 
 // Filters frames first .. first + count - 1 of the channels whose bit is set in `channelMask`,
 // with progress on `progress` under `title`. The settings are used as they are (normalised by

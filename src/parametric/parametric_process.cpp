@@ -1,10 +1,7 @@
 #include "parametric_process.h"
 
 #include "fir/fir_process.h"
-#include "parametric_dialog.h"
-#include "parametric_presets.h"
-#include "parametric_request.h"
-#include "resources/resource_ids.h"
+#include "parametric_module.h"
 
 int32_t RunParametricFilter(EditContext* context, const ParametricSettings& settings, HWND owner, int32_t progressFlags)
 {
@@ -17,17 +14,10 @@ int32_t RunParametricFilter(EditContext* context, const ParametricSettings& sett
 
 namespace {
 
-void Normalise(const EditContext& context, ParametricSettings* settings)
-{
-    NormaliseParametric(context.sampleRate, settings);
-}
-
 // Nothing changes after a refusal: the Parametric EQ neither closes the run with the host nor
 // sets flags.
-const FirProcessSteps<ParametricSettings> kParametricSteps{
-    IDD_PARAMETRIC,     PARAMETRIC_TITLE, ParametricDialogProc, PARAMETRIC_PROCESS_ID,    PARAMETRIC_PAYLOAD_FORMAT,
-    ParametricDefaults, Normalise,        RunParametricFilter,  FirRefusedRun::LeftAlone,
-};
+const FirProcessSteps<ParametricSettings> kParametricSteps{kParametricModule, ParametricDefaults, RunParametricFilter,
+                                                           FirRefusedRun::LeftAlone};
 
 }  // namespace
 

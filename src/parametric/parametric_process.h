@@ -10,8 +10,8 @@ enum : uint32_t { PARAMETRIC_PROCESS_ID = 268 };
 #define PARAMETRIC_TITLE "Parametric EQ"
 
 // Runs the preset dialog, normalises the chosen settings, designs the filter and applies it to
-// the selection. -1 when the dialog was cancelled, else the pipeline's result; a refusal is shown
-// to the user and leaves resultFlags alone.
+// the selection. PROCESS_FAILED when the dialog was cancelled, else the pipeline's result; a
+// refusal is shown to the user and leaves resultFlags alone.
 int32_t ODLAPI ParametricProcess(EditContext* context);
 
 // Designs and applies normalised settings to `context`'s selection, bracketed by the progress

@@ -6,8 +6,8 @@ namespace {
 
 // Read-only and constant-initialised: the host may read it at any time after query 100.
 const PluginDescriptor kDescriptor = {
-    PLUGIN_DESCRIPTOR_SIZE, 0, {'O', 'F', 'L', 'T'}, PLUGIN_VERSION,     PLUGIN_VERSION, {0, 0},
-    PLUGIN_ICON_BITMAP,     0, PLUGIN_NAME_STRING,   PROCESS_TABLE_ROWS, kProcessTable,
+    PLUGIN_DESCRIPTOR_SIZE, 0, {'O', 'F', 'L', 'T'}, PLUGIN_VERSION,     PLUGIN_VERSION,     {0, 0},
+    PLUGIN_ICON_BITMAP,     0, PLUGIN_NAME_STRING,   PROCESS_TABLE_ROWS, kProcessTable.rows,
 };
 
 HMENU gHeldMenu = nullptr;
@@ -54,6 +54,6 @@ extern "C" intptr_t ODLAPI OndrelPlugIn(int32_t code, intptr_t arg, intptr_t thi
     case PLUGIN_CODE_QUERY:
         return reinterpret_cast<intptr_t>(&kDescriptor);
     default:
-        return -1;
+        return PLUGIN_UNKNOWN_CODE_ANSWER;
     }
 }

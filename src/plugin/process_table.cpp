@@ -1,30 +1,48 @@
 #include "process_table.h"
 
-#include "graphic/graphic_process.h"
-#include "paragraphic/paragraphic_process.h"
-#include "parametric/parametric_process.h"
-#include "resources/resource_ids.h"
+#include <utility>
 
-// Each row names its process, its menu entry under "EQ", its cell of the icon strip, its help
+namespace {
+
+// A module's row: its process, its menu entry under "EQ", its cell of the icon strip, its help
 // string and the process id its preset dialog request carries.
-const ProcessEntry kProcessTable[PROCESS_TABLE_ROWS] = {
-    {0,
-     ParametricProcess,
-     PROCESS_KIND,
-     "EQ",
-     "Parametric...",
-     19,
-     IDS_HELP_PARAMETRIC,
-     PARAMETRIC_PROCESS_ID,
-     {0, 0, 0}},
-    {0,
-     ParagraphicProcess,
-     PROCESS_KIND,
-     "EQ",
-     "Paragraphic...",
-     21,
-     IDS_HELP_PARAGRAPHIC,
-     PARAGRAPHIC_PROCESS_ID,
-     {0, 0, 0}},
-    {0, GraphicProcess, PROCESS_KIND, "EQ", "Graphic...", 20, IDS_HELP_GRAPHIC, GRAPHIC_PROCESS_ID, {0, 0, 0}},
-};
+constexpr ProcessEntry RowOf(const ProcessModule& module)
+{
+    return {0,
+            module.run,
+            PROCESS_KIND,
+            "EQ",
+            module.menuItem,
+            module.iconIndex,
+            module.helpString,
+            module.processId,
+            {0, 0, 0}};
+}
+
+template <size_t... Row>
+constexpr ProcessTable TableOf(std::index_sequence<Row...>)
+{
+    return {{RowOf(*kProcessModules[Row])...}};
+}
+
+// Every module whole, and no two sharing a process id, a help string or a page.
+constexpr bool ModulesAgree()
+{
+    for (size_t i = 0; i < PROCESS_MODULE_COUNT; ++i) {
+        if (!IsWholeModule(*kProcessModules[i]))
+            return false;
+        for (size_t j = i + 1; j < PROCESS_MODULE_COUNT; ++j) {
+            const ProcessModule& a = *kProcessModules[i];
+            const ProcessModule& b = *kProcessModules[j];
+            if (a.processId == b.processId || a.helpString == b.helpString || a.dialogTemplate == b.dialogTemplate)
+                return false;
+        }
+    }
+    return true;
+}
+
+static_assert(ModulesAgree(), "a process descriptor is not whole, or two share an id, a help string or a page");
+
+}  // namespace
+
+constexpr ProcessTable kProcessTable = TableOf(std::make_index_sequence<PROCESS_TABLE_ROWS>());

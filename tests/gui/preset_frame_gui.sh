@@ -24,7 +24,9 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -n "$SOURCE_PREFIX" ] && [ -f "$SOURCE_PREFIX/user.reg" ]; then
-    cp -a "$SOURCE_PREFIX/." "$WINEPREFIX/"
+    # Not its temporary folder, where the tests running beside this one make and delete their
+    # files (sound stores, saves) while it is copied.
+    tar -C "$SOURCE_PREFIX" --exclude='./drive_c/users/*/Temp/*' -cf - . | tar -C "$WINEPREFIX" -xf -
     rm -f "$WINEPREFIX/wineserver"
 else
     wineboot -i >/dev/null 2>&1

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <random>
 #include <thread>
 
 namespace {
@@ -117,6 +118,19 @@ bool WriteSound(const std::string& path, const SoundSamples& sound, int format)
     const bool written = sf_writef_double(file, frames.data(), static_cast<sf_count_t>(sound.Frames())) ==
                          static_cast<sf_count_t>(sound.Frames());
     return sf_close(file) == 0 && written;
+}
+
+SoundSamples StereoNoise(size_t frames, int peak, unsigned seed)
+{
+    SoundSamples sound;
+    sound.rate = 44100;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> sample(-peak, peak);
+    sound.channels.assign(2, std::vector<double>(frames));
+    for (auto& channel : sound.channels)
+        for (double& value : channel)
+            value = sample(random);
+    return sound;
 }
 
 std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kind, size_t row)

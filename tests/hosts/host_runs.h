@@ -23,6 +23,8 @@ struct SoundSamples {
 SoundSamples ReadSound(const std::string& path);
 // Writes samples on the 16-bit scale as a WAV of `format` (libsndfile's SF_FORMAT_* subtype).
 bool WriteSound(const std::string& path, const SoundSamples& sound, int format);
+// Two channels of white noise within +-`peak` on the 16-bit scale, at 44100 Hz.
+SoundSamples StereoNoise(size_t frames, int peak, unsigned seed);
 
 // One host's run of a plug-in set as a built-in preset. `compensates`: the host removes the
 // reported latency (its output lines up with the input); otherwise the FFT block delay shows.

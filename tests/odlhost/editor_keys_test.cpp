@@ -6,6 +6,8 @@ namespace {
 
 constexpr int kFrames = 11025;
 constexpr int kGraphicRow = 2;
+// The play cursor's colour.
+constexpr uint32_t kPlayCursor = 0xFFD65A;
 
 // The editor's rule for the frame under column x of a view showing `shown` frames from `first`.
 long FrameAt(int x, int width, long first, long shown)
@@ -51,8 +53,25 @@ protected:
         const std::string path = gui::UnixPathOf(Scratch("view-" + std::to_string(index) + ".ppm"));
         const std::string crop = std::to_string(box.right - box.left) + "x" + std::to_string(box.bottom - box.top) +
                                  "+" + std::to_string(box.left) + "+" + std::to_string(box.top);
-        EXPECT_EQ(gui::RunUnix("import -window root -crop " + crop + " +repage " + gui::ShellQuote(path)), 0);
+        EXPECT_EQ(gui::RunUnix("import -window root -crop " + crop + " +repage -depth 8 " + gui::ShellQuote(path)), 0);
         return path;
+    }
+
+    // The column of the play cursor in the view's client area, or -1 while none shows.
+    int PlayCursorColumn(int index)
+    {
+        gui::Picture picture;
+        if (!gui::ReadPpm("Z:" + PictureOfView(index), &picture))
+            return -1;
+        RECT box;
+        GetWindowRect(view_, &box);
+        const POINT client = gui::ScreenPoint(view_, 0, 0);
+        const int left = client.x - box.left, row = client.y - box.top + 2;
+        for (int x = 0; x < ViewWidth() && left + x < picture.width && row < picture.height; ++x) {
+            if (picture.At(left + x, row) == kPlayCursor)
+                return x;
+        }
+        return -1;
     }
 };
 
@@ -119,11 +138,17 @@ TEST_F(EditorKeys, SpacePlaysTheSelectionWithAMovingCursorAndStopsIt)
     ASSERT_TRUE(gui::Keys("space"));
     EXPECT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart).empty(); }, 2000)) << Status(kOutcomePart);
 
-    // A selection of a second ends by itself.
-    DragColumns(0, ViewWidth() / 5);
-    ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kStartPart) == 0 && StatusNumber(kEndPart) > 20000; }));
+    // A selection of a second and a half in the second half plays from its own start: the cursor
+    // shows within it (from the sound's start, it could not have got there yet). It ends by itself.
+    const int width = ViewWidth(), from = width / 2, to = width / 2 + 3 * width / 10;
+    DragColumns(from, to);
+    ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kStartPart) > 50000 && StatusNumber(kLengthPart) > 30000; }));
     ASSERT_TRUE(gui::Keys("space"));
     ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart).rfind("Playing", 0) == 0; }));
+    int cursor = -1;
+    EXPECT_TRUE(gui::WaitUntil([&] { return (cursor = PlayCursorColumn(pictures++)) >= 0; })) << "no play cursor";
+    EXPECT_GE(cursor, from - 1);
+    EXPECT_LE(cursor, to + 1);
     EXPECT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart).empty(); })) << Status(kOutcomePart);
 }
 

@@ -19,6 +19,7 @@ const BadFile kBadFiles[] = {
     {"eight.wav", 2, 8, 1, 4000, -1, "eight.wav holds 8-bit samples: odlhost opens 16-bit PCM WAV files only."},
     {"wide.wav", 1, 24, 1, 3000, -1, "wide.wav holds 24-bit samples: odlhost opens 16-bit PCM WAV files only."},
     {"float.wav", 2, 32, 3, 8000, -1, "float.wav is not PCM (format 3): odlhost opens 16-bit PCM WAV files only."},
+    {"three.wav", 3, 16, 1, 6000, -1, "three.wav has 3 channels: odlhost opens mono and stereo files only."},
     {"quad.wav", 4, 16, 1, 8000, -1, "quad.wav has 4 channels: odlhost opens mono and stereo files only."},
     {"short.wav", 2, 16, 1, 1000, 40000,
      "short.wav is truncated: its header promises 40000 bytes of samples, the file holds 1000."},
@@ -52,6 +53,8 @@ TEST_F(WaveFiles, AFileThatIsNoWaveIsRefusedAndTheOpenSoundStays)
     StartEditor(WriteTestSound("tones.wav"), "tones.wav - odlhost");
     FocusEditor();
     DragColumns(50, 90);
+    // The drag is the editor's to take in: wait for its selection before reading it.
+    ASSERT_TRUE(gui::WaitUntil([&] { return StatusNumber(kStartPart) > 0; }));
     const std::string selected = Status(kStartPart) + Status(kEndPart);
 
     OpenThroughDialog(text);
@@ -143,8 +146,9 @@ std::vector<RiffChunk> ChunkedFile(const WaveData& wave)
         RiffChunk{"cue ",
                   {1, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0}},
         DataChunk(wave.samples),
-        RiffChunk{"smpl", std::vector<uint8_t>(60, 0x5A)},
+        // Of an odd size, with a chunk after it: its pad byte keeps the next one in its place.
         RiffChunk{"odd ", {1, 2, 3}},
+        RiffChunk{"smpl", std::vector<uint8_t>(60, 0x5A)},
     };
 }
 

@@ -2,7 +2,6 @@
 // written are the filter run once over the selection, settings are brought into range rather than
 // refused, bad texts change nothing, and the picture is the view's paint, enlarged.
 #include <png.h>
-#include <sndfile.h>
 #include <stdio.h>
 
 #include <memory>
@@ -10,46 +9,13 @@
 #include "paragraphic/response_view.h"
 #include "paragraphic_fixture.h"
 #include "scratch_folder.h"
+#include "test_sound_file.h"
 #include "tool_process.h"
 
 namespace {
 
 constexpr int32_t kFrames = 3000;
 constexpr int32_t kRate = 32000;
-
-struct Sound {
-    int channels = 0;
-    int rate = 0;
-    std::vector<int16_t> samples;
-};
-
-Sound ReadSound(const std::string& path)
-{
-    Sound sound;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        return sound;
-    sound.channels = info.channels;
-    sound.rate = info.samplerate;
-    sound.samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_short(file, sound.samples.data(), info.frames);
-    sf_close(file);
-    return sound;
-}
-
-bool WriteSound(const std::string& path, const Sound& sound)
-{
-    SF_INFO info{};
-    info.channels = sound.channels;
-    info.samplerate = sound.rate;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    sf_writef_short(file, sound.samples.data(), static_cast<sf_count_t>(sound.samples.size() / sound.channels));
-    return sf_close(file) == 0;
-}
 
 struct Picture {
     uint32_t width = 0, height = 0;
@@ -84,7 +50,7 @@ protected:
         input_.channels = 2;
         input_.rate = kRate;
         input_.samples = Samples();
-        ASSERT_TRUE(WriteSound(inputPath_, input_));
+        ASSERT_TRUE(WriteTestSoundFile(inputPath_, input_));
     }
     ToolOutcome Tool(std::vector<std::string> args)
     {
@@ -105,7 +71,7 @@ protected:
     ScratchFolder folder_;
     std::string inputPath_ = folder_.Path("in.wav");
     std::string outputPath_ = folder_.Path("out.wav");
-    Sound input_;
+    TestSoundFile input_;
 };
 
 TEST_F(ParagraphicTool, RunsAPresetByNumberOrNameOverTheSelection)
@@ -114,7 +80,7 @@ TEST_F(ParagraphicTool, RunsAPresetByNumberOrNameOverTheSelection)
     for (const std::string& choice : {std::string("4"), std::string(preset->name)}) {
         ToolOutcome outcome = Run({"--preset", choice, "--start", "500", "--end", "2499", "--channel", "right"});
         ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
-        EXPECT_EQ(ReadSound(outputPath_).samples, Expected(preset->settings, 500, 2499, 2)) << choice;
+        EXPECT_EQ(ReadTestSoundFile(outputPath_).samples, Expected(preset->settings, 500, 2499, 2)) << choice;
     }
 }
 
@@ -135,7 +101,7 @@ TEST_F(ParagraphicTool, SettingsBeyondTheirRangesAreBroughtIntoRange)
     settings.lowShelfFrequency = 120;
     settings.lowShelfGain = 50;
     const std::vector<int16_t> expected = Expected(settings, 0, kFrames - 1, 3);
-    EXPECT_EQ(ReadSound(outputPath_).samples, expected);
+    EXPECT_EQ(ReadTestSoundFile(outputPath_).samples, expected);
 }
 
 TEST_F(ParagraphicTool, SettingsTextsThatAreNotTwentyNumbersChangeNothing)

@@ -159,9 +159,9 @@ protected:
             int32_t result;
             bool filtered;
         } cases[] = {
-            {2, 0, 0, FIR_ABANDONED, false},
+            {2, 0, 0, PROCESS_NOTHING_CHANGED, false},
             {1, 0, 0, 0, true},
-            {0, ODL_UNDO_NO_MEMORY, 2, FIR_ABANDONED, false},
+            {0, ODL_UNDO_NO_MEMORY, 2, PROCESS_NOTHING_CHANGED, false},
             {0, ODL_UNDO_NO_MEMORY, 0, 0, true},
         };
         for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // odlflt taps and response, run as a person runs them, against independent sides: the samples a
 // run of the same process writes for an impulse, and the transform of the printed taps.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <complex>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "test_sound_file.h"
 #include "tool_process.h"
 
 namespace {
@@ -25,32 +25,10 @@ std::vector<double> ParseTaps(const std::string& text)
 
 bool WriteImpulse(const std::string& path, int channels, int rate, int frames, int16_t amplitude)
 {
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = rate;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    std::vector<int16_t> samples(static_cast<size_t>(frames * channels), 0);
+    TestSoundFile impulse{channels, rate, std::vector<int16_t>(static_cast<size_t>(frames * channels), 0)};
     for (int c = 0; c < channels; ++c)
-        samples[static_cast<size_t>(c)] = amplitude;
-    const bool written = sf_writef_short(file, samples.data(), frames) == frames;
-    sf_close(file);
-    return written;
-}
-
-std::vector<int16_t> ReadSamples(const std::string& path, int& channels)
-{
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        return {};
-    std::vector<int16_t> samples(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_short(file, samples.data(), info.frames);
-    sf_close(file);
-    channels = info.channels;
-    return samples;
+        impulse.samples[static_cast<size_t>(c)] = amplitude;
+    return WriteTestSoundFile(path, impulse);
 }
 
 // |sum of taps[n] e^(-i w n)| in dB at `frequency`.
@@ -94,8 +72,9 @@ TEST_F(FirToolTest, TapsAreWhatARunOfTheProcessApplies)
         ASSERT_GT(kernel.size(), 0u) << what;
         EXPECT_EQ(SplitLines(taps.out).size(), kernel.size()) << "one tap a line";
 
-        int channels = 0;
-        const std::vector<int16_t> filtered = ReadSamples(out, channels);
+        const TestSoundFile result = ReadTestSoundFile(out);
+        const std::vector<int16_t>& filtered = result.samples;
+        const int channels = result.channels;
         ASSERT_EQ(channels, c.channels);
         double worst = 0;
         for (int i = 0; i < frames; ++i) {

@@ -136,11 +136,15 @@ ParametricSettings Parse(const char* text)
     return settings;
 }
 
-// Two band-pass settings that a fault in the search for extremals above the last one made
-// "cannot be designed".
-TEST_F(ParametricDesign, BandPassSettingsOnceRefusedAreDesigned)
+// Settings that a fault in the search for extremals above the last one made "cannot be
+// designed": two band-pass filters, and two band-reject filters whose top pass band, a few hertz
+// below Nyquist, is one or two grid points wide, so that the last extremal sits next to the
+// band's end (a search above it that stops one point short, or starts one point low, refuses
+// them).
+TEST_F(ParametricDesign, SettingsOnceRefusedAreDesigned)
 {
-    for (const char* text : {"2, 5758 7625 9939 10844, -387 -48 2", "2, 6582 7989 9161 10492, -294 92 1"}) {
+    for (const char* text : {"2, 5758 7625 9939 10844, -387 -48 2", "2, 6582 7989 9161 10492, -294 92 1",
+                             "3, 6294 8243 8374 11017, -409 0 0", "3, 6243 8503 9599 11011, -343 0 2"}) {
         SignalFormat format{};
         const FilterDesignSpec spec = RequestOf(Parse(text), format);
         ASSERT_EQ(ValidateDesignSpec(&spec, format), 0) << text;
@@ -149,9 +153,12 @@ TEST_F(ParametricDesign, BandPassSettingsOnceRefusedAreDesigned)
 }
 
 // Random settings of every style and accuracy, kept apart as the dialog keeps its edges: every
-// one the validation takes is designed equiripple, but for the few the exchange refuses itself
-// (long three-band filters whose interpolation goes wrong: delivered, they erred by up to 1e8).
-// A design that settles is checked unless its error is down at the taps' float rounding.
+// one the validation takes is designed, settles and is equiripple, but for the few the design
+// refuses itself: long three-band filters whose wider transition is many times the narrower one
+// that set their length. The best filter of that length rises far above its bands there (to
+// 4e10 for "2, 831 1021 5335 7370, -441 0 2"), and its taps cannot be computed in double
+// precision (delivered, they erred by up to 1e8 in the bands). A design is checked unless its error is down at the
+// taps' float rounding.
 TEST_F(ParametricDesign, EveryValidRandomSettingIsDesignedEquiripple)
 {
     std::mt19937 random(18);
@@ -192,7 +199,7 @@ TEST_F(ParametricDesign, EveryValidRandomSettingIsDesignedEquiripple)
     printf("[ parametric ] %d of 200 random settings valid: %d designed and checked equiripple, %d refused\n", valid,
            equiripple, refused);
     EXPECT_GE(valid, 150);
-    EXPECT_GE(equiripple, valid * 9 / 10);
+    EXPECT_EQ(equiripple + refused, valid) << "designs that did not settle, or erred only at the float rounding";
     EXPECT_LE(refused, valid / 30);
 }
 

@@ -13,6 +13,7 @@
 #include "paragraphic/paragraphic_presets.h"
 #include "parametric/parametric_presets.h"
 #include "base/parameter_table.h"
+#include "plugin/process_parameters.h"
 
 namespace {
 
@@ -119,11 +120,21 @@ TEST(ParameterTable, NamesAndWordsAreWellFormed)
     }
 }
 
+// Each descriptor's table is its own process's, the size of its payload.
+TEST(ParameterTable, EachDescriptorNamesItsOwnProcesssTable)
+{
+    for (const ProcessCore* core : kProcessCores.cores) {
+        const ParameterTable& table = core->parameters();
+        EXPECT_STREQ(table.process, core->name);
+        EXPECT_EQ(table.payloadWords * 4, core->payloadSize) << core->name;
+    }
+}
+
 TEST(ParameterTable, LooksUpProcessesControlsAndWords)
 {
     EXPECT_EQ(FindParameterTable("Parametric"), nullptr);
     EXPECT_EQ(FindParameterTable("eq"), nullptr);
-    EXPECT_EQ(ParameterTableAt(3), nullptr);
+    EXPECT_EQ(ParameterTableAt(PARAMETER_TABLE_COUNT), nullptr);
     EXPECT_EQ(ParameterTableAt(-1), nullptr);
     for (int t = 0; t < PARAMETER_TABLE_COUNT; ++t)
         EXPECT_EQ(FindParameterTable(ParameterTableAt(t)->process), ParameterTableAt(t));

@@ -116,7 +116,7 @@ TEST_F(FirPipeline, UndoAnswersDecideWhetherTheSelectionChanges)
     struct Case {
         int32_t checkAnswer, result;
         bool changed;
-    } cases[] = {{2, FIR_ABANDONED, false}, {1, 0, true}};
+    } cases[] = {{2, PROCESS_NOTHING_CHANGED, false}, {1, 0, true}};
     for (const Case& c : cases) {
         OdScript_Reset();
         EditContext* ctx = MakeSound(2, 3000);
@@ -144,7 +144,7 @@ TEST_F(FirPipeline, CancellingTheDesignAbandonsBeforeAnySampleChanges)
     const std::vector<int16_t> before = Samples();
     OdUiScript_CancelProgressAt(1);
     FilterDesignSpec spec = LowPass();
-    EXPECT_EQ(RunFirProcess(ctx, Stereo44k(), &spec, "Parametric EQ"), FIR_ABANDONED);
+    EXPECT_EQ(RunFirProcess(ctx, Stereo44k(), &spec, "Parametric EQ"), PROCESS_NOTHING_CHANGED);
     EXPECT_EQ(OdScript_UndoCallCount(), 0);
     EXPECT_EQ(FirKernelSlot(), nullptr);
     EXPECT_EQ(Samples(), before);

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"run", "graphic", "a.wav", "--output-dir="}, "--output-dir needs a folder"},
         RefusedCase{{"run", "graphic", "a.wav", "--output-dir", "out", "--jobs", "0"}, "--jobs wants a number"},
         RefusedCase{{"run", "graphic", "a.wav", "--output-dir", "out", "--jobs", "2x"}, "not '2x'"},
+        RefusedCase{{"run", "graphic", "a.wav", "--output-dir", "out", "--jobs", ""}, "not ''"},
         RefusedCase{{"run", "graphic", "a.wav", "--output-dir", "out", "--start", "9", "--end", "1"},
                     "--start 9 lies after --end 1"},
         RefusedCase{{"run", "graphic", "x/a.wav", "b.wav", "y/a.wav", "--output-dir", "out/"},

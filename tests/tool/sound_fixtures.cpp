@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include "test_sound_file.h"
+
 uint32_t SignificantBits(int format)
 {
     switch (format & SF_FORMAT_SUBMASK) {
@@ -69,14 +71,5 @@ SoundFixture ReadFixture(const std::string& path)
 
 std::vector<int16_t> ReadShorts(const std::string& path)
 {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        return {};
-    std::vector<int16_t> samples;
-    std::vector<int16_t> chunk(4096 * static_cast<size_t>(info.channels));
-    for (sf_count_t got; (got = sf_readf_short(file, chunk.data(), 4096)) > 0;)
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
-    sf_close(file);
-    return samples;
+    return ReadTestSoundFile(path).samples;
 }

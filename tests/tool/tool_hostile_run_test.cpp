@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -45,6 +47,15 @@ bool WriteFloats(const std::string& path, int format, int channels, const std::v
     return sf_close(file) == 0;
 }
 
+// A sine of `count` values, which interleaved is a sound of two sines.
+std::vector<float> Sine(size_t count)
+{
+    std::vector<float> values(count);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(i)));
+    return values;
+}
+
 std::vector<float> ReadFloats(const std::string& path)
 {
     SF_INFO info{};
@@ -75,6 +86,11 @@ TEST_P(LyingHeader, CostsNoMemoryAndTheRealFramesAreWhatComesBack)
     ScratchFolder folder;
     const std::string path = folder.Path("lying.flac");
     ASSERT_TRUE(WriteFixture(path, MakeFixture(SF_FORMAT_FLAC | GetParam().subtype, 2, 2205)));
+    // The same frames with an honest header, for the memory a run of them takes. (A child's peak
+    // starts from its parent's, which the address sanitizer's quarantine makes large: the two
+    // runs are compared.)
+    ToolOutcome honest = RunTool(GraphicRun(path, folder.Path("honest.flac")));
+    ASSERT_EQ(honest.exitStatus, 0) << honest.err;
     std::string bytes = ReadWholeFile(path);
     ASSERT_EQ(bytes.substr(0, 4), "fLaC");
     // The 36-bit total of samples: the low four bits of byte 21 and bytes 22 to 25.
@@ -86,7 +102,7 @@ TEST_P(LyingHeader, CostsNoMemoryAndTheRealFramesAreWhatComesBack)
 
     ToolOutcome outcome = RunTool(GraphicRun(path, folder.Path("out.flac")));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
-    EXPECT_LT(outcome.peakResidentKilobytes, 200 * 1024);
+    EXPECT_LT(outcome.peakResidentKilobytes, honest.peakResidentKilobytes + 64 * 1024);
     EXPECT_EQ(ReadFixture(folder.Path("out.flac")).samples.size(), 2u * 2205);
 }
 
@@ -95,31 +111,129 @@ INSTANTIATE_TEST_SUITE_P(Depths, LyingHeader,
                                          LyingHeaderCase{"TwentyFourBit", SF_FORMAT_PCM_24}),
                          [](const testing::TestParamInfo<LyingHeaderCase>& info) { return info.param.name; });
 
-// A minute of float stereo needs some 60 MB; under 48 MB of address space the tool says so.
-TEST(ToolMemory, TooLittleMemoryIsOneMessageAndNoOutput)
+// A WAV one frame longer than the host's 32-bit byte positions hold (2^29 stereo frames), its
+// data there in full (a sparse file of 2 GiB): refused from its header and size before a sample
+// is read, so at no cost in memory.
+TEST(ToolLength, AFileTooLongForTheHostIsRefusedBeforeItIsRead)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Path("long.wav");
+    const uint32_t dataBytes = uint32_t{1} << 31;
+    std::string header = "RIFF";
+    const auto word = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    word(36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    word(16, 4), word(1, 2), word(2, 2), word(44100, 4), word(44100 * 4, 4), word(4, 2), word(16, 2);
+    header += "data";
+    word(dataBytes, 4);
+    WriteWholeFile(path, header);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(header.size() + dataBytes)), 0);
+
+    ToolOutcome outcome = RunTool(GraphicRun(path, folder.Path("out.wav")));
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find("long.wav: too long: the host holds at most 536870911 frames"), std::string::npos)
+        << outcome.err;
+    EXPECT_LT(outcome.peakResidentKilobytes, 100 * 1024);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"long.wav"}));
+}
+
+// A minute of float stereo is held as some 52 MB (its 16-bit samples and its own values beside
+// them): memory cannot hold them in 48 MB of address space, so they go to disk, and the run
+// comes to the same result as with any amount. The cache window holds what fits; the sample
+// calls serve the rest.
+TEST(ToolMemory, ALongSoundRunsInLessAddressSpaceThanItsSize)
 {
     if (kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
     ScratchFolder folder;
-    const std::string small = folder.Path("small.wav"), large = folder.Path("large.wav");
-    std::vector<float> values(2 * 44100 * 60);
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(i)));
-    ASSERT_TRUE(WriteFloats(large, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, values));
-    values.resize(2 * 4410);
-    ASSERT_TRUE(WriteFloats(small, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, values));
+    const std::string in = folder.Path("in.wav");
+    ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Sine(2 * 44100 * 60)));
     ToolLaunch limited;
     limited.addressSpaceBytes = size_t{48} << 20;
+    for (const char* process : {"graphic", "paragraphic"}) {
+        const std::vector<std::string> args{"run", process, in, "-o", "", "--preset", "4", "--quiet"};
+        std::vector<std::string> free = args, narrow = args;
+        free[4] = folder.Path("free.wav");
+        narrow[4] = folder.Path("narrow.wav");
+        ToolOutcome unlimited = RunTool(free);
+        ASSERT_EQ(unlimited.exitStatus, 0) << unlimited.err;
+        ToolOutcome outcome = RunTool(narrow, limited);
+        ASSERT_EQ(outcome.exitStatus, 0) << process << ": " << outcome.err;
+        // (The files' PEAK chunks hold the time they were written.)
+        EXPECT_TRUE(ReadFloats(folder.Path("narrow.wav")) == ReadFloats(folder.Path("free.wav"))) << process;
+    }
+}
 
-    // The limit leaves room for the tool itself.
-    ToolOutcome fits = RunTool(GraphicRun(small, folder.Path("small-out.wav")), limited);
-    ASSERT_EQ(fits.exitStatus, 0) << fits.err;
-    ToolOutcome outcome = RunTool(GraphicRun(large, folder.Path("large-out.wav")), limited);
+// The most anonymous memory (what the system cannot take back without swap) the process held
+// while it ran, polled every millisecond until it ends: the store's views are file pages the
+// system writes back and reclaims, so they are left out.
+long PeakAnonymousKilobytes(pid_t process)
+{
+    // (One buffer for every poll: the test's own memory, which a child's peak starts from, stays
+    // as it was.)
+    const std::string status = "/proc/" + std::to_string(process) + "/status";
+    char text[4096];
+    long peak = 0;
+    for (int poll = 0; poll < 60000; ++poll) {
+        const int fd = open(status.c_str(), O_RDONLY);
+        const ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
+        if (fd >= 0)
+            close(fd);
+        text[got > 0 ? got : 0] = '\0';
+        const char* at = std::strstr(text, "RssAnon:");
+        if (at == nullptr)
+            break;  // ended
+        peak = std::max(peak, std::strtol(at + 8, nullptr, 10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return peak;
+}
+
+// Memory does not follow the length: a long sound and its values stay on disk, and a run holds
+// a few chunks of them. These sounds are put on disk as one of over 128 MiB would be.
+TEST(ToolMemory, MemoryDoesNotGrowWithTheLength)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's shadow and quarantine are memory of its own";
+    ScratchFolder folder;
+    for (const char* process : {"graphic", "paragraphic"}) {
+        long peak[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const std::string in = folder.Path("in.wav");
+            ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Sine(2 * 44100 * (k == 0 ? 30 : 150))));
+            ToolLaunch onDisk;
+            onDisk.environment = {"ODL_STORE_DISK_FROM=1"};
+            onDisk.whileRunning = [&](pid_t tool) { peak[k] = PeakAnonymousKilobytes(tool); };
+            ToolOutcome outcome =
+                RunTool({"run", process, in, "-o", folder.Path("out.wav"), "--preset", "2", "--quiet"}, onDisk);
+            ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        }
+        // Five times the length (held: 26 MB and 132 MB) within 8 MB of the same peak.
+        EXPECT_GT(peak[0], 0);
+        EXPECT_LT(peak[1], peak[0] + 8 * 1024)
+            << process << ": 30 s: " << peak[0] << " kB, 150 s: " << peak[1] << " kB";
+    }
+}
+
+// A store folder that cannot hold the sound is named, and nothing is written. (This sound is put
+// on disk as a long one would be.)
+TEST(ToolMemory, AStoreFolderThatCannotHoldTheSoundIsNamed)
+{
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.wav");
+    ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Sine(2 * 44100 * 20)));
+    ToolLaunch launch;
+    launch.environment = {"TMPDIR=" + folder.Path("missing"), "ODL_STORE_DISK_FROM=1"};
+    ToolOutcome outcome = RunTool(GraphicRun(in, folder.Path("out.wav")), launch);
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(SplitLines(outcome.err).size(), 1u) << outcome.err;
-    EXPECT_NE(outcome.err.find("large.wav: not enough memory to hold this sound ("), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.err.find("sample rate"), std::string::npos) << outcome.err;
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"large.wav", "small-out.wav", "small.wav"}));
+    EXPECT_NE(outcome.err.find("in.wav: TMPDIR (" + folder.Path("missing") + ") cannot hold this sound ("),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav"}));
 }
 
 struct CodecNoteCase {
@@ -244,6 +358,65 @@ TEST_F(ToolOutput, APipeIsWrittenThroughNotReplaced)
     EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "pipe.wav"}));
 }
 
+// Every sample of a file, read until it ends (a stream's header gives no length).
+std::vector<int32_t> ReadToTheEnd(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    std::vector<int32_t> samples;
+    if (!file)
+        return samples;
+    std::vector<int32_t> chunk(4096 * static_cast<size_t>(info.channels));
+    for (sf_count_t got; (got = sf_readf_int(file, chunk.data(), 4096)) > 0;)
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
+    sf_close(file);
+    return samples;
+}
+
+// Everything a pipe holds once its writer is done (at most its buffer's 64 KiB).
+std::string Drain(int reader)
+{
+    std::string bytes;
+    char chunk[4096];
+    for (ssize_t got; (got = read(reader, chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, static_cast<size_t>(got));
+    return bytes;
+}
+
+// A format written from start to end (FLAC, AU, Ogg) goes straight into a pipe: no copy is made
+// in TMPDIR, which need not even exist, and the stream holds the samples a file would. A WAV
+// needs the copy, and says so where TMPDIR cannot have one.
+TEST_F(ToolOutput, AFormatWrittenWithoutSeekingGoesStraightIntoAPipe)
+{
+    const std::string file = folder_.Path("file.flac");
+    ASSERT_EQ(RunTool(GraphicRun(in_, file)).exitStatus, 0);
+    const std::string missing = folder_.Path("missing");
+    ToolLaunch launch;
+    // (The sound itself is held in memory, as a short one is: TMPDIR serves no store here.)
+    launch.environment = {"TMPDIR=" + missing, "ODL_STORE_DISK_FROM=4000000000"};
+    for (const char* name : {"pipe.flac", "pipe.wav"}) {
+        const std::string pipe = folder_.Path(name);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ToolOutcome outcome = RunTool(GraphicRun(in_, pipe), launch);
+        const std::string received = Drain(reader);
+        close(reader);
+        unlink(pipe.c_str());
+        if (std::string(name) == "pipe.wav") {
+            EXPECT_EQ(outcome.exitStatus, 1);
+            EXPECT_NE(outcome.err.find("a complete copy in TMPDIR (" + missing + ")"), std::string::npos)
+                << outcome.err;
+            EXPECT_EQ(received, "");
+            continue;
+        }
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        WriteWholeFile(folder_.Path("received.flac"), received);
+        EXPECT_EQ(ReadToTheEnd(folder_.Path("received.flac")), ReadToTheEnd(file));
+    }
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"file.flac", "in.wav", "received.flac"}));
+}
+
 // A link stays a link: its target is what gets the result, whether it exists yet or not.
 TEST_F(ToolOutput, ALinksTargetIsWrittenAndTheLinkStays)
 {
@@ -302,9 +475,10 @@ TEST(ToolWriteStop, TerminateWhileWritingARegularFileLeavesNoTemporaryFile)
     ScratchFolder folder;
     const std::string in = folder.Path("in.wav"), out = folder.Path("out.flac");
     ASSERT_TRUE(WriteFixture(in, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100 * 60)));
+    // Hidden, beside OUT, under OUT's name: out of the way of a listing and of a glob of OUT's kind.
     auto partialThere = [&] {
         for (const std::string& name : folder.Entries())
-            if (name.find(".partial-") != std::string::npos)
+            if (name.rfind(".out.flac.partial-", 0) == 0)
                 return true;
         return false;
     };
@@ -361,6 +535,18 @@ TEST_F(ToolOutput, AFileTheUserMayNotWriteIsRefused)
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("out.wav: cannot be written (Permission denied)"), std::string::npos) << outcome.err;
     EXPECT_EQ(ReadWholeFile(out), "keep me");
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+// A folder named as OUT is said to be one, and nothing is made in it.
+TEST_F(ToolOutput, AFolderIsRefusedAsOneWithNothingMadeInIt)
+{
+    const std::string out = folder_.Path("out.wav");
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    ToolOutcome outcome = RunTool(GraphicRun(in_, out));
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.err, "odlflt: " + out + ": is a directory\n");
+    EXPECT_EQ(FolderEntries(out), std::vector<std::string>{});
     EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
 }
 

@@ -109,6 +109,11 @@ TEST_P(ImaStereoRun, TouchedBlocksDecodeToTheRunsSixteenBitResult)
             // Where the sound jumps from the input to the filtered sound or back, the step takes
             // a few frames to follow.
             const int64_t at = static_cast<int64_t>(frame);
+            // The selection's first frame, though, is already on its way to the result.
+            if (at == first)
+                ASSERT_LT(std::fabs(static_cast<double>(decoded[i]) - result[i]),
+                          std::fabs(static_cast<double>(input[i]) - result[i]))
+                    << "the selection's first frame, channel " << ch;
             if ((at >= first && at < first + kSettling) || (at > last && at <= last + kSettling))
                 continue;
             worst = std::max(worst, std::fabs(static_cast<double>(decoded[i]) - result[i]));
@@ -125,7 +130,8 @@ TEST_P(ImaStereoRun, TouchedBlocksDecodeToTheRunsSixteenBitResult)
 INSTANTIATE_TEST_SUITE_P(Selections, ImaStereoRun,
                          testing::Values(StereoSelection{"BothChannelsEndingOnABlocksFirstFrame", 2, 100, 5, 0, "both"},
                                          StereoSelection{"LeftOnly", 1, 0, 3, 2040, "left"},
-                                         StereoSelection{"RightOnly", 4, 1500, 6, 30, "right"}),
+                                         StereoSelection{"RightOnly", 4, 1500, 6, 30, "right"},
+                                         StereoSelection{"StartingOnABlocksLastFrame", 2, 2040, 4, 100, "both"}),
                          [](const testing::TestParamInfo<StereoSelection>& info) { return info.param.name; });
 
 // The input replaced while the run works (an editor saves by rename, a recorder rotates its

@@ -59,7 +59,12 @@ TEST_F(ToolInstall, PutsTheToolItsPlugInAndTheHostLibrariesUnderThePrefix)
 {
     EXPECT_EQ(FolderEntries(Prefix("")), (std::vector<std::string>{"bin", "lib", "share"}));
     EXPECT_EQ(FolderEntries(Prefix("bin")), std::vector<std::string>{"odlflt"});
-    EXPECT_EQ(FolderEntries(Prefix("lib")), (std::vector<std::string>{"ladspa", "lv2", "odlflt"}));
+    std::vector<std::string> lib = {"ladspa", "lv2", "odlflt"};
+    if (*ODL_MULTIARCH) {
+        lib.push_back(ODL_MULTIARCH);
+        EXPECT_EQ(FolderEntries(Prefix("lib/") + ODL_MULTIARCH + "/ladspa"), std::vector<std::string>{"odlflt.so"});
+    }
+    EXPECT_EQ(FolderEntries(Prefix("lib")), lib);
     EXPECT_EQ(FolderEntries(Prefix("lib/odlflt")), kLibraries);
     EXPECT_EQ(FolderEntries(Prefix("lib/lv2")), std::vector<std::string>{"odlflt.lv2"});
     EXPECT_EQ(FolderEntries(Prefix("lib/lv2/odlflt.lv2")),
@@ -85,9 +90,9 @@ TEST_F(ToolInstall, RunPathsAreRelativeToTheInstalledFiles)
             if (line.find("(RUNPATH)") == std::string::npos && line.find("(RPATH)") == std::string::npos)
                 continue;
             ++paths;
-            std::string path = line.substr(line.find('[') + 1);
-            EXPECT_EQ(path.rfind("$ORIGIN", 0), 0u) << file << ": " << line;
-            EXPECT_EQ(path.find(':'), std::string::npos) << file << ": " << line;
+            std::istringstream path(line.substr(line.find('[') + 1));
+            for (std::string entry; std::getline(path, entry, ':');)
+                EXPECT_EQ(entry.rfind("$ORIGIN", 0), 0u) << file << ": " << line;
         }
         EXPECT_EQ(paths, 1u) << file;
     }
@@ -158,6 +163,28 @@ TEST_F(ToolInstall, TheInstalledPlugInsRunInTheirHosts)
         EXPECT_EQ(outputs[0], outputs[1]) << run.host;
         EXPECT_NE(outputs[0], ReadFixture(sounds.Path("in.wav")).samples) << run.host;
     }
+}
+
+// Debian's sox looks for LADSPA libraries in lib/MULTIARCH/ladspa alone (ffmpeg and applyplugin
+// in lib/ladspa): the installed library is found there too, and loads its host libraries.
+TEST_F(ToolInstall, SoxFindsTheLadspaLibraryWhereItLooks)
+{
+    if (FindExecutable("sox").empty() || !*ODL_MULTIARCH)
+        GTEST_SKIP() << "no sox, or not a multiarch system";
+    ScratchFolder sounds;
+    ASSERT_TRUE(WriteFixture(sounds.Path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4000)));
+    std::vector<std::string> args = {"LADSPA_PATH=" + Prefix(std::string("lib/") + ODL_MULTIARCH + "/ladspa")};
+    if (*ODL_HOST_PRELOAD)
+        args.insert(args.end(), {std::string("LD_PRELOAD=") + ODL_HOST_PRELOAD, "ASAN_OPTIONS=detect_leaks=0"});
+    // The README's command: the Parametric EQ as its preset "Phone line effect".
+    for (const char* word : {"sox", "-D", "in.wav", "out.wav", "ladspa", "-l", "-r", "odlflt.so", "parametric_mono",
+                             "2", "250", "600", "700", "2000", "-25", "0", "1", "1"})
+        args.push_back(word);
+    const ToolOutcome outcome = RunProgram("/usr/bin/env", args, sounds.Path(""));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const std::vector<int32_t> out = ReadFixture(sounds.Path("out.wav")).samples;
+    EXPECT_EQ(out.size(), 2u * 4000);
+    EXPECT_NE(out, ReadFixture(sounds.Path("in.wav")).samples);
 }
 
 // The manual page says what `odlflt help` says, word for word and in the same order; only the

@@ -35,9 +35,7 @@ TEST(ToolList, ShowsEveryRowOfTheProcessTableWithItsMenuEntryAndHelpText)
     ASSERT_EQ(listing.exitStatus, 0) << listing.err;
 
     std::vector<std::string> rows = SplitLines(names.out);
-    if (rows.empty()) {
-        EXPECT_NE(listing.out.find("The plug-in offers no processes yet."), std::string::npos) << listing.out;
-    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"parametric", "paragraphic", "graphic"}));
     for (const std::string& name : rows) {
         auto known = kKnownProcesses.find(name);
         ASSERT_NE(known, kKnownProcesses.end()) << "unexpected process " << name;

@@ -45,8 +45,8 @@ TEST_F(ToolSavedPreset, ALongPresetRunsAsItsShortForm)
     WriteWholeFile(store_, std::string(kGraphicSection) + "Loud=" + kLoud + "\nLong=" + longForm + "\n");
     ToolOutcome loud = Run("Loud", folder_.Path("loud.wav"));
     ASSERT_EQ(loud.exitStatus, 0) << loud.err;
-    ToolOutcome long_ = Run("Long", folder_.Path("long.wav"));
-    ASSERT_EQ(long_.exitStatus, 0) << long_.err;
+    ToolOutcome longRun = Run("Long", folder_.Path("long.wav"));
+    ASSERT_EQ(longRun.exitStatus, 0) << longRun.err;
     EXPECT_EQ(ReadWholeFile(folder_.Path("long.wav")), ReadWholeFile(folder_.Path("loud.wav")));
 }
 

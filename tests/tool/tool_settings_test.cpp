@@ -295,11 +295,23 @@ TEST_F(ToolSettings, PresetsAreSavedListedShownAndDeletedUnderTheFramesRules)
         EXPECT_EQ(outcome.exitStatus, refusal.status) << refusal.error;
         EXPECT_EQ(outcome.err, std::string("odlflt: ") + refusal.error + "\n");
     }
+    // The longest name the rule allows is taken whole, one character short of the refused one.
+    const std::string longest(127, 'x');
+    const ToolOutcome longestSaved = Tool({"preset", "save", "graphic", longest, "band1=3"});
+    EXPECT_EQ(longestSaved.exitStatus, 0) << longestSaved.err;
+    EXPECT_EQ(Tool({"preset", "delete", "graphic", longest}).out, "deleted '" + longest + "' of graphic\n");
 
     EXPECT_EQ(Tool({"preset", "list", "graphic"}).out,
               "Bright voice                      2 0 0 0 0 20 0 30 60 60 60\n");
     const ToolOutcome shown = Tool({"preset", "show", "graphic", "Bright voice"});
+    EXPECT_EQ(shown.out.rfind("Graphic EQ preset 'Bright voice' (saved), as stored:\n", 0), 0u) << shown.out;
     EXPECT_NE(shown.out.find("  band5           +2.0 dB\n"), std::string::npos) << shown.out;
+    // A built-in preset is one by its name and by its number.
+    for (const char* builtin : {"boost bass around 125 hz by 6 db", "3"})
+        EXPECT_EQ(Tool({"preset", "show", "graphic", builtin})
+                      .out.rfind(std::string("Graphic EQ preset '") + builtin + "' (built-in), as stored:\n", 0),
+                  0u)
+            << builtin;
     EXPECT_TRUE(RunOver("graphic", input, {"--preset", "Bright voice"}, "saved.wav") ==
                 RunOver("graphic", input, {"--preset", "3", "band5=+2"}, "typed.wav"));
 

@@ -4,6 +4,7 @@
 
 #include "parameter_text.h"
 #include "typed_settings.h"
+#include "plugin/process_parameters.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #if !defined(_WIN32)
+#include <glob.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -132,6 +133,17 @@ TEST_F(PresetStoreFile, OnlyARegularFileIsAStore)
     remove(pipe.c_str());
 }
 
+// The copies of a store being written beside it ("STORE.new-XXXXXX").
+std::vector<std::string> CopiesBeside(const std::string& store)
+{
+    glob_t found{};
+    std::vector<std::string> copies;
+    if (glob((store + ".new-*").c_str(), 0, nullptr, &found) == 0)
+        copies.assign(found.gl_pathv, found.gl_pathv + found.gl_pathc);
+    globfree(&found);
+    return copies;
+}
+
 // A save that cannot be written whole (here a file size limit stands in for a full disk) leaves
 // the old store whole, and says why.
 TEST_F(PresetStoreFile, ASaveThatCannotBeWrittenLeavesTheOldStoreWhole)
@@ -140,6 +152,7 @@ TEST_F(PresetStoreFile, ASaveThatCannotBeWrittenLeavesTheOldStoreWhole)
     for (int i = 0; i < 40; ++i)
         store += "Preset " + std::to_string(i) + "=1 0 15 60 15 0 0 0 0 0 0\n";
     WriteBytes(path_, store);
+    const std::vector<std::string> copiesBefore = CopiesBeside(path_);
     struct sigaction ignore = {}, previous = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previous);
@@ -154,6 +167,7 @@ TEST_F(PresetStoreFile, ASaveThatCannotBeWrittenLeavesTheOldStoreWhole)
     EXPECT_NE(Problem().find("the preset store cannot be saved (File too large)"), std::string::npos) << Problem();
     EXPECT_EQ(ReadBytes(path_), store);
     EXPECT_EQ(Load("Preset 39"), "1 0 15 60 15 0 0 0 0 0 0");
+    EXPECT_EQ(CopiesBeside(path_), copiesBefore) << "the store's unfinished copy was left beside it";
 }
 
 #endif

@@ -18,22 +18,22 @@ class PluginResources : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        library = dlopen(ODLFLT32_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
+        library_ = dlopen(ODLFLT32_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library_, nullptr) << dlerror();
         EnsureHostControlClasses();
     }
     static void TearDownTestSuite()
     {
-        if (library)
-            dlclose(library);
+        if (library_)
+            dlclose(library_);
     }
-    static HINSTANCE Module() { return static_cast<HINSTANCE>(library); }
+    static HINSTANCE Module() { return static_cast<HINSTANCE>(library_); }
 
     static INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-    static void* library;
+    static void* library_;
 };
-void* PluginResources::library = nullptr;
+void* PluginResources::library_ = nullptr;
 
 uint32_t Pixel(const HeadlessPixels& pixels, int x, int y)
 {

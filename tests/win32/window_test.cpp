@@ -99,24 +99,24 @@ TEST_F(WindowTest, SystemWordsAnswerAndThirtyTwoBitCallsRefusePointers)
 }
 
 LRESULT CALLBACK Uppercasing(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-WNDPROC previousProc = nullptr;
+WNDPROC gPreviousProc = nullptr;
 
 LRESULT CALLBACK Uppercasing(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_GETTEXTLENGTH)
         return 1000;
-    return CallWindowProcA(previousProc, window, message, wParam, lParam);
+    return CallWindowProcA(gPreviousProc, window, message, wParam, lParam);
 }
 
 TEST_F(WindowTest, SubclassingReplacesTheProcedureAndChainsToThePreviousOne)
 {
-    previousProc =
+    gPreviousProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Uppercasing)));
-    ASSERT_NE(previousProc, nullptr);
+    ASSERT_NE(gPreviousProc, nullptr);
     EXPECT_EQ(GetWindowTextLengthA(top), 1000);
     SetWindowTextA(top, "abc");  // reaches the recorder through the chain
     EXPECT_EQ(LoggedOf(WM_SETTEXT).size(), 1u);
-    SetWindowLongPtrA(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+    SetWindowLongPtrA(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gPreviousProc));
     EXPECT_EQ(GetWindowTextLengthA(top), 3);
 }
 

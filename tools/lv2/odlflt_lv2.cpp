@@ -15,7 +15,7 @@ namespace {
 // What passes between the audio thread and the worker: a design to make, a filter designed, or
 // a filter to destroy.
 struct WorkMessage {
-    enum Kind : int32_t { Design, Designed, Release } kind;
+    enum class Kind : int32_t { Design, Designed, Release } kind;
     EqSettings settings;
     EqFilter* filter;
 };
@@ -45,11 +45,11 @@ public:
             return LV2_WORKER_ERR_UNKNOWN;
         WorkMessage message;
         memcpy(&message, data, sizeof message);
-        if (message.kind == WorkMessage::Release) {
+        if (message.kind == WorkMessage::Kind::Release) {
             DestroyEqFilter(message.filter);
             return LV2_WORKER_SUCCESS;
         }
-        message.kind = WorkMessage::Designed;
+        message.kind = WorkMessage::Kind::Designed;
         message.filter = Effect().Design(message.settings);
         if (respond(handle, sizeof message, &message) != LV2_WORKER_SUCCESS) {
             DestroyEqFilter(message.filter);
@@ -72,13 +72,13 @@ public:
 private:
     bool RequestDesign(const EqSettings& settings) override
     {
-        const WorkMessage message{WorkMessage::Design, settings, nullptr};
+        const WorkMessage message{WorkMessage::Kind::Design, settings, nullptr};
         return schedule_->schedule_work(schedule_->handle, sizeof message, &message) == LV2_WORKER_SUCCESS;
     }
 
     bool RequestRelease(EqFilter* filter) override
     {
-        const WorkMessage message{WorkMessage::Release, EqSettings{}, filter};
+        const WorkMessage message{WorkMessage::Kind::Release, EqSettings{}, filter};
         return schedule_->schedule_work(schedule_->handle, sizeof message, &message) == LV2_WORKER_SUCCESS;
     }
 

@@ -5,6 +5,7 @@
 #include "odl_ui_script.h"
 #include "base/parameter_table.h"
 #include "preset_choice.h"
+#include "plugin/process_parameters.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstdlib>
 
+#include "abi/process_result.h"
 #include "odl_host_sound.h"
 #include "preset_choice.h"
 
@@ -38,10 +39,10 @@ int32_t Peak(const std::vector<int16_t>& samples)
 std::string DescribeFailure(const PluginLibrary& plugin, int32_t code)
 {
     switch (code) {
-    case -1:
+    case PROCESS_FAILED:
         return "the preset dialog did not take the choice, or memory ran out";
-    case 1:
-    case -21:
+    case PROCESS_FILTERING_CANCELLED:
+    case PROCESS_NOTHING_CHANGED:
         return "cancelled";
     default:
         return plugin.StopReason(code);
@@ -63,7 +64,7 @@ bool RunOnImpulse(const ToolOptions& options, const PluginLibrary& plugin, const
     bool ran = ScriptPresetChoice(options, process, kResponseChannels, sampleRate, error);
     if (ran) {
         const int32_t result = process.entry->process(OdHostSound_Context(sound));
-        ran = result == 0;
+        ran = result == PROCESS_DONE;
         if (!ran)
             error = process.name + ": " + DescribeFailure(plugin, result);
     }

@@ -37,7 +37,7 @@ void PrintProcessTable(const PluginLibrary& plugin, const std::vector<PluginProc
     std::printf("%s, version %s\n", name.empty() ? "(unnamed plug-in)" : name.c_str(),
                 VersionText(descriptor->version).c_str());
     if (processes.empty()) {
-        std::printf("The plug-in offers no processes yet.\n");
+        std::printf("The plug-in offers no processes.\n");
         return;
     }
     for (const PluginProcess& process : processes) {

@@ -79,12 +79,6 @@ std::string TemporaryPattern(const std::string& target, const std::string& endin
     return directory + "/." + name + suffix;
 }
 
-std::string TemporaryFolder()
-{
-    const char* folder = getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-}
-
 bool WriteAll(int fd, const char* bytes, size_t count)
 {
     while (count > 0) {
@@ -98,6 +92,12 @@ bool WriteAll(int fd, const char* bytes, size_t count)
 }
 
 }  // namespace
+
+std::string OutputFile::TemporaryFolder()
+{
+    const char* folder = getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
 
 OutputFile::~OutputFile()
 {
@@ -153,6 +153,7 @@ bool OutputFile::PrepareWriteThrough(const struct stat& status, std::string& err
     }
     exists_ = true;
     writeThrough_ = true;
+    pipe_ = S_ISFIFO(status.st_mode);
     return true;
 }
 
@@ -178,7 +179,10 @@ bool OutputFile::CreateTemporary(std::string& error)
         made = name.data();
     }
     if (fd < 0) {
-        error = Failure(writeThrough_ ? made : path_, "cannot create a file there");
+        error = writeThrough_ ? Failure(path_, ("is written from a complete copy in TMPDIR (" + TemporaryFolder() +
+                                                "), and none can be made there")
+                                                   .c_str())
+                              : Failure(path_, "cannot create a file there");
         return false;
     }
     temporary_ = made;

@@ -4,8 +4,9 @@
 // the end, keeping an existing OUT's permissions and, where allowed, its owner. A symbolic link
 // is followed: its target is what gets written. An existing character device or pipe (/dev/null,
 // a FIFO another program reads) is written through: the file is made in the temporary folder
-// and its bytes copied into OUT, which itself is never replaced. Anything else is refused, and so
-// is an OUT the user may not write, before anything runs.
+// and its bytes copied into OUT, which itself is never replaced (a pipe takes a format written
+// without seeking straight, see IsPipe). Anything else is refused, and so is an OUT the user may
+// not write, before anything runs.
 #pragma once
 
 #include <sys/types.h>
@@ -37,6 +38,12 @@ public:
 
     // The file OUT names, its links followed.
     const std::string& Target() const { return target_; }
+    // OUT is a pipe (a FIFO, or standard output into one): a format written without seeking goes
+    // straight into it, with no copy anywhere.
+    bool IsPipe() const { return pipe_; }
+    // OUT's bytes are made in the temporary folder first (a device or pipe written through).
+    bool InTemporaryFolder() const { return writeThrough_; }
+    static std::string TemporaryFolder();
 
 private:
     bool PrepareWriteThrough(const struct stat& status, std::string& error);
@@ -47,6 +54,7 @@ private:
     std::string temporary_;
     std::string tag_;
     bool writeThrough_ = false;
+    bool pipe_ = false;
     bool exists_ = false;
     mode_t mode_ = 0;
     uid_t owner_ = 0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "subtype_traits.h"
+
 namespace {
 
 struct NamedFormat {
@@ -55,38 +57,6 @@ constexpr NamedFormat kWritableExtensions[] = {
 // Extensions of sound formats libsndfile does not write.
 constexpr const char* kForeignExtensions[] = {"aac", "ac3",  "amr", "ape", "dts",  "m4a", "m4b", "mka",
                                               "mp4", "mpc8", "spx", "tta", "webm", "wma", "wv"};
-
-// Subtypes that hold every value of IN's subtype exactly, nearest first.
-std::vector<int> ExactSubtypes(int subtype)
-{
-    switch (subtype) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-    case SF_FORMAT_DPCM_8:
-        return {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
-                SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE};
-    case SF_FORMAT_PCM_24:
-    case SF_FORMAT_DWVW_24:
-    case SF_FORMAT_ALAC_20:
-    case SF_FORMAT_ALAC_24:
-        return {SF_FORMAT_PCM_24, SF_FORMAT_PCM_32, SF_FORMAT_FLOAT, SF_FORMAT_DOUBLE};
-    case SF_FORMAT_PCM_32:
-    case SF_FORMAT_ALAC_32:
-    case SF_FORMAT_DWVW_N:
-        return {SF_FORMAT_PCM_32, SF_FORMAT_DOUBLE};
-    case SF_FORMAT_FLOAT:
-    case SF_FORMAT_VORBIS:
-    case SF_FORMAT_OPUS:
-    case SF_FORMAT_MPEG_LAYER_I:
-    case SF_FORMAT_MPEG_LAYER_II:
-    case SF_FORMAT_MPEG_LAYER_III:
-        return {SF_FORMAT_FLOAT, SF_FORMAT_DOUBLE};
-    case SF_FORMAT_DOUBLE:
-        return {SF_FORMAT_DOUBLE};
-    default:  // 16-bit data and the codecs that decode to it
-        return {SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_PCM_32, SF_FORMAT_FLOAT, SF_FORMAT_DOUBLE};
-    }
-}
 
 // Lossless subtypes from the most precise down: where none holds IN's values exactly.
 constexpr int kLosslessByPrecision[] = {SF_FORMAT_DOUBLE, SF_FORMAT_FLOAT,  SF_FORMAT_PCM_32, SF_FORMAT_PCM_24,
@@ -156,7 +126,7 @@ int ChooseSubtype(int major, int codec, int inputSubtype, int channels, int samp
         return Writable(major | codec, channels, sampleRate) ? codec : 0;
     if (Writable(major | inputSubtype, channels, sampleRate))
         return inputSubtype;
-    if (int exact = FirstTaken(major, ExactSubtypes(inputSubtype), channels, sampleRate))
+    if (int exact = FirstTaken(major, *TraitsOfSubtype(inputSubtype).exactSubtypes, channels, sampleRate))
         return exact;
     if (int lossless = FirstTaken(major, kLosslessByPrecision, channels, sampleRate))
         return lossless;
@@ -165,7 +135,7 @@ int ChooseSubtype(int major, int codec, int inputSubtype, int channels, int samp
 
 bool HoldsExactly(int outputSubtype, int inputSubtype)
 {
-    const std::vector<int> exact = ExactSubtypes(inputSubtype);
+    const std::vector<int>& exact = *TraitsOfSubtype(inputSubtype).exactSubtypes;
     return outputSubtype == inputSubtype || std::find(exact.begin(), exact.end(), outputSubtype) != exact.end();
 }
 
@@ -183,22 +153,7 @@ std::string SubtypeName(int format)
 
 bool ReencodesEverySample(int format)
 {
-    switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_IMA_ADPCM:  // exact only where libsndfile's own block size is the file's
-    case SF_FORMAT_MS_ADPCM:
-    case SF_FORMAT_GSM610:
-    case SF_FORMAT_NMS_ADPCM_16:
-    case SF_FORMAT_NMS_ADPCM_24:
-    case SF_FORMAT_NMS_ADPCM_32:
-    case SF_FORMAT_VORBIS:
-    case SF_FORMAT_OPUS:
-    case SF_FORMAT_MPEG_LAYER_I:
-    case SF_FORMAT_MPEG_LAYER_II:
-    case SF_FORMAT_MPEG_LAYER_III:
-        return true;
-    default:
-        return false;
-    }
+    return TraitsOfSubtype(format).reencodesEverySample;
 }
 
 namespace {
@@ -238,6 +193,18 @@ bool FormatForExtension(const std::string& outPath, int inputFormat, int channel
 }
 
 }  // namespace
+
+bool WrittenWithoutSeeking(int format)
+{
+    switch (format & SF_FORMAT_TYPEMASK) {
+    case SF_FORMAT_AU:
+    case SF_FORMAT_FLAC:
+    case SF_FORMAT_OGG:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channels, int sampleRate, bool inputBlocksKept,
                         OutputFormat& chosen, std::string& error)

@@ -21,6 +21,10 @@ bool ChooseOutputFormat(const std::string& outPath, int inputFormat, int channel
 // alone come back changed (lossy codecs, and ADPCM whose encoder does not reproduce its input).
 bool ReencodesEverySample(int format);
 
+// True for containers that libsndfile writes from start to end without seeking back, so that
+// they can go straight into a pipe (AU, FLAC, Ogg); the others need a complete copy first.
+bool WrittenWithoutSeeking(int format);
+
 // libsndfile's names: "WAV (Microsoft)", "Signed 24 bit PCM".
 std::string ContainerName(int format);
 std::string SubtypeName(int format);

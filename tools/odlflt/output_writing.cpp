@@ -40,6 +40,9 @@ int WriteOutputFile(const std::string& shownName, OutputFile& output, const Outp
         const std::string& temporary = output.TemporaryPath();
         if (error.rfind(temporary, 0) == 0)
             error = shownName + error.substr(temporary.size());
+        if (output.InTemporaryFolder())
+            error += "; it is written from a complete copy in TMPDIR (" + OutputFile::TemporaryFolder() +
+                     "): is TMPDIR full?";
         output.Abandon();
         return Fail(error);
     }

@@ -6,6 +6,7 @@
 #include "base/parameter_table.h"
 #include "tool_commands.h"
 #include "worked_examples.h"
+#include "plugin/process_parameters.h"
 
 namespace {
 

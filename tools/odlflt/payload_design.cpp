@@ -1,46 +1,53 @@
 #include "payload_design.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "design/design_filter.h"
 #include "fir/fir_outcome.h"
 #include "fir/fir_pipeline.h"
-#include "graphic/graphic_request.h"
-#include "glue/host_design_progress.h"
 #include "abi/host_user.h"
-#include "parametric/parametric_request.h"
 #include "glue/plugin_progress.h"
+#include "plugin/process_modules.h"
 
 namespace {
 
-// The design request the process itself would make from the dialog's payload for this sound.
-bool BuildRequest(const std::string& process, const std::vector<uint8_t>& payload, uint32_t rate, int32_t channels,
+// The descriptor's core of a FIR process, or null.
+const ProcessCore* FirCore(const std::string& process)
+{
+    const ProcessCore* core = FindProcessCore(process.c_str());
+    return core && core->firRequest ? core : nullptr;
+}
+
+// The design request the process itself would make from the dialog's payload for this sound;
+// false for a process that designs no FIR kernel or a payload not of its size.
+bool BuildRequest(const std::string& process, std::vector<uint8_t> payload, uint32_t rate, int32_t channels,
                   FilterDesignSpec& spec, SignalFormat& format)
 {
+    const ProcessCore* core = FirCore(process);
+    if (!core || payload.size() != core->payloadSize)
+        return false;
     const uint32_t channelSelect = channels == 2 ? 2 : 0;  // what the host selects by default
-    if (process == "parametric" && payload.size() == sizeof(ParametricSettings)) {
-        ParametricSettings settings;
-        std::memcpy(&settings, payload.data(), sizeof settings);
-        NormaliseParametric(rate, &settings);
-        BuildParametricRequest(settings, rate, static_cast<uint32_t>(channels), channelSelect, &spec, &format);
-        return true;
-    }
-    if (process == "graphic" && payload.size() == sizeof(GraphicSettings)) {
-        GraphicSettings settings;
-        std::memcpy(&settings, payload.data(), sizeof settings);
-        NormaliseGraphic(&settings);
-        BuildGraphicRequest(settings, rate, static_cast<uint32_t>(channels), channelSelect, &spec, &format);
-        return true;
-    }
-    return false;
+    core->normalise(rate, payload.data());
+    core->firRequest(payload.data(), rate, static_cast<uint32_t>(channels), channelSelect, &spec, &format);
+    return true;
 }
 
 }  // namespace
 
 bool IsFirProcess(const std::string& process)
 {
-    return process == "parametric" || process == "graphic";
+    return FirCore(process) != nullptr;
+}
+
+std::string FirProcessNames()
+{
+    std::vector<std::string> names;
+    for (const ProcessCore* core : kProcessCores.cores)
+        if (core->firRequest)
+            names.push_back(core->name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
 }
 
 int32_t DesignForPayload(const std::string& process, const std::vector<uint8_t>& payload, uint32_t rate,
@@ -50,10 +57,8 @@ int32_t DesignForPayload(const std::string& process, const std::vector<uint8_t>&
     SignalFormat format{};
     if (!BuildRequest(process, payload, rate, channels, spec, format))
         return PAYLOAD_NOT_DESIGNABLE;
-    spec.passRippleDb = FIR_PASS_RIPPLE_DB;  // as RunFirProcess asks
     ProgressPrepare(nullptr, &gProgressRecord, 0, 0, 0);
-    BindHostDesignProgress();
-    const int32_t designed = DesignFilter(&spec, format, kernel);
+    const int32_t designed = DesignFirKernel(&spec, format, kernel);  // as RunFirProcess designs
     ProgressUnprepare(&gProgressRecord);
     return designed;
 }

@@ -13,8 +13,10 @@
 
 enum { PAYLOAD_NOT_DESIGNABLE = -1000 };
 
-// Whether the process is one of the FIR processes this tool designs for.
+// Whether the process's descriptor makes a FIR design request.
 bool IsFirProcess(const std::string& process);
+// The FIR processes by name, in menu order: "parametric and graphic".
+std::string FirProcessNames();
 
 // Designs the kernel of `process` for `payload` on a sound of `rate` and `channels`, with no
 // progress shown. 0 and a kernel that the caller releases with ReleaseKernel; the design's code

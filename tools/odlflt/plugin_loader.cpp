@@ -51,7 +51,7 @@ bool PluginLibrary::Open(const std::string& path, std::string& error)
         return false;
     }
     intptr_t answer = entry(PLUGIN_CODE_QUERY, 0, 0, 0);
-    if (answer == 0 || answer == -1) {
+    if (answer == 0 || answer == PLUGIN_UNKNOWN_CODE_ANSWER) {
         error = path + " gave no descriptor (query " + std::to_string(PLUGIN_CODE_QUERY) + " answered " +
                 std::to_string(answer) + ")";
         return false;

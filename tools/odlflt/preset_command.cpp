@@ -10,8 +10,10 @@
 #include "chosen_settings.h"
 #include "odl_ui_script.h"
 #include "parameter_text.h"
+#include "preset_choice.h"
 #include "quiet_process.h"
 #include "tool_commands.h"
+#include "plugin/process_parameters.h"
 
 namespace {
 
@@ -133,7 +135,8 @@ int ShowPreset(const ToolOptions& options, const QuietProcess& opened, const Pre
     PayloadText(catalogue, payload, text);
     const ParameterTable& table = *FindParameterTable(opened.process->name.c_str());
     std::printf("%s preset '%s' (%s), as stored:\n", table.title, options.presetName.c_str(),
-                IsBuiltinName(catalogue, options.presetName) ? "built-in" : "saved");
+                IsPresetNumber(options.presetName) || IsBuiltinName(catalogue, options.presetName) ? "built-in"
+                                                                                                   : "saved");
     PrintNamedValues(table, payload);
     std::printf("settings: %s\n", text.c_str());
     return kExitSuccess;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "abi/process_result.h"
 #include "host_sound_handle.h"
 #include "odl_host_script.h"
 #include "odl_ui_script.h"
@@ -33,7 +34,7 @@ void Note(const std::string& message)
 std::string AvailableProcesses(const std::vector<PluginProcess>& processes)
 {
     if (processes.empty())
-        return "the plug-in offers no processes yet";
+        return "the plug-in offers no processes";
     std::string names = "available:";
     for (const PluginProcess& process : processes)
         names += " " + process.name;
@@ -59,32 +60,38 @@ std::string DescribeFailure(const PluginLibrary& plugin, const ToolOptions& opti
                             int32_t code)
 {
     switch (code) {
-    case -1:
+    case PROCESS_FAILED:
         if (options.preset || options.settings)
             return "the preset dialog did not take the choice (no such preset, or settings that do not fit), "
                    "or memory ran out";
         return "cancelled at the preset dialog, or memory ran out";
-    case 1:
+    case PROCESS_FILTERING_CANCELLED:
         return "cancelled while filtering";
-    case -20: {
+    case PROCESS_STREAM_CANCELLED: {
         const int64_t filtered = FramesWrittenByStreams();
         const int64_t selected = static_cast<int64_t>(selection.selEnd) - selection.selStart + 1;
         return "cancelled while filtering, with " + std::to_string(filtered) + " of the selection's " +
                std::to_string(selected) + " frames filtered";
     }
-    case -21:
+    case PROCESS_NOTHING_CHANGED:
         return "cancelled before any sample changed";
-    case -2:
+    case PROCESS_SHORT_READ:
         return "stopped: the host's stream read fewer frames than asked for";
+    case ODL_STREAM_IO_FAILED:
+        return std::string("stopped: the sound's store in TMPDIR (") + OdHostSound_StoreFolder() +
+               ") could not be written (the disk is full?)";
     default:
         return plugin.StopReason(code);
     }
 }
 
+// The cache window of the call covers the selection (as much as the address space has room
+// for), as an editor places it for a process.
 void SelectInHostSound(OdHostSound* sound, const ToolSelection& selection)
 {
     OdHostSound_SetSelection(sound, selection.selStart, selection.selEnd);
     OdHostSound_SetChannelSelect(sound, selection.channelSelect);
+    OdHostSound_CacheSelection(sound);
 }
 
 // The tool never changes its input, and a run that does not finish writes nothing: the input
@@ -95,20 +102,42 @@ void GoOnWithoutUndo()
     OdScript_SetCheckUndoAnswer(1);
 }
 
+// A streaming process moves a block of this many frames per read and write: with the sound on
+// disk each is a system call, and long blocks keep them few. (Progress and Ctrl-C are checked
+// per block: 65 536 frames are a few milliseconds of filtering.)
+constexpr int32_t kStreamBlockFrames = 65536;
+
 TouchedRegion RegionOf(const ToolSelection& selection)
 {
     return TouchedRegion{selection.selStart, selection.selEnd, selection.channelSelect};
 }
 
-// OUT from the filtered sound: into its temporary file and then in place.
+// OUT straight into a pipe, in a format written without seeking: nothing goes through TMPDIR.
+// A reader sees the stream end early when the run is stopped while writing.
+int WriteIntoPipe(const ToolOptions& options, const SoundFile& file, const WriteRequest& request,
+                  const OutputFile& output)
+{
+    std::string error;
+    HoldTerminationWhileWriting();
+    if (TerminationRequested())
+        EndTerminated(options.output, "before writing");
+    const bool written = file.Write(output.Target(), request, error);
+    if (TerminationRequested())
+        EndTerminated(options.output, "while writing");
+    return written ? kExitSuccess : Fail(error);
+}
+
+// OUT from the filtered sound: into its temporary file and then in place, or into a pipe.
 int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& output, const OutputFormat& format,
                 const ToolSelection& selection)
 {
+    WriteRequest request;
+    request.format = format.format;
+    request.touched = RegionOf(selection);
+    request.stopRequested = TerminationRequested;
+    if (output.IsPipe() && WrittenWithoutSeeking(format.format != 0 ? format.format : file.Format()))
+        return WriteIntoPipe(options, file, request, output);
     return WriteOutputFile(options.output, output, [&](const std::string& path, std::string& error) {
-        WriteRequest request;
-        request.format = format.format;
-        request.touched = RegionOf(selection);
-        request.stopRequested = TerminationRequested;
         return file.Write(path, request, error);
     });
 }
@@ -159,8 +188,11 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
 
     SelectInHostSound(file.Sound(), selection);
     GoOnWithoutUndo();
+    OdScript_SetStreamBlockFrames(kStreamBlockFrames);
     const int32_t result = process->entry->process(OdHostSound_Context(file.Sound()));
-    if (result != 0)
+    // The window's pages go back to the system: OUT is written from the store in chunks.
+    OdHostSound_CacheOff(file.Sound());
+    if (result != PROCESS_DONE)
         return Fail(process->name + ": " + DescribeFailure(plugin, options, selection, result) + "; " + options.output +
                     " not written");
     return WriteOutput(options, file, output, format, selection);

@@ -13,6 +13,7 @@
 #include "payload_design.h"
 #include "quiet_process.h"
 #include "tool_commands.h"
+#include "plugin/process_parameters.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "aiff_frame_count.h"
 #include "ima_adpcm_wav.h"
+#include "subtype_traits.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,74 +65,34 @@ private:
     SNDFILE* file_;
 };
 
-// Floating-point data and lossy codecs have no exact integer form: they keep doubles.
-bool KeepsRealSamples(int format)
-{
-    switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_FLOAT:
-    case SF_FORMAT_DOUBLE:
-    case SF_FORMAT_VORBIS:
-    case SF_FORMAT_OPUS:
-    case SF_FORMAT_MPEG_LAYER_I:
-    case SF_FORMAT_MPEG_LAYER_II:
-    case SF_FORMAT_MPEG_LAYER_III:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Data whose every value libsndfile's 16-bit reading gives exactly and its 16-bit writing takes
-// back unchanged: the host's samples are all there is to keep.
-bool IsExactlySixteenBit(int format)
-{
-    switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_16:
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Bytes a sample of the subtype takes in the file; 0 for codecs, whose samples have no fixed size.
-int64_t BytesPerSample(int format)
-{
-    switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-    case SF_FORMAT_ULAW:
-    case SF_FORMAT_ALAW:
-        return 1;
-    case SF_FORMAT_PCM_16:
-        return 2;
-    case SF_FORMAT_PCM_24:
-        return 3;
-    case SF_FORMAT_PCM_32:
-    case SF_FORMAT_FLOAT:
-        return 4;
-    case SF_FORMAT_DOUBLE:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
 // The most frames of `channels` channels a host sound holds: its byte positions are 32-bit.
 int64_t HostFrameLimit(int channels)
 {
     return std::numeric_limits<int32_t>::max() / (2 * static_cast<int64_t>(channels));
 }
 
+// The most frames the file's bytes can hold: exactly for samples of a fixed size, a generous
+// guess for codecs.
+int64_t FramesTheBytesHold(int64_t fileBytes, int format, int channels)
+{
+    const int64_t sampleBytes = TraitsOfSubtype(format).bytesPerSample;
+    return sampleBytes > 0 ? fileBytes / (sampleBytes * channels)
+                           : std::min(fileBytes, HostFrameLimit(channels)) * kCodecFramesPerByte;
+}
+
 // The room to take before reading: what the header promises, but never more than the file's
 // bytes can hold, so that a header that lies about the length costs nothing.
 int64_t FirstCapacity(int64_t headerFrames, int64_t fileBytes, int format, int channels)
 {
-    const int64_t sampleBytes = BytesPerSample(format);
-    const int64_t canHold = sampleBytes > 0 ? fileBytes / (sampleBytes * channels)
-                                            : std::min(fileBytes, HostFrameLimit(channels)) * kCodecFramesPerByte;
-    return std::clamp<int64_t>(std::min(headerFrames, canHold), 0, HostFrameLimit(channels));
+    return std::clamp<int64_t>(std::min(headerFrames, FramesTheBytesHold(fileBytes, format, channels)), 0,
+                               HostFrameLimit(channels));
+}
+
+// Whether the header and the file's size agree on more frames than the host holds. A codec's
+// size says little, so its header is believed once the bytes could hold that many frames.
+bool HeaderAndSizeTooLong(int64_t headerFrames, int64_t fileBytes, int format, int channels)
+{
+    return std::min(headerFrames, FramesTheBytesHold(fileBytes, format, channels)) > HostFrameLimit(channels);
 }
 
 // The 16-bit value the process sees of a floating-point sample: libsndfile's own 16-bit read of
@@ -208,9 +169,10 @@ bool SoundFile::Read(const std::string& path, std::string& error)
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
     format_ = info.format;
-    precision_ = KeepsRealSamples(format_)      ? Precision::Real
-                 : IsExactlySixteenBit(format_) ? Precision::Sixteen
-                                                : Precision::Integer;
+    const SubtypeTraits& traits = TraitsOfSubtype(format_);
+    precision_ = traits.realSamples         ? Precision::Real
+                 : traits.exactlySixteenBit ? Precision::Sixteen
+                                            : Precision::Integer;
     metadata_.Read(file.Get(), channels_);
 
     const bool imaWav = (format_ & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK)) == (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM);
@@ -220,6 +182,8 @@ bool SoundFile::Read(const std::string& path, std::string& error)
     // A length that is not known up front (a pipe) is found by reading.
     const int64_t headerFrames = info.seekable ? info.frames : 0;
     const int64_t fileBytes = inputIsRegular_ ? status.st_size : 0;
+    if (HeaderAndSizeTooLong(headerFrames, fileBytes, format_, channels_))
+        return TooLong(error);
     if (!ReadSamples(file.Get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error))
         return false;
     if (HoldsWiderThanEightBits()) {
@@ -234,13 +198,7 @@ bool SoundFile::Read(const std::string& path, std::string& error)
 bool SoundFile::HoldsWiderThanEightBits() const
 {
     const int subtype = format_ & SF_FORMAT_SUBMASK;
-    if (subtype != SF_FORMAT_PCM_S8 && subtype != SF_FORMAT_PCM_U8)
-        return false;
-    const int16_t* data = Samples();
-    int lowBits = 0;
-    for (size_t i = 0, count = SampleCount(); i < count; ++i)
-        lowBits |= data[i] & 0xFF;
-    return lowBits != 0;
+    return (subtype == SF_FORMAT_PCM_S8 || subtype == SF_FORMAT_PCM_U8) && eightBitLowBits_ != 0;
 }
 
 int16_t* SoundFile::Samples() const
@@ -255,14 +213,42 @@ bool SoundFile::TooLong(std::string& error) const
     return false;
 }
 
+namespace {
+
+double BytesHeld(int64_t frames, int channels, size_t valueBytes)
+{
+    return static_cast<double>(frames) * channels * static_cast<double>(sizeof(int16_t) + valueBytes);
+}
+
+}  // namespace
+
 bool SoundFile::OutOfMemory(int64_t frames, std::string& error) const
 {
-    const double valueBytes = precision_ == Precision::Real      ? sizeof(double)
+    const size_t valueBytes = precision_ == Precision::Real      ? sizeof(double)
                               : precision_ == Precision::Integer ? sizeof(int32_t)
                                                                  : 0;
-    const double bytes = static_cast<double>(frames) * channels_ * (sizeof(int16_t) + valueBytes);
-    error = path_ + ": not enough memory to hold this sound (" + Megabytes(bytes) + " MB)";
+    error = path_ + ": not enough memory to hold this sound (" + Megabytes(BytesHeld(frames, channels_, valueBytes)) +
+            " MB)";
     return false;
+}
+
+bool SoundFile::OutOfRoom(int64_t frames, std::string& error) const
+{
+    const size_t valueBytes = precision_ == Precision::Real      ? sizeof(double)
+                              : precision_ == Precision::Integer ? sizeof(int32_t)
+                                                                 : 0;
+    error = path_ + ": TMPDIR (" + OdHostSound_StoreFolder() + ") cannot hold this sound (" +
+            Megabytes(BytesHeld(frames, channels_, valueBytes)) + " MB): it is full, or no file can be made there";
+    return false;
+}
+
+// Why a store could not take `frames` frames: memory, or room on disk.
+bool SoundFile::StoreFailed(int64_t frames, std::string& error) const
+{
+    const bool noRoom = OdHostSound_LastStoreFailure() == OD_STORE_NO_ROOM ||
+                        exactInts_.LastFailure() == odl_store::StoreFailure::NoRoom ||
+                        exactReals_.LastFailure() == odl_store::StoreFailure::NoRoom;
+    return noRoom ? OutOfRoom(frames, error) : OutOfMemory(frames, error);
 }
 
 // Room for `frames` frames in the host's sound and beside it; the frames already read keep their
@@ -271,43 +257,57 @@ bool SoundFile::Reserve(int64_t frames, std::string& error)
 {
     const size_t values = static_cast<size_t>(frames) * channels_;
     if (precision_ == Precision::Integer && !exactInts_.Resize(values))
-        return OutOfMemory(frames, error);
+        return StoreFailed(frames, error);
     if (precision_ == Precision::Real && !exactReals_.Resize(values))
-        return OutOfMemory(frames, error);
+        return StoreFailed(frames, error);
     if (!sound_) {
         sound_.reset(
             OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames), nullptr));
         if (!sound_)
-            return OutOfMemory(frames, error);
+            return StoreFailed(frames, error);
     } else if (OdHostSound_Resize(sound_.get(), static_cast<int32_t>(frames)) != 0) {
-        return OutOfMemory(frames, error);
+        return StoreFailed(frames, error);
     }
     return true;
 }
 
-// Up to `frames` frames from the file into frames have.. of the sound (and of the exact values
-// beside it); the frames read.
+// Up to `frames` frames from the file, through one chunk in memory, into frames have.. of the
+// sound (and of the exact values beside it); the frames read, or -1 when a store failed.
 int64_t SoundFile::ReadChunk(SNDFILE* file, int64_t have, int64_t frames)
 {
     const size_t offset = static_cast<size_t>(have) * channels_;
-    int16_t* shorts = Samples() + offset;
+    const size_t room = static_cast<size_t>(frames) * channels_;
+    shortChunk_.resize(room);
+    int16_t* shorts = shortChunk_.data();
+    sf_count_t got = 0;
+    bool stored = true;
     switch (precision_) {
     case Precision::Sixteen:
-        return std::max<sf_count_t>(0, sf_readf_short(file, shorts, frames));
+        got = std::max<sf_count_t>(0, sf_readf_short(file, shorts, frames));
+        for (size_t i = 0, n = static_cast<size_t>(got) * channels_; i < n; ++i)
+            eightBitLowBits_ |= shorts[i] & 0xFF;
+        break;
     case Precision::Integer: {
-        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_int(file, exactInts_.Data() + offset, frames));
-        std::transform(exactInts_.Data() + offset, exactInts_.Data() + offset + got * channels_, shorts, TopHalf);
-        return got;
+        intChunk_.resize(room);
+        got = std::max<sf_count_t>(0, sf_readf_int(file, intChunk_.data(), frames));
+        std::transform(intChunk_.data(), intChunk_.data() + got * channels_, shorts, TopHalf);
+        stored = exactInts_.Write(offset, static_cast<size_t>(got) * channels_, intChunk_.data());
+        break;
     }
     case Precision::Real: {
-        const double* values = exactReals_.Data() + offset;
-        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_double(file, exactReals_.Data() + offset, frames));
+        realChunk_.resize(room);
+        const double* values = realChunk_.data();
+        got = std::max<sf_count_t>(0, sf_readf_double(file, realChunk_.data(), frames));
         std::transform(values, values + got * channels_, shorts, ShortOfReal);
         notANumbers_ += std::count_if(values, values + got * channels_, [](double v) { return std::isnan(v); });
-        return got;
+        stored = exactReals_.Write(offset, static_cast<size_t>(got) * channels_, values);
+        break;
     }
     }
-    return 0;
+    const int32_t samples = static_cast<int32_t>(got * channels_);
+    if (!stored || OdHostSound_WriteSamples(sound_.get(), static_cast<int32_t>(offset), samples, shorts) != 0)
+        return -1;
+    return got;
 }
 
 // Every frame there is, however many the header promised: read straight into the sound, which
@@ -332,8 +332,10 @@ bool SoundFile::ReadSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
             if (!Reserve(capacity, error))
                 return false;
         }
-        const int64_t got = ReadChunk(file, have, std::min<int64_t>(capacity - have, kChunkFrames * 16));
-        if (got <= 0)
+        const int64_t got = ReadChunk(file, have, std::min<int64_t>(capacity - have, kChunkFrames));
+        if (got < 0)
+            return StoreFailed(capacity, error);
+        if (got == 0)
             break;
         have += got;
     }
@@ -351,21 +353,21 @@ bool SoundFile::ReadSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
 
 namespace {
 
-// One block of whole frames, samples begin to end: the values read from the input, then the
-// process's results over the part of the touched region that the block holds.
+// One block of whole frames, samples begin to end (`block` holds the values read from the input
+// there, `results` the host's samples): the process's results go over the part of the touched
+// region that the block holds.
 template <typename Value, typename FromShort>
-void FillBlock(const Value* exact, const int16_t* results, size_t begin, size_t end, int32_t channels,
+void FillBlock(const std::vector<int16_t>& results, size_t begin, size_t end, int32_t channels,
                const TouchedRegion& touched, FromShort fromShort, std::vector<Value>& block)
 {
-    block.assign(exact + begin, exact + end);
     const int64_t first = std::max<int64_t>(touched.firstFrame, static_cast<int64_t>(begin / channels));
     const int64_t last = std::min<int64_t>(touched.lastFrame, static_cast<int64_t>(end / channels) - 1);
     for (int32_t c = 0; c < channels; ++c) {
         if (channels != 1 && touched.channelSelect != 2 && touched.channelSelect != static_cast<uint32_t>(c))
             continue;
         for (int64_t frame = first; frame <= last; ++frame) {
-            const size_t i = static_cast<size_t>(frame) * channels + c;
-            block[i - begin] = fromShort(results[i]);
+            const size_t i = static_cast<size_t>(frame) * channels + c - begin;
+            block[i] = fromShort(results[i]);
         }
     }
 }
@@ -373,30 +375,36 @@ void FillBlock(const Value* exact, const int16_t* results, size_t begin, size_t 
 }  // namespace
 
 bool SoundFile::WriteIntegerBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
-                                  std::vector<int>& block) const
+                                  const std::vector<int16_t>& results, std::vector<int>& block) const
 {
+    block.resize(end - begin);
+    if (!exactInts_.Read(begin, end - begin, block.data()))
+        return false;
     FillBlock<int32_t>(
-        exactInts_.Data(), Samples(), begin, end, channels_, touched, [](int16_t v) { return v * 65536; }, block);
+        results, begin, end, channels_, touched, [](int16_t v) { return v * 65536; }, block);
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
     return sf_writef_int(file, block.data(), frames) == frames;
 }
 
 bool SoundFile::WriteRealBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
-                               std::vector<double>& block) const
+                               const std::vector<int16_t>& results, std::vector<double>& block) const
 {
+    block.resize(end - begin);
+    if (!exactReals_.Read(begin, end - begin, block.data()))
+        return false;
     FillBlock<double>(
-        exactReals_.Data(), Samples(), begin, end, channels_, touched, [](int16_t v) { return v / kShortScale; },
-        block);
+        results, begin, end, channels_, touched, [](int16_t v) { return v / kShortScale; }, block);
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
     return sf_writef_double(file, block.data(), frames) == frames;
 }
 
-// In blocks of kChunkFrames: 16-bit data straight from the host's sound, wider data through one
-// block of the file's own values.
+// In blocks of kChunkFrames, read out of the host's sound (and the file's own values beside it):
+// memory holds a block, whatever the length.
 bool SoundFile::WriteSamples(SNDFILE* file, const WriteRequest& request) const
 {
     const size_t count = SampleCount();
     const size_t blockSamples = static_cast<size_t>(kChunkFrames) * channels_;
+    std::vector<int16_t> shorts;
     std::vector<int> ints;
     std::vector<double> reals;
     bool ok = true;
@@ -404,17 +412,21 @@ bool SoundFile::WriteSamples(SNDFILE* file, const WriteRequest& request) const
         if (request.stopRequested && request.stopRequested())
             return false;
         const size_t end = std::min(count, begin + blockSamples);
+        shorts.resize(end - begin);
+        if (OdHostSound_ReadSamples(sound_.get(), static_cast<int32_t>(begin), static_cast<int32_t>(end - begin),
+                                    shorts.data()) != 0)
+            return false;
         switch (precision_) {
         case Precision::Sixteen: {
             const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
-            ok = sf_writef_short(file, Samples() + begin, frames) == frames;
+            ok = sf_writef_short(file, shorts.data(), frames) == frames;
             break;
         }
         case Precision::Integer:
-            ok = WriteIntegerBlock(file, begin, end, request.touched, ints);
+            ok = WriteIntegerBlock(file, begin, end, request.touched, shorts, ints);
             break;
         case Precision::Real:
-            ok = WriteRealBlock(file, begin, end, request.touched, reals);
+            ok = WriteRealBlock(file, begin, end, request.touched, shorts, reals);
             break;
         }
     }
@@ -439,7 +451,7 @@ bool SoundFile::Write(const std::string& path, const WriteRequest& request, std:
         error = path + ": its frame count could not be set";
         written = false;
     }
-    if (written && stat(path.c_str(), &status) == 0 && status.st_size == 0) {
+    if (written && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0) {
         // No reader takes an empty file for a sound: a format that writes its header with the
         // first frames (FLAC) leaves nothing at all for a sound without frames.
         error = path + ": a sound without frames cannot be written in this format";

@@ -1,12 +1,14 @@
-// Sound files through libsndfile: read straight into the host's in-memory sound as the 16-bit
-// samples the plug-in works on, and written back from it.
+// Sound files through libsndfile: read into the host's sound as the 16-bit samples the plug-in
+// works on, and written back from it, both in bounded chunks.
 //
-// Memory, in multiples of the sound at 16 bits: 1 for data that is exactly 16-bit (16-bit and
-// 8-bit PCM: the host's samples are the file's own values), 3 for wider integer data (the
-// file's values as 32-bit ints beside the host's samples), 5 for floating-point data and lossy
-// codecs (their values as doubles beside the host's samples). Memory follows the data the file
-// really holds, never the length its header claims: the first allocation is no larger than the
-// file's size can fill, and it grows as more data comes.
+// The host keeps a long sound on disk (a store file of TMPDIR) and so does this class with the
+// file's own values beside it: 32-bit ints for wider integer data, doubles for floating-point
+// data and lossy codecs (16-bit and 8-bit data have none: the host's samples are the file's own
+// values). Disk, in multiples of the sound at 16 bits: 1, 3 and 5; memory: a few chunks,
+// whatever the length. Both follow the data the file really holds, never the length its header
+// claims: the first room taken is no larger than the file's size can fill, and it grows as more
+// data comes. A file longer than the host can hold is refused from its header and size where
+// they agree, before it is read.
 #pragma once
 
 #include <stdint.h>
@@ -18,7 +20,7 @@
 
 #include "host_sound_handle.h"
 #include "sound_metadata.h"
-#include "value_store.h"
+#include "value_store.h"  // the host's store, on disk once long
 
 struct sf_private_tag;  // libsndfile's SNDFILE
 struct ImaWavInput;
@@ -66,7 +68,8 @@ public:
     // The host's sound of the file, whose samples a process reads and changes; null before a
     // successful read.
     OdHostSound* Sound() const { return sound_.get(); }
-    // Its frames x channels values, interleaved.
+    // Its frames x channels values, interleaved, mapped whole (for tests, and for the IMA ADPCM
+    // writer, whose files are short).
     int16_t* Samples() const;
     size_t SampleCount() const { return static_cast<size_t>(frames_) * channels_; }
 
@@ -74,10 +77,13 @@ private:
     enum class Precision { Sixteen, Integer, Real };
 
     bool ReadSamples(sf_private_tag* file, int64_t firstCapacity, std::string& error);
+    // Frames read, 0 at the end, -1 when the store could not take them.
     int64_t ReadChunk(sf_private_tag* file, int64_t have, int64_t frames);
+    bool StoreFailed(int64_t frames, std::string& error) const;
     bool Reserve(int64_t frames, std::string& error);
     bool TooLong(std::string& error) const;
     bool OutOfMemory(int64_t frames, std::string& error) const;
+    bool OutOfRoom(int64_t frames, std::string& error) const;
     // Whether an 8-bit file gave samples with bits below its top 8.
     bool HoldsWiderThanEightBits() const;
     // Whether `format` stores a frame of this sound in one byte of an AIFF file.
@@ -86,9 +92,9 @@ private:
     bool WriteWhole(const std::string& path, const WriteRequest& request, std::string& error) const;
     bool WriteSamples(sf_private_tag* file, const WriteRequest& request) const;
     bool WriteIntegerBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
-                           std::vector<int>& block) const;
+                           const std::vector<int16_t>& results, std::vector<int>& block) const;
     bool WriteRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
-                        std::vector<double>& block) const;
+                        const std::vector<int16_t>& results, std::vector<double>& block) const;
     bool WriteImaBlocks(const std::string& path, const WriteRequest& request, std::string& error) const;
 
     std::string path_;
@@ -99,9 +105,14 @@ private:
     bool inputIsRegular_ = false;
     Precision precision_ = Precision::Sixteen;
     int64_t notANumbers_ = 0;
+    int eightBitLowBits_ = 0;  // the bits below the top 8 of every 8-bit sample, or-ed
     HostSound sound_;
-    ValueStore<int32_t> exactInts_;  // Integer: the file's values, left-justified
-    ValueStore<double> exactReals_;  // Real: the file's values
+    odl_store::ValueStore<int32_t> exactInts_;  // Integer: the file's values, left-justified
+    odl_store::ValueStore<double> exactReals_;  // Real: the file's values
+    // One chunk of the file's data on its way into the stores.
+    std::vector<int16_t> shortChunk_;
+    std::vector<int32_t> intChunk_;
+    std::vector<double> realChunk_;
     SoundMetadata metadata_;
     // An IMA ADPCM WAV input's layout and blocks, for a write that keeps them; null otherwise.
     std::shared_ptr<const ImaWavInput> imaInput_;

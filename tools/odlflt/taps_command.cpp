@@ -28,7 +28,8 @@ void PrintTaps(const FirKernel& kernel)
 int RunTapsCommand(const ToolOptions& options)
 {
     if (!IsFirProcess(options.process))
-        return Fail("taps are designed by parametric and graphic only, not by '" + options.process + "'", kExitUsage);
+        return Fail("taps are designed by " + FirProcessNames() + " only, not by '" + options.process + "'",
+                    kExitUsage);
     std::string error;
     const uint32_t rate = *options.rate;
     QuietProcess opened;

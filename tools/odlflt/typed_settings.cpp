@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "parameter_text.h"
+#include "plugin/process_parameters.h"
 
 namespace {
 

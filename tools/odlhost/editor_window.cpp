@@ -8,6 +8,7 @@
 #include "centred_message_box.h"
 #include "edit_history.h"
 #include "abi/host_kernel.h"
+#include "abi/process_result.h"
 #include "odl_host_script.h"
 #include "process_menu.h"
 #include "status_text.h"
@@ -20,8 +21,6 @@ namespace {
 const char kEditorClass[] = "OdlHostEditor";
 const char kAppName[] = "odlhost";
 const uint32_t kEmptySoundRate = 44100;
-// A process's result when it gave up before any sample changed.
-const int32_t kNothingChanged = -21;
 
 enum Command : UINT {
     kOpen = 100,
@@ -396,17 +395,18 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     const int32_t undoChecksBefore = OdScript_CheckUndoCount();
     const int32_t result = row.entry->process(OdHostSound_Context(sound));
     const int32_t entriesAfter = OdScript_UndoEntryCount();
-    // A run that recorded undo data has changed samples, or was cancelled part way (1); either
+    // A run that recorded undo data has changed samples, or was cancelled part way; either
     // way its copy takes it back.
     const bool recorded = entriesAfter > entriesBefore;
     if (recorded)
         editor.history.Record(entriesAfter - 1);
     // A run that asked about undo, kept none and did not give up may have changed samples that
     // nothing takes back: no older step may then be undone over them.
-    const bool withoutUndo = !recorded && OdScript_CheckUndoCount() > undoChecksBefore && result != kNothingChanged;
+    const bool withoutUndo =
+        !recorded && OdScript_CheckUndoCount() > undoChecksBefore && result != PROCESS_NOTHING_CHANGED;
     if (withoutUndo)
         editor.history.Clear();
-    const bool changed = recorded || withoutUndo || result == 0;
+    const bool changed = recorded || withoutUndo || result == PROCESS_DONE;
     if (changed && !recorded)
         editor.history.LoseSaved();
     ShowEverything(editor);

@@ -89,7 +89,9 @@ bool PluginHost::Load(const std::string& path, std::string* problem)
     }
     entry_ = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module_, "OndrelPlugIn")));
     const intptr_t answer = entry_ ? entry_(PLUGIN_CODE_QUERY, 0, 0, 0) : 0;
-    descriptor_ = answer == 0 || answer == -1 ? nullptr : reinterpret_cast<const PluginDescriptor*>(answer);
+    descriptor_ = answer == 0 || answer == PLUGIN_UNKNOWN_CODE_ANSWER
+                      ? nullptr
+                      : reinterpret_cast<const PluginDescriptor*>(answer);
     if (!descriptor_ || descriptor_->processCount > kMostRowsBelievable ||
         (descriptor_->processCount > 0 && !descriptor_->processes)) {
         *problem = path + " is not a filter plug-in: it gives no usable descriptor.";

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include "abi/process_result.h"
+
 std::string Sentence(const char* format, const std::string& a, const std::string& b)
 {
     char text[512];
@@ -58,14 +60,14 @@ std::string OutcomeText(const char* menuItem, int32_t result, bool changed)
     while (!name.empty() && name.back() == '.')
         name.pop_back();
     switch (result) {
-    case 0:
+    case PROCESS_DONE:
         return name + " done";
-    case 1:    // the FIR processes' cancel while filtering
-    case -20:  // the Paragraphic EQ's
+    case PROCESS_FILTERING_CANCELLED:
+    case PROCESS_STREAM_CANCELLED:
         return name + " cancelled: the part filtered so far is changed";
-    case -21:
+    case PROCESS_NOTHING_CHANGED:
         return name + " cancelled: nothing changed";
-    case -1:
+    case PROCESS_FAILED:
         if (!changed)
             return name + " cancelled";
         break;

@@ -212,6 +212,12 @@ WaveLoad LoadWaveFile(const std::string& path)
     load.sound = frames > INT32_MAX ? nullptr
                                     : OdHostSound_Create(layout.format.nChannels, layout.format.nSamplesPerSec,
                                                          static_cast<int32_t>(frames), nullptr);
+    // The editor reads and draws the sound through one view of the whole of it: a sound the
+    // address space has no room for is as much too large as one the store cannot hold.
+    if (load.sound && frames > 0 && !OdHostSound_Data(load.sound)) {
+        OdHostSound_Destroy(load.sound);
+        load.sound = nullptr;
+    }
     if (!load.sound)
         return NoMemory();
     const size_t bytes = static_cast<size_t>(frames) * layout.format.nBlockAlign;
