@@ -61,8 +61,8 @@ public:
         WriteWholeFile(settings + "/audacity.cfg", configuration);
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-        process_ = std::make_unique<InteractiveProgram>(FindProgram("xvfb-run"),
-                                                        std::vector<std::string>{"-a", program});
+        process_ =
+            std::make_unique<InteractiveProgram>(FindProgram("xvfb-run"), std::vector<std::string>{"-a", program});
     }
     ~Audacity()
     {
@@ -133,8 +133,9 @@ public:
             const std::string stat = ReadWholeFile("/proc/" + entry + "/stat");
             const size_t name = stat.rfind(')');
             int state = 0, parent = 0, group = 0;
-            if (name == std::string::npos || sscanf(stat.c_str() + name + 1, " %c %d %d", reinterpret_cast<char*>(&state),
-                                                    &parent, &group) != 3 || group != process_->Pid())
+            if (name == std::string::npos ||
+                sscanf(stat.c_str() + name + 1, " %c %d %d", reinterpret_cast<char*>(&state), &parent, &group) != 3 ||
+                group != process_->Pid())
                 continue;
             std::string line = ReadWholeFile("/proc/" + entry + "/cmdline");
             std::replace(line.begin(), line.end(), '\0', ' ');
@@ -266,7 +267,8 @@ TEST(Audacity, AppliesEachPresetWithinOneOfTheProcess)
             const std::string answer = host.Command(step);
             ASSERT_TRUE(Succeeded(answer)) << step << ": " << answer;
         }
-        const ToolOutcome run = RunTool({"run", view.id, in, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
+        const ToolOutcome run =
+            RunTool({"run", view.id, in, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(Differences(ReadSound(out), ReadSound(reference)), "")
             << EqPluginName(c.kind) << ", " << view.presets[c.row - 1].name;
