@@ -131,6 +131,21 @@ record_suite() {
     ODL_TOTAL_SKIPPED=$((ODL_TOTAL_SKIPPED + skipped))
 }
 
+# Records a check of the tree as a suite: passed when FAULTS (one a line) is empty, else each
+# fault warned and the suite failed as "N FAULT_WORDS".
+record_tree_check() {
+    local suite=$1 passed_text=$2 fault_words=$3 faults=$4
+    if [ -z "$faults" ]; then
+        note "$passed_text"
+        record_suite "$suite" "$passed_text" 1 0 0
+        return 0
+    fi
+    local fault
+    while read -r fault; do warn "$fault"; done <<<"$faults"
+    record_suite "$suite" "$(wc -l <<<"$faults") $fault_words" 0 1 0
+    return 1
+}
+
 # Prints "passed failed skipped" for the GoogleTest XML files given.
 count_gtest_xml() {
     awk '

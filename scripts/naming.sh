@@ -20,13 +20,5 @@ check_naming() {
     local tree=build/native strays
     strays=$(named_sources "$tree" | xargs -P "$(nproc)" -n 8 clang-tidy -p "$tree" --quiet 2>/dev/null |
         grep 'readability-identifier-naming' | sed "s|^$ROOT/||" | sort -u || true)
-    if [ -z "$strays" ]; then
-        note "every name follows the tree's naming"
-        record_suite naming "every name follows the tree's naming" 1 0 0
-        return 0
-    fi
-    local stray
-    while read -r stray; do warn "$stray"; done <<<"$strays"
-    record_suite naming "$(wc -l <<<"$strays") names stray from .clang-tidy's naming" 0 1 0
-    return 1
+    record_tree_check naming "every name follows the tree's naming" "names stray from .clang-tidy's naming" "$strays"
 }
