@@ -236,6 +236,23 @@ TEST(ToolMemory, AStoreFolderThatCannotHoldTheSoundIsNamed)
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav"}));
 }
 
+// A 16-bit WAV written as one is read straight into OUT's own file, which serves as the sound's
+// store at any length: TMPDIR, which need not even exist, holds nothing of it, and OUT's folder
+// nothing but OUT, with the same samples as a run whose store is in memory.
+TEST(ToolMemory, ASixteenBitWavIsStoredInOutsOwnFile)
+{
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.wav");
+    ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, Sine(2 * 44100 * 20)));
+    ASSERT_EQ(RunTool(GraphicRun(in, folder.Path("in-memory.flac"))).exitStatus, 0);
+    ToolLaunch launch;
+    launch.environment = {"TMPDIR=" + folder.Path("missing"), "ODL_STORE_DISK_FROM=1"};
+    ToolOutcome outcome = RunTool(GraphicRun(in, folder.Path("out.wav")), launch);
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(ReadShorts(folder.Path("out.wav")), ReadShorts(folder.Path("in-memory.flac")));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in-memory.flac", "in.wav", "out.wav"}));
+}
+
 struct CodecNoteCase {
     const char* name;
     const char* extension;

@@ -17,6 +17,7 @@
 
 namespace {
 
+// Frames per chunk of a read.
 constexpr sf_count_t kChunkFrames = 65536;
 
 // Frames one byte of a compressed file is taken to hold at most before reading: the first
@@ -118,7 +119,7 @@ std::string Megabytes(double bytes)
 
 }  // namespace
 
-bool SoundFile::Read(const std::string& path, std::string& error)
+bool SoundFile::Read(const std::string& path, std::string& error, const StorePlacement& place)
 {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
@@ -184,6 +185,8 @@ bool SoundFile::Read(const std::string& path, std::string& error)
     const int64_t fileBytes = inputIsRegular_ ? status.st_size : 0;
     if (HeaderAndSizeTooLong(headerFrames, fileBytes, format_, channels_))
         return TooLong(error);
+    if (place && precision_ == Precision::Sixteen)
+        place_ = place(*this);
     if (!ReadSamples(file.Get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error))
         return false;
     if (HoldsWiderThanEightBits()) {
@@ -237,8 +240,10 @@ bool SoundFile::OutOfRoom(int64_t frames, std::string& error) const
     const size_t valueBytes = precision_ == Precision::Real      ? sizeof(double)
                               : precision_ == Precision::Integer ? sizeof(int32_t)
                                                                  : 0;
-    error = path_ + ": TMPDIR (" + OdHostSound_StoreFolder() + ") cannot hold this sound (" +
-            Megabytes(BytesHeld(frames, channels_, valueBytes)) + " MB): it is full, or no file can be made there";
+    const std::string folder = place_.fd >= 0 ? "the folder of OUT (" + place_.folder + ")"
+                                              : std::string("TMPDIR (") + OdHostSound_StoreFolder() + ")";
+    error = path_ + ": " + folder + " cannot hold this sound (" + Megabytes(BytesHeld(frames, channels_, valueBytes)) +
+            " MB): it is full, or no file can be made there";
     return false;
 }
 
@@ -261,14 +266,25 @@ bool SoundFile::Reserve(int64_t frames, std::string& error)
     if (precision_ == Precision::Real && !exactReals_.Resize(values))
         return StoreFailed(frames, error);
     if (!sound_) {
-        sound_.reset(
-            OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames), nullptr));
-        if (!sound_)
+        if (!CreateSound(frames))
             return StoreFailed(frames, error);
     } else if (OdHostSound_Resize(sound_.get(), static_cast<int32_t>(frames)) != 0) {
         return StoreFailed(frames, error);
     }
     return true;
+}
+
+// The host's sound of `frames` silent frames, in the place given where there is one.
+bool SoundFile::CreateSound(int64_t frames)
+{
+    const auto rate = static_cast<uint32_t>(sampleRate_);
+    if (place_.fd >= 0) {
+        sound_.reset(OdHostSound_CreateInFile(channels_, rate, static_cast<int32_t>(frames), place_.fd, place_.offset));
+        storeOffset_ = sound_ ? place_.offset : -1;
+    } else {
+        sound_.reset(OdHostSound_Create(channels_, rate, static_cast<int32_t>(frames), nullptr));
+    }
+    return sound_ != nullptr;
 }
 
 // Up to `frames` frames from the file, through one chunk in memory, into frames have.. of the
@@ -398,12 +414,12 @@ bool SoundFile::WriteRealBlock(SNDFILE* file, size_t begin, size_t end, const To
     return sf_writef_double(file, block.data(), frames) == frames;
 }
 
-// In blocks of kChunkFrames, read out of the host's sound (and the file's own values beside it):
+// In blocks of kWriteBlockFrames, read out of the host's sound (and the file's own values beside it):
 // memory holds a block, whatever the length.
 bool SoundFile::WriteSamples(SNDFILE* file, const WriteRequest& request) const
 {
     const size_t count = SampleCount();
-    const size_t blockSamples = static_cast<size_t>(kChunkFrames) * channels_;
+    const size_t blockSamples = static_cast<size_t>(kWriteBlockFrames) * channels_;
     std::vector<int16_t> shorts;
     std::vector<int> ints;
     std::vector<double> reals;
