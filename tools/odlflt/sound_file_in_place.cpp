@@ -87,7 +87,8 @@ bool Put(InPlaceFile& file, const void* from, int64_t count)
     }
     if (file.fd < 0)
         return true;
-    const bool coversSamples = file.position < file.dataOffset + file.sampleBytes && file.position + count > file.dataOffset;
+    const bool coversSamples =
+        file.position < file.dataOffset + file.sampleBytes && file.position + count > file.dataOffset;
     if (coversSamples)
         return false;
     const auto* bytes = static_cast<const char*>(from);
