@@ -459,7 +459,7 @@ TEST(SoundFileInPlace, IsTheCopiedWriteByteForByte)
         ASSERT_GE(fd, 0);
         SoundFile inPlace;
         ASSERT_TRUE(inPlace.Read(in, error, [&](const SoundFile& read) {
-            return SampleStorePlace{fd, read.StoreOffsetInOutput(outFormat), folder.Path(".")};
+            return SampleStorePlace{fd, read.StoreOffsetInOutput(outFormat), "the folder of OUT"};
         })) << error;
         ASSERT_TRUE(inPlace.StoredInPlace()) << c.name;
         for (SoundFile* sound : {&fromCopy, &inPlace}) {

@@ -251,6 +251,16 @@ TEST(ToolMemory, ASixteenBitWavIsStoredInOutsOwnFile)
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     EXPECT_EQ(ReadShorts(folder.Path("out.wav")), ReadShorts(folder.Path("in-memory.flac")));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in-memory.flac", "in.wav", "out.wav"}));
+
+    // Where OUT's folder cannot hold the sound (here: ulimit -f), the message names that folder.
+    launch.fileSizeBytes = 1 << 20;
+    outcome = RunTool(GraphicRun(in, folder.Path("cut.wav")), launch);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    const std::string outFolder = folder.Path("cut.wav").substr(0, folder.Path("cut.wav").size() - 8);
+    EXPECT_NE(outcome.err.find("in.wav: the folder of OUT (" + outFolder + ") cannot hold this sound ("),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in-memory.flac", "in.wav", "out.wav"}));
 }
 
 struct CodecNoteCase {

@@ -147,7 +147,9 @@ SampleStorePlace PlaceStoreInOutput(const ToolOptions& options, const SoundFile&
     const int fd = offset < 0 ? -1 : output.OpenUnnamed();
     if (fd < 0)
         return {};
-    return SampleStorePlace{fd, offset, output.UnnamedFolder()};
+    const std::string folder = output.UnnamedFolder();
+    return SampleStorePlace{
+        fd, offset, output.InTemporaryFolder() ? "TMPDIR (" + folder + ")" : "the folder of OUT (" + folder + ")"};
 }
 
 // OUT from the filtered sound: into its temporary file and then in place, or into a pipe.

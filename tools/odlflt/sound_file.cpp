@@ -240,8 +240,8 @@ bool SoundFile::OutOfRoom(int64_t frames, std::string& error) const
     const size_t valueBytes = precision_ == Precision::Real      ? sizeof(double)
                               : precision_ == Precision::Integer ? sizeof(int32_t)
                                                                  : 0;
-    const std::string folder = place_.fd >= 0 ? "the folder of OUT (" + place_.folder + ")"
-                                              : std::string("TMPDIR (") + OdHostSound_StoreFolder() + ")";
+    const std::string folder =
+        place_.fd >= 0 ? place_.where : std::string("TMPDIR (") + OdHostSound_StoreFolder() + ")";
     error = path_ + ": " + folder + " cannot hold this sound (" + Megabytes(BytesHeld(frames, channels_, valueBytes)) +
             " MB): it is full, or no file can be made there";
     return false;

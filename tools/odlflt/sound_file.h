@@ -49,7 +49,7 @@ class SoundFile;
 struct SampleStorePlace {
     int fd = -1;  // -1: the host's own store
     int64_t offset = 0;
-    std::string folder;  // the file's folder, named when it has no room
+    std::string where;  // the file's folder as a message names it when it has no room
 };
 // Asked once the header is read, before any sample is.
 using StorePlacement = std::function<SampleStorePlace(const SoundFile&)>;
