@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "drawn_settings.h"
 #include "host_runs.h"
 #include "scratch_folder.h"
 #include "tool_process.h"
@@ -26,18 +27,20 @@ struct Recording {
     SoundSamples samples;
 };
 
-// One plug-in set as one preset over one recording, and what odlflt run made of it.
+// One plug-in with one set of settings (a built-in preset, or settings no preset holds) over one
+// recording, and what odlflt run made of it.
 struct Case {
     EqPluginKind kind;
-    size_t row;  // the preset's row in its process's table (from 1)
+    std::string label;                      // "preset 3", or what the drawn settings are
+    std::vector<std::string> toolSettings;  // the same settings as odlflt's options
+    HostSettings hostSettings;
     const Recording* recording;
     SoundSamples reference;
     int32_t blockDelay = 0;   // the FFT blocks' delay, in frames
     int32_t linearPhase = 0;  // what a compensating host removes beyond it
     std::string Name() const
     {
-        return EqPluginLabel(kind) + " preset " + std::to_string(row) + " at " + std::to_string(recording->rate) +
-               " Hz";
+        return EqPluginLabel(kind) + " " + label + " at " + std::to_string(recording->rate) + " Hz";
     }
 };
 
@@ -151,15 +154,27 @@ protected:
         return "";
     }
 
-    // Every named preset of every process over every recording through odlflt run, and the
-    // delays its kernel makes.
+    // Every named preset of every process, and the drawn settings, over every recording through
+    // odlflt run, and the delays its kernel makes.
     static std::string MakeReferences()
     {
         for (int32_t p = 0; p < kEqProcessCount; ++p) {
             const EqProcess process = static_cast<EqProcess>(p);
-            for (const Recording& recording : recordings_)
+            for (const Recording& recording : recordings_) {
+                const EqPluginKind kind{process, recording.channels};
                 for (size_t row = 1; row <= EqProcessViewOf(process).presets.size(); ++row)
-                    cases_.push_back({{process, recording.channels}, row, &recording, {}});
+                    cases_.push_back({kind,
+                                      "preset " + std::to_string(row),
+                                      {"--preset", std::to_string(row)},
+                                      PresetSettings(kind, row),
+                                      &recording,
+                                      {}});
+                for (const DrawnSettings& drawn : DrawnSettingsOf(process)) {
+                    HostSettings settings{"", PortSettings(drawn)};
+                    settings.controls.emplace_back("precision", "1");
+                    cases_.push_back({kind, drawn.label, ToolSettings(drawn), settings, &recording, {}});
+                }
+            }
         }
         std::mutex failures;
         std::string failure;
@@ -176,21 +191,38 @@ protected:
     {
         const std::string& process = EqProcessViewOf(c.kind.process).id;
         const std::string out = Path("reference" + std::to_string(index) + ".wav");
-        const std::string row = std::to_string(c.row);
-        if (std::string failure =
-                Failure(ToolPath(), {"run", process, c.recording->in16, "-o", out, "--preset", row, "--quiet"});
-            !failure.empty())
-            return failure;
+        std::vector<std::string> run = {"run", process, c.recording->in16, "-o", out, "--quiet"};
+        run.insert(run.end(), c.toolSettings.begin(), c.toolSettings.end());
+        const ToolOutcome outcome = RunTool(run);
+        if (outcome.exitStatus != 0)
+            return Refused(c, outcome);
         c.reference = ReadSound(out);
         if (c.kind.process == EqProcess::Paragraphic)
             return "";
-        const ToolOutcome taps = RunTool({"taps", process, "--preset", row, "--rate", std::to_string(c.recording->rate),
-                                          "--channels", std::to_string(c.recording->channels)});
-        const int32_t count = static_cast<int32_t>(SplitLines(taps.out).size());
-        if (taps.exitStatus != 0 || count < 1)
-            return "odlflt taps " + process + " --preset " + row + " failed: " + taps.err;
+        std::vector<std::string> taps = {"taps",       process,
+                                         "--rate",     std::to_string(c.recording->rate),
+                                         "--channels", std::to_string(c.recording->channels)};
+        taps.insert(taps.end(), c.toolSettings.begin(), c.toolSettings.end());
+        const ToolOutcome kernel = RunTool(taps);
+        const int32_t count = static_cast<int32_t>(SplitLines(kernel.out).size());
+        if (kernel.exitStatus != 0 || count < 1)
+            return "odlflt taps " + process + " " + c.label + " failed: " + kernel.err;
         c.blockDelay = count >= 128 ? count - 1 : 0;
         c.linearPhase = c.kind.process == EqProcess::Parametric ? (count - 1) / 2 : 0;
+        return "";
+    }
+
+    // A run the process refused (the design says so too) leaves the recording as it was: that is
+    // what the plug-in passes through, with no delay.
+    static std::string Refused(Case& c, const ToolOutcome& run)
+    {
+        std::vector<std::string> taps = {"taps", EqProcessViewOf(c.kind.process).id, "--rate",
+                                         std::to_string(c.recording->rate)};
+        taps.insert(taps.end(), c.toolSettings.begin(), c.toolSettings.end());
+        const ToolOutcome kernel = RunTool(taps);
+        if (c.kind.process == EqProcess::Paragraphic || kernel.err.find("refused (code") == std::string::npos)
+            return "odlflt run " + c.Name() + " failed: " + run.err;
+        c.reference = c.recording->samples;
         return "";
     }
 
@@ -228,7 +260,8 @@ TEST_P(HostPluginTest, EveryPresetGivesTheProcessSamples)
     RunInParallel(cases_.size(), [&](size_t i) {
         const Case& c = cases_[i];
         const std::string out = Path("host" + std::to_string(GetParam()) + "_" + std::to_string(i) + ".wav");
-        problems[i] = Failure(program, host.arguments(c.kind, c.row, c.recording->in16, c.recording->inFloat, out));
+        problems[i] =
+            Failure(program, host.arguments(c.kind, c.hostSettings, c.recording->in16, c.recording->inFloat, out));
         if (!problems[i].empty())
             return;
         // A compensating host removes the whole reported latency, which for the Parametric EQ
