@@ -350,6 +350,42 @@ TEST_F(HostBehaviourTest, RefusedSettingsPassTheSoundThrough)
     EXPECT_EQ(Mismatches(ReadSound(out), recording.samples, 0, report), 0) << report;
 }
 
+// Control values off the controls' grid and out of their range, as a host passes them, through
+// an LV2 host and a LADSPA one: the output is odlflt run's with the nearest values in range.
+TEST_F(HostBehaviourTest, OffGridValuesFilterAsTheNearestStepInRange)
+{
+    const std::string lv2apply = FindProgram("lv2apply"), applyplugin = FindProgram("applyplugin");
+    if (lv2apply.empty() || applyplugin.empty())
+        GTEST_SKIP() << "lv2apply and applyplugin are not both installed";
+    const Recording& recording = StereoAt44100();
+    const EqPluginKind kind{EqProcess::Paragraphic, 2};
+    const std::map<std::string, std::string> given = {
+        {"band1_gain", "6.04"}, {"band1_width", "0.66"}, {"band1_freq", "1234.5"}, {"dry", "-30"},
+        {"lowshelf", "0.3"},    {"lowshelf_gain", "-3"}, {"lowshelf_freq", "200"}};
+    auto controls = PresetControls(kind, 0);
+    for (auto& control : controls)
+        if (given.count(control.first))
+            control.second = given.at(control.first);
+    const std::string reference = Path("offgrid_odlflt.wav");
+    ASSERT_EQ(Failure(ToolPath(), {"run", "paragraphic", recording.in16, "-o", reference, "--quiet", "band1.gain=6",
+                                   "band1.width=0.7", "band1.freq=1235", "dry=off", "lowshelf=on", "lowshelf.gain=-3",
+                                   "lowshelf.freq=200"}),
+              "");
+    std::vector<std::string> lv2Args,
+        ladspaArgs = {recording.in16, Path("offgrid_ladspa.wav"), "odlflt.so", EqPluginLabel(kind)};
+    for (const auto& control : controls) {
+        lv2Args.insert(lv2Args.end(), {"-c", control.first, control.second});
+        ladspaArgs.push_back(control.second);
+    }
+    lv2Args.insert(lv2Args.end(), {"-i", recording.inFloat, "-o", Path("offgrid_lv2.wav"), EqPluginUri(kind)});
+    ASSERT_EQ(Failure(lv2apply, lv2Args), "");
+    ASSERT_EQ(Failure(applyplugin, ladspaArgs), "");
+    for (const char* out : {"offgrid_lv2.wav", "offgrid_ladspa.wav"}) {
+        std::string report;
+        EXPECT_EQ(Mismatches(ReadSound(Path(out)), ReadSound(reference), 0, report), 0) << out << ":" << report;
+    }
+}
+
 // ffmpeg's lv2 filter with one setting changed 0.4 s into the run (its asendcmd): the output
 // stays between the old and the new filter's outputs (within the one step by which the new
 // filter's blocks, begun mid-run, may round otherwise), moves from frame to frame no more than
