@@ -24,13 +24,13 @@ TEST(EqPorts, AValueOffTheGridOrOutOfRangeTakesTheNearestStepInRange)
         float port;
         int32_t payload;
     } cases[] = {
-        {EqProcess::Parametric, "f1", 1234.5f, 1235},       // half a hertz away from zero
+        {EqProcess::Parametric, "f1", 1234.5f, 1235},  // half a hertz away from zero
         {EqProcess::Parametric, "f1", 1234.4f, 1234},
-        {EqProcess::Parametric, "f1", 0.0f, 1},             // below the range: its lower end
-        {EqProcess::Parametric, "f4", 1e9f, 48000},         // above it: its upper end
-        {EqProcess::Parametric, "gain", -4.56f, -46},       // tenths of a dB
+        {EqProcess::Parametric, "f1", 0.0f, 1},        // below the range: its lower end
+        {EqProcess::Parametric, "f4", 1e9f, 48000},    // above it: its upper end
+        {EqProcess::Parametric, "gain", -4.56f, -46},  // tenths of a dB
         {EqProcess::Parametric, "gain", 35.0f, 200},
-        {EqProcess::Parametric, "style", 2.4f, 2},          // a choice's nearest number
+        {EqProcess::Parametric, "style", 2.4f, 2},  // a choice's nearest number
         {EqProcess::Parametric, "style", 2.6f, 3},
         {EqProcess::Parametric, "style", -1.0f, 0},
         {EqProcess::Graphic, "accuracy", 7.0f, 2},
@@ -38,7 +38,7 @@ TEST(EqPorts, AValueOffTheGridOrOutOfRangeTakesTheNearestStepInRange)
         {EqProcess::Paragraphic, "band1.width", 0.66f, 7},  // tenths of an octave
         {EqProcess::Paragraphic, "dry", -30.0f, -250},      // below -25 dB: off, not -30 dB
         {EqProcess::Paragraphic, "dry", 40.0f, 250},
-        {EqProcess::Paragraphic, "lowshelf", 0.3f, 1},      // a toggle is on above 0
+        {EqProcess::Paragraphic, "lowshelf", 0.3f, 1},  // a toggle is on above 0
         {EqProcess::Paragraphic, "lowshelf", 0.7f, 1},
         {EqProcess::Paragraphic, "lowshelf", 0.0f, 0},
         {EqProcess::Paragraphic, "highshelf", -1.0f, 0},

@@ -399,16 +399,24 @@ TEST_F(HostBehaviourTest, AChangeDuringARunStaysBetweenTheTwoFilters)
     const Recording& recording = StereoAt44100();
     const struct {
         EqProcess process;
-        size_t row;
+        size_t row;  // a preset's row; 0: the drawn settings named `drawn`
+        std::string drawn;
         std::string symbol, value;
-    } changes[] = {{EqProcess::Graphic, 4, "band6", "-12.0"},
-                   {EqProcess::Parametric, 3, "f2", "900.0"},
-                   {EqProcess::Paragraphic, 7, "band1_gain", "6.0"}};
+    } changes[] = {{EqProcess::Graphic, 4, "", "band6", "-12.0"},
+                   {EqProcess::Parametric, 3, "", "f2", "900.0"},
+                   // From 128 taps in blocks (190 frames of latency) to 127 in direct form (63).
+                   {EqProcess::Parametric, 0, "128 taps at 44100 Hz", "f2", "2468.0"},
+                   {EqProcess::Paragraphic, 7, "", "band1_gain", "6.0"}};
     constexpr double kChangeSeconds = 0.4;
     constexpr size_t kSwitchedFrames = 10000;  // the last frames: the switch is over by then
     for (const auto& change : changes) {
         const EqPluginKind kind{change.process, 2};
         auto before = PresetControls(kind, change.row);
+        for (const DrawnSettings& drawn : DrawnSettingsOf(change.process))
+            if (drawn.label == change.drawn) {
+                before = PortSettings(drawn);
+                before.emplace_back("precision", "1");
+            }
         auto after = before;
         for (auto& control : after)
             if (control.first == change.symbol)
