@@ -287,17 +287,23 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostPluginTest, ::testing::Range<size_t>(0, AllH
 using HostBehaviourTest = HostTest;
 
 // The bundle's description as the LV2 specifications' own validator reads it, against the
-// schemas of the installed specifications.
+// schemas of the installed specifications: the three files together, and each on its own.
 TEST(Lv2Bundle, PassesTheValidator)
 {
     const std::string validator = FindProgram("lv2_validate");
     if (validator.empty() || FindProgram("sord_validate").empty())
         GTEST_SKIP() << "lv2_validate (lv2-dev) and sord_validate (sordi) are not installed";
     const std::string bundle = std::string(ODL_LV2_PATH) + "/odlflt.lv2/";
-    const ToolOutcome outcome =
-        RunProgram(validator, {bundle + "manifest.ttl", bundle + "odlflt.ttl", bundle + "presets.ttl"});
-    EXPECT_EQ(outcome.exitStatus, 0) << outcome.out << outcome.err;
-    EXPECT_NE(outcome.out.find("Found 0 errors"), std::string::npos) << outcome.out << outcome.err;
+    const std::vector<std::string> files = {bundle + "manifest.ttl", bundle + "odlflt.ttl", bundle + "presets.ttl"};
+    std::vector<std::vector<std::string>> runs = {files};
+    for (const std::string& file : files)
+        runs.push_back({file});
+    for (const auto& run : runs) {
+        const ToolOutcome outcome = RunProgram(validator, run);
+        EXPECT_EQ(outcome.exitStatus, 0) << run.size() << " files from " << run[0] << ": " << outcome.err;
+        EXPECT_NE(outcome.out.find("Found 0 errors"), std::string::npos)
+            << run.size() << " files from " << run[0] << ": " << outcome.out << outcome.err;
+    }
 }
 
 // lv2file run of a plug-in with `controls` (symbol:value) over `in`, written to `out`.
