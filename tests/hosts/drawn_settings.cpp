@@ -137,6 +137,18 @@ EqPayload Draw(const EqProcessView& view, std::mt19937& random)
     return values;
 }
 
+// A value as a person types it, for odlflt and for a port alike: levels in dB and widths in
+// octaves to a tenth, the rest whole (hertz, a choice's number, a toggle's 0 or 1).
+std::string ValueText(const EqControl& control, int32_t value)
+{
+    char text[32];
+    if (control.unit == EqUnit::TenthsDb || control.unit == EqUnit::TenthsOctave)
+        snprintf(text, sizeof text, "%.1f", value / 10.0);
+    else
+        snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
 }  // namespace
 
 std::vector<DrawnSettings> DrawnSettingsOf(EqProcess process)
@@ -161,16 +173,8 @@ std::vector<std::string> ToolSettings(const DrawnSettings& settings)
 {
     const EqProcessView& view = EqProcessViewOf(settings.process);
     std::vector<std::string> args;
-    for (size_t k = 0; k < view.controls.size(); ++k) {
-        const EqControl& control = view.controls[k];
-        const int32_t value = settings.values[k];
-        char text[64];
-        if (control.unit == EqUnit::TenthsDb || control.unit == EqUnit::TenthsOctave)
-            snprintf(text, sizeof text, "%s=%.1f", control.name.c_str(), value / 10.0);
-        else
-            snprintf(text, sizeof text, "%s=%d", control.name.c_str(), value);
-        args.push_back(text);
-    }
+    for (size_t k = 0; k < view.controls.size(); ++k)
+        args.push_back(view.controls[k].name + "=" + ValueText(view.controls[k], settings.values[k]));
     return args;
 }
 
@@ -178,10 +182,7 @@ std::vector<std::pair<std::string, std::string>> PortSettings(const DrawnSetting
 {
     const EqProcessView& view = EqProcessViewOf(settings.process);
     std::vector<std::pair<std::string, std::string>> ports;
-    for (size_t k = 0; k < view.controls.size(); ++k) {
-        char text[32];
-        snprintf(text, sizeof text, "%.1f", EqPortValue(view.controls[k], settings.values[k]));
-        ports.emplace_back(view.controls[k].symbol, text);
-    }
+    for (size_t k = 0; k < view.controls.size(); ++k)
+        ports.emplace_back(view.controls[k].symbol, ValueText(view.controls[k], settings.values[k]));
     return ports;
 }

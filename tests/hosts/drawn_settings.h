@@ -21,5 +21,5 @@ std::vector<DrawnSettings> DrawnSettingsOf(EqProcess process);
 
 // odlflt's NAME=VALUE arguments for them.
 std::vector<std::string> ToolSettings(const DrawnSettings& settings);
-// The port values, a symbol and its value a control.
+// The same values as port values, a symbol and its value a control.
 std::vector<std::pair<std::string, std::string>> PortSettings(const DrawnSettings& settings);
