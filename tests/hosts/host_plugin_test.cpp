@@ -412,7 +412,9 @@ TEST_F(HostBehaviourTest, AChangeDuringARunStaysBetweenTheTwoFilters)
                    {EqProcess::Parametric, 3, "", "f2", "900.0"},
                    // From 128 taps in blocks (190 frames of latency) to 127 in direct form (63).
                    {EqProcess::Parametric, 0, "128 taps at 44100 Hz", "f2", "2468.0"},
-                   {EqProcess::Paragraphic, 7, "", "band1_gain", "6.0"}};
+                   {EqProcess::Paragraphic, 7, "", "band1_gain", "6.0"},
+                   // To a flat Graphic EQ, which the process refuses: the sound then passes.
+                   {EqProcess::Graphic, 0, "the 16 kHz band at +20 dB", "band10", "0.0"}};
     constexpr double kChangeSeconds = 0.4;
     constexpr size_t kSwitchedFrames = 10000;  // the last frames: the switch is over by then
     for (const auto& change : changes) {
