@@ -39,8 +39,8 @@ void Lv2Instance::SetPreset(size_t row)
 {
     const EqProcessView& view = EqProcessViewOf(kind_.process);
     for (int32_t k = 0; k < ports_.controlCount; ++k)
-        values_[static_cast<size_t>(ports_.firstControl + k)] = static_cast<float>(
-            EqPresetPortValue(view.controls[static_cast<size_t>(k)], view.presets[row - 1].payload));
+        values_[static_cast<size_t>(ports_.firstControl + k)] =
+            static_cast<float>(EqPresetPortValue(view.controls[static_cast<size_t>(k)], view.presets[row - 1].payload));
 }
 
 void Lv2Instance::ConnectAll()
