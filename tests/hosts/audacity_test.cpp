@@ -5,7 +5,7 @@
 //
 // Audacity 3.2 compensates no LV2 latency: it asks for it once per track, after the first block,
 // but reads a value of its own that the plug-in never writes, for it connects the latency port
-// first to that value and then, with every other control port, to the effect's settings. So the
+// first to that value and then again, with every control port, to the effect's settings. So the
 // output of the FFT blocks comes their taps - 1 frames late, and the direct-form Parametric EQ
 // (under 128 taps) on time, whatever latency the plug-in reports; and as nothing is flushed, the
 // export is as long as the selection and ends that many frames short of the filtered sound.
