@@ -184,11 +184,12 @@ protected:
         c.reference = ReadSound(out);
         if (c.kind.process == EqProcess::Paragraphic)
             return "";
-        std::string failure;
-        const int32_t count = PresetTapCount(c.kind.process, c.row, c.recording->rate, c.recording->channels, failure);
-        if (count == 0)
-            return failure;
-        c.blockDelay = count >= kFirstBlockTapCount ? count - 1 : 0;
+        const ToolOutcome taps = RunTool({"taps", process, "--preset", row, "--rate", std::to_string(c.recording->rate),
+                                          "--channels", std::to_string(c.recording->channels)});
+        const int32_t count = static_cast<int32_t>(SplitLines(taps.out).size());
+        if (taps.exitStatus != 0 || count < 1)
+            return "odlflt taps " + process + " --preset " + row + " failed: " + taps.err;
+        c.blockDelay = count >= 128 ? count - 1 : 0;
         c.linearPhase = c.kind.process == EqProcess::Parametric ? (count - 1) / 2 : 0;
         return "";
     }
