@@ -1,9 +1,10 @@
 // The LV2 plug-ins in Ardour, headless, as its own command-line tools run them: ardour7-lua makes a
-// session with one track and a plug-in of ours on it, set as a built-in preset at 16-bit
-// precision; the recording goes on the track as a region; ardour7-export renders the master bus
-// with the dummy back end as a float WAV. Ardour compensates the latency the plug-in reports, so
-// the export is `odlflt run` of the same preset moved earlier by the kernel's linear-phase delay,
-// to the sample, and the latency Ardour sees is the one the plug-in means to report.
+// session with a track and a plug-in of ours on it, set as a built-in preset at 16-bit precision,
+// and a dry track beside it; the recording goes on the first as a region, a click on the dry one;
+// ardour7-export renders the master bus with the dummy back end as a float WAV. Ardour compensates
+// the latency the plug-in reports, so the recording keeps its place against the click, and comes
+// out as `odlflt run` of the same preset moved earlier by the kernel's linear-phase delay, to the
+// sample; and the latency Ardour sees is the one the plug-in means to report.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -24,7 +25,8 @@ namespace {
 // Ardour gives a region a fade of 64 frames at each end unless the region's fades are off.
 constexpr int32_t kArdourFadeFrames = 64;
 const char kSessionName[] = "eq";
-constexpr int kExportAttempts = 10;
+// Runs of ardour7-export at most, and of them hung ones: a case takes two minutes at the most.
+constexpr int kExportAttempts = 10, kMostHangs = 3;
 // An export of a second takes two seconds or so; one that has not ended in 30 has hung.
 constexpr int kExportSeconds = 30, kSessionSeconds = 120;
 constexpr int kTimedOut = 124;  // the exit status of timeout(1) when it stopped the program
@@ -97,7 +99,8 @@ std::string SessionScript(const ArdourCase& c, const std::string& folder, int32_
                << EqProcessViewOf(c.kind.process).presets[c.row - 1].name << "]==])\n"
                << "assert(preset and plugin:load_preset(preset), 'Ardour does not load the preset')\n";
     }
-    script << "assert(ARDOUR.LuaAPI.set_processor_param(eq, " << precision << ", 1), 'no precision')\n"
+    script << "assert(ARDOUR.LuaAPI.set_processor_param(eq, " << precision
+           << ", 1), 'no precision')\n"
            // The new kernel is designed on Ardour's worker, and its latency reported from the
            // next run: waited for, ten seconds at most.
            << "for i = 1, 400 do\n"
@@ -133,8 +136,8 @@ size_t FindEmptyElement(const std::string& text, const std::string& opening, con
 {
     for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
         const size_t end = text.find('>', at);
-        if (end != std::string::npos && text[end - 1] == '/' && text.substr(at, end - at).find(attribute) !=
-                                                                      std::string::npos)
+        if (end != std::string::npos && text[end - 1] == '/' &&
+            text.substr(at, end - at).find(attribute) != std::string::npos)
             return at;
     }
     return std::string::npos;
@@ -157,7 +160,8 @@ std::string RegionElement(const std::string& name, int id, int firstSource, size
            "position-locked=\"0\" valid-transients=\"0\" start=\"a0\" length=\"a" +
            std::to_string(frames * ticksPerFrame) + "@a" + std::to_string(position * ticksPerFrame) +
            "\" sync-position=\"a0\" ancestral-start=\"a0\" ancestral-length=\"a0@a0\" stretch=\"1\" shift=\"1\" "
-           "layering-index=\"0\" tags=\"\" reg-group=\"-1\" contents=\"0\" id=\"" + std::to_string(id) +
+           "layering-index=\"0\" tags=\"\" reg-group=\"-1\" contents=\"0\" id=\"" +
+           std::to_string(id) +
            "\" type=\"audio\" envelope-active=\"0\" default-fade-in=\"0\" default-fade-out=\"0\" fade-in-active=\"" +
            fade + "\" fade-out-active=\"" + fade +
            "\" scale-amplitude=\"1\" fx-latency=\"0\" fx-line=\"0\" fx-active=\"1\" channels=\"" +
@@ -167,8 +171,8 @@ std::string RegionElement(const std::string& name, int id, int firstSource, size
 // Channel `channel` of `file` in the session's audio files as a source.
 std::string SourceElement(const std::string& file, int id, size_t channel)
 {
-    return "    <Source name=\"" + file + "\" type=\"audio\" flags=\"\" id=\"" + std::to_string(id) +
-           "\" channel=\"" + std::to_string(channel) + "\" origin=\"\" gain=\"1\"/>\n";
+    return "    <Source name=\"" + file + "\" type=\"audio\" flags=\"\" id=\"" + std::to_string(id) + "\" channel=\"" +
+           std::to_string(channel) + "\" origin=\"\" gain=\"1\"/>\n";
 }
 
 // Puts `region` in the empty playlist of the track `track`.
@@ -242,8 +246,8 @@ int64_t ClickOffset(const SoundSamples& exported)
 // frames both have and the case's channels, leaving out `guard` frames at each end.
 std::string Differences(const SoundSamples& exported, const SoundSamples& reference, int32_t shift, size_t guard)
 {
-    if (exported.channels.size() < reference.channels.size() || exported.Frames() != kRecordingFrame +
-                                                                                         reference.Frames())
+    if (exported.channels.size() < reference.channels.size() ||
+        exported.Frames() != kRecordingFrame + reference.Frames())
         return "the export has " + std::to_string(exported.channels.size()) + " channels and " +
                std::to_string(exported.Frames()) + " frames for " + std::to_string(reference.Frames()) + " after " +
                std::to_string(kRecordingFrame);
@@ -290,7 +294,6 @@ struct Recording {
     SoundSamples samples;
 };
 
-// One case, from its session to the comparison: what went wrong, or "".
 // Renders the session to `out`, again where ardour7-export failed by its own faults: it often
 // aborts as it ends ("free(): invalid pointer" or "double free or corruption" as its export
 // handler lets go of the format), and now and then on a busy machine hangs as it starts (its main
@@ -302,7 +305,9 @@ std::string ExportSession(const std::string& home, const std::string& folder, co
 {
     const std::string exporter = FindProgram("ardour7-export");
     std::string last;
-    for (int attempt = 0; attempt < kExportAttempts; ++attempt) {
+    int runs = 0, hangs = 0;
+    while (runs < kExportAttempts && hangs < kMostHangs) {
+        ++runs;
         const ToolOutcome run =
             RunArdourTool(exporter, home, kExportSeconds, {"-b", "float", "-o", out, folder, kSessionName});
         last = "ardour7-export failed (" + std::to_string(run.exitStatus) + ", signal " + std::to_string(run.signal) +
@@ -313,6 +318,7 @@ std::string ExportSession(const std::string& home, const std::string& folder, co
         }
         if (run.exitStatus == kTimedOut) {
             ++failed.hung;
+            ++hangs;
             continue;
         }
         if (run.exitStatus != 0)
@@ -324,7 +330,7 @@ std::string ExportSession(const std::string& home, const std::string& folder, co
         last = "the export has the click " + std::to_string(offset) + " frames late";
         ++failed.misaligned;
     }
-    return last + " (" + std::to_string(kExportAttempts) + " times)";
+    return last + " (" + std::to_string(runs) + " runs)";
 }
 
 // One case, from its session to the comparison: what went wrong, or "".
@@ -352,8 +358,8 @@ std::string RunCase(const ArdourCase& c, const Recording& recording, const std::
 
     const EqProcessView& view = EqProcessViewOf(c.kind.process);
     const std::string reference = scratch + "/reference.wav";
-    const ToolOutcome run = RunTool(
-        {"run", view.id, recording.path, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
+    const ToolOutcome run =
+        RunTool({"run", view.id, recording.path, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
     if (run.exitStatus != 0)
         return "odlflt run failed: " + run.err;
     std::string problems;
