@@ -4,8 +4,10 @@
 // ardour7-export renders the master bus with the dummy back end as a float WAV. Ardour compensates
 // the latency the plug-in reports, so the recording keeps its place against the click, and comes
 // out as `odlflt run` of the same preset moved earlier by the kernel's linear-phase delay, to the
-// sample; and the latency Ardour sees is the one the plug-in means to report.
+// sample (within 1 at float precision); and the latency Ardour sees is the one the plug-in means
+// to report.
 #include <gtest/gtest.h>
+#include <math.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sndfile.h>
@@ -41,6 +43,7 @@ struct ArdourCase {
     size_t row;  // the preset's row in its process's table (from 1); 0: the ports' defaults
     int32_t rate;
     bool fades;  // the region keeps Ardour's fades (compared outside their reach) or has none
+    int32_t precision = kEqPrecisionSixteen;  // float: within 1 of odlflt run, not equal
 };
 
 // Each process in both channel counts; a preset's two runs take the two rates in turn, so that
@@ -64,6 +67,10 @@ std::vector<ArdourCase> Cases()
     // A region as Ardour makes it, fades and all.
     cases.push_back({{EqProcess::Parametric, 1}, 4, 44100, true});
     cases.push_back({{EqProcess::Graphic, 2}, 2, 48000, true});
+    // The precision for mixing.
+    cases.push_back({{EqProcess::Parametric, 2}, 3, 48000, false, kEqPrecisionFloat});
+    cases.push_back({{EqProcess::Graphic, 1}, 1, 44100, false, kEqPrecisionFloat});
+    cases.push_back({{EqProcess::Paragraphic, 2}, 8, 44100, false, kEqPrecisionFloat});
     return cases;
 }
 
@@ -71,12 +78,13 @@ std::string Describe(const ArdourCase& c)
 {
     const EqProcessView& view = EqProcessViewOf(c.kind.process);
     return EqPluginLabel(c.kind) + " " + (c.row ? "\"" + view.presets[c.row - 1].name + "\"" : "at its defaults") +
-           " at " + std::to_string(c.rate) + " Hz" + (c.fades ? " with Ardour's region fades" : "");
+           " at " + std::to_string(c.rate) + " Hz" + (c.fades ? " with Ardour's region fades" : "") +
+           (c.precision == kEqPrecisionFloat ? " at float precision" : "");
 }
 
 // The ardour7-lua script that makes the session in `folder` at the case's rate: a track of the
 // case's channels, the plug-in first on it, its preset loaded through Ardour's preset list, and
-// precision at 16-bit. It prints the latency Ardour sees once it is `latency`, or after ten seconds.
+// the case's precision. It prints the latency Ardour sees once it is `latency`, or after ten seconds.
 std::string SessionScript(const ArdourCase& c, const std::string& folder, int32_t latency)
 {
     const EqPortLayout ports = EqPortsOf(c.kind);
@@ -99,8 +107,8 @@ std::string SessionScript(const ArdourCase& c, const std::string& folder, int32_
                << EqProcessViewOf(c.kind.process).presets[c.row - 1].name << "]==])\n"
                << "assert(preset and plugin:load_preset(preset), 'Ardour does not load the preset')\n";
     }
-    script << "assert(ARDOUR.LuaAPI.set_processor_param(eq, " << precision
-           << ", 1), 'no precision')\n"
+    script << "assert(ARDOUR.LuaAPI.set_processor_param(eq, " << precision << ", " << c.precision
+           << "), 'no precision')\n"
            // The new kernel is designed on Ardour's worker, and its latency reported from the
            // next run: waited for, ten seconds at most.
            << "for i = 1, 400 do\n"
@@ -242,9 +250,11 @@ int64_t ClickOffset(const SoundSamples& exported)
     return static_cast<int64_t>(exported.Frames());
 }
 
-// Frames where the export's recording is not the reference moved `shift` frames later, over the
-// frames both have and the case's channels, leaving out `guard` frames at each end.
-std::string Differences(const SoundSamples& exported, const SoundSamples& reference, int32_t shift, size_t guard)
+// Frames where the export's recording is more than `tolerance` off the reference moved `shift`
+// frames later, over the frames both have and the case's channels, leaving out `guard` frames at
+// each end.
+std::string Differences(const SoundSamples& exported, const SoundSamples& reference, int32_t shift, size_t guard,
+                        double tolerance)
 {
     if (exported.channels.size() < reference.channels.size() ||
         exported.Frames() != kRecordingFrame + reference.Frames())
@@ -368,7 +378,8 @@ std::string RunCase(const ArdourCase& c, const Recording& recording, const std::
     // A fade changes the frames the kernel reaches from it (the Paragraphic EQ's reach has no end),
     // which the FFT blocks' delay moves later.
     const size_t guard = c.fades ? static_cast<size_t>(kArdourFadeFrames + delays.taps + delays.blockDelay) : 0;
-    return problems + Differences(exported, ReadSound(reference), -delays.linearPhase, guard);
+    const double tolerance = c.precision == kEqPrecisionFloat ? 1.0 : 0.0;
+    return problems + Differences(exported, ReadSound(reference), -delays.linearPhase, guard, tolerance);
 }
 
 TEST(Ardour, ExportsEachPresetAsTheProcessRunsIt)
