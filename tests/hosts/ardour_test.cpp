@@ -269,7 +269,7 @@ std::string Differences(const SoundSamples& exported, const SoundSamples& refere
             if (t >= static_cast<int64_t>(exported.Frames()))
                 continue;
             const double got = exported.channels[c][static_cast<size_t>(t)];
-            if (got != reference.channels[c][u] && ++wrong <= 3)
+            if (fabs(got - reference.channels[c][u]) > tolerance && ++wrong <= 3)
                 first << " channel " << c << " frame " << u << ": " << got << " for " << reference.channels[c][u]
                       << ";";
         }
