@@ -163,14 +163,12 @@ std::string EqDelaysOf(EqPluginKind kind, size_t row, int32_t rate, EqDelays& de
     delays = {};
     if (kind.process == EqProcess::Paragraphic)
         return "";
-    const std::string& process = EqProcessViewOf(kind.process).id;
-    const ToolOutcome taps = RunTool({"taps", process, "--preset", std::to_string(row), "--rate", std::to_string(rate),
-                                      "--channels", std::to_string(kind.channels)});
-    const int32_t count = static_cast<int32_t>(SplitLines(taps.out).size());
-    if (taps.exitStatus != 0 || count < 1)
-        return "odlflt taps " + process + " --preset " + std::to_string(row) + " failed: " + taps.err;
+    std::string failure;
+    const int32_t count = PresetTapCount(kind.process, row, rate, kind.channels, failure);
+    if (count == 0)
+        return failure;
     delays.taps = count;
-    delays.blockDelay = count >= 128 ? count - 1 : 0;
+    delays.blockDelay = count >= kFirstBlockTapCount ? count - 1 : 0;
     delays.linearPhase = kind.process == EqProcess::Parametric ? (count - 1) / 2 : 0;
     return "";
 }
