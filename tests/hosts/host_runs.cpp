@@ -8,6 +8,8 @@
 #include <random>
 #include <thread>
 
+#include "tool_process.h"
+
 namespace {
 
 std::string Uri(EqPluginKind kind)
@@ -37,10 +39,10 @@ std::string Joined(const std::vector<std::pair<std::string, std::string>>& contr
 }
 
 // The input control values alone, in port order; the output ports take their defaults.
-std::vector<std::string> PositionalValues(EqPluginKind kind, size_t row)
+std::vector<std::string> PositionalValues(const HostSettings& settings)
 {
     std::vector<std::string> values;
-    for (const auto& control : PresetControls(kind, row))
+    for (const auto& control : settings.controls)
         values.push_back(control.second);
     return values;
 }
@@ -48,15 +50,17 @@ std::vector<std::string> PositionalValues(EqPluginKind kind, size_t row)
 HostRun Lv2File(int32_t blockFrames)
 {
     return {"lv2file at blocks of " + std::to_string(blockFrames), "lv2file", false,
-            [blockFrames](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat,
-                          const std::string& out) {
-                const EqProcessView& view = EqProcessViewOf(kind.process);
-                return std::vector<std::string>{"-i",     inFloat,
-                                                "-o",     out,
-                                                "-P",     view.presets[row - 1].name,
-                                                "-p",     "precision:1",
-                                                "-b",     std::to_string(blockFrames),
-                                                Uri(kind)};
+            [blockFrames](EqPluginKind kind, const HostSettings& settings, const std::string&,
+                          const std::string& inFloat, const std::string& out) {
+                std::vector<std::string> args = {"-i", inFloat, "-o", out, "-b", std::to_string(blockFrames)};
+                // A preset by its name, then precision; or every control by its symbol.
+                if (!settings.presetName.empty())
+                    args.insert(args.end(), {"-P", settings.presetName, "-p", "precision:1"});
+                else
+                    for (const auto& control : settings.controls)
+                        args.insert(args.end(), {"-p", control.first + ":" + control.second});
+                args.push_back(Uri(kind));
+                return args;
             }};
 }
 
@@ -133,6 +137,44 @@ SoundSamples StereoNoise(size_t frames, int peak, unsigned seed)
     return sound;
 }
 
+std::string MakeSpeechOverMusic(const std::string& folder, int32_t rate, int32_t channels, const std::string& path)
+{
+    const std::string sox = FindProgram("sox"), espeak = FindProgram("espeak-ng");
+    if (sox.empty() || espeak.empty())
+        return "sox and espeak-ng make the recording: install them";
+    const std::string speech = folder + "/speech.wav", music = folder + "/music.wav";
+    const std::string r = std::to_string(rate), c = std::to_string(channels);
+    const std::string speechAtRate = folder + "/speech" + r + "_" + c + ".wav";
+    const std::string musicAtRate = folder + "/music" + r + "_" + c + ".wav";
+    const std::vector<std::vector<std::string>> steps = {
+        {espeak, "-w", speech, "Seven quick frogs jumped over the lazy old dog in June."},
+        {std::string(ODL_BIN_DIR) + "/make_sample_sound", music, "1.2"},
+        {sox, speech, "-r", r, "-c", c, speechAtRate, "trim", "0", "1"},
+        {sox, music, "-r", r, "-c", c, musicAtRate, "trim", "0", "1"},
+        {sox, "-D", "-m", "-v", "0.7", speechAtRate, "-v", "0.6", musicAtRate, "-b", "16", path}};
+    for (const std::vector<std::string>& step : steps) {
+        const ToolOutcome outcome = RunProgram(step[0], {step.begin() + 1, step.end()});
+        if (outcome.exitStatus != 0)
+            return step[0] + " failed: " + outcome.err;
+    }
+    return "";
+}
+
+std::string EqDelaysOf(EqPluginKind kind, size_t row, int32_t rate, EqDelays& delays)
+{
+    delays = {};
+    if (kind.process == EqProcess::Paragraphic)
+        return "";
+    std::string failure;
+    const int32_t count = PresetTapCount(kind.process, row, rate, kind.channels, failure);
+    if (count == 0)
+        return failure;
+    delays.taps = count;
+    delays.blockDelay = count >= kFirstBlockTapCount ? count - 1 : 0;
+    delays.linearPhase = kind.process == EqProcess::Parametric ? (count - 1) / 2 : 0;
+    return "";
+}
+
 std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kind, size_t row)
 {
     const EqProcessView& view = EqProcessViewOf(kind.process);
@@ -147,54 +189,72 @@ std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kin
     return controls;
 }
 
+HostSettings PresetSettings(EqPluginKind kind, size_t row)
+{
+    return {EqProcessViewOf(kind.process).presets[row - 1].name, PresetControls(kind, row)};
+}
+
 std::vector<HostRun> AllHostRuns()
 {
     std::vector<HostRun> runs = {Lv2File(1), Lv2File(512), Lv2File(1000)};
-    runs.push_back(
-        {"lv2apply", "lv2apply", false,
-         [](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat, const std::string& out) {
-             std::vector<std::string> args;
-             for (const auto& control : PresetControls(kind, row))
-                 args.insert(args.end(), {"-c", control.first, control.second});
-             args.insert(args.end(), {"-i", inFloat, "-o", out, Uri(kind)});
-             return args;
-         }});
-    runs.push_back(
-        {"ffmpeg lv2", "ffmpeg", false,
-         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
-             const std::string filter =
-                 "lv2=p=" + FfmpegEscaped(Uri(kind)) + ":c=" + Joined(PresetControls(kind, row), false);
-             return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
-                                             "-af",      filter,      "-c:a",  "pcm_f32le", out};
-         }});
-    runs.push_back(
-        {"ffmpeg ladspa", "ffmpeg", true,
-         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
-             const std::string filter = "ladspa=file=odlflt:plugin=" + EqPluginLabel(kind) +
-                                        ":latency=1:controls=" + Joined(PresetControls(kind, row), true);
-             return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
-                                             "-af",      filter,      "-c:a",  "pcm_f32le", out};
-         }});
+    runs.push_back({"lv2apply", "lv2apply", false,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string&, const std::string& inFloat,
+                       const std::string& out) {
+                        std::vector<std::string> args;
+                        for (const auto& control : settings.controls)
+                            args.insert(args.end(), {"-c", control.first, control.second});
+                        args.insert(args.end(), {"-i", inFloat, "-o", out, Uri(kind)});
+                        return args;
+                    }});
+    runs.push_back({"ffmpeg lv2", "ffmpeg", false,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string& in16, const std::string&,
+                       const std::string& out) {
+                        const std::string filter =
+                            "lv2=p=" + FfmpegEscaped(Uri(kind)) + ":c=" + Joined(settings.controls, false);
+                        return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
+                                                        "-af",      filter,      "-c:a",  "pcm_f32le", out};
+                    }});
+    runs.push_back({"ffmpeg ladspa", "ffmpeg", true,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string& in16, const std::string&,
+                       const std::string& out) {
+                        const std::string filter = "ladspa=file=odlflt:plugin=" + EqPluginLabel(kind) +
+                                                   ":latency=1:controls=" + Joined(settings.controls, true);
+                        return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
+                                                        "-af",      filter,      "-c:a",  "pcm_f32le", out};
+                    }});
     // sox runs the mono plug-in once per channel (-r) and removes its latency (-l); -D keeps its
     // 16-bit writer from dithering.
-    runs.push_back(
-        {"sox ladspa", "sox", true,
-         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
-             const EqPluginKind mono{kind.process, 1};
-             std::vector<std::string> args = {"-D", in16, out, "ladspa", "-l", "-r", "odlflt.so", EqPluginLabel(mono)};
-             for (const std::string& value : PositionalValues(mono, row))
-                 args.push_back(value);
-             return args;
-         }});
-    runs.push_back(
-        {"applyplugin", "applyplugin", false,
-         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
-             std::vector<std::string> args = {in16, out, "odlflt.so", EqPluginLabel(kind)};
-             for (const std::string& value : PositionalValues(kind, row))
-                 args.push_back(value);
-             return args;
-         }});
+    runs.push_back({"sox ladspa", "sox", true,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string& in16, const std::string&,
+                       const std::string& out) {
+                        const EqPluginKind mono{kind.process, 1};
+                        std::vector<std::string> args = {"-D", in16, out,         "ladspa",
+                                                         "-l", "-r", "odlflt.so", EqPluginLabel(mono)};
+                        for (const std::string& value : PositionalValues(settings))
+                            args.push_back(value);
+                        return args;
+                    }});
+    runs.push_back({"applyplugin", "applyplugin", false,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string& in16, const std::string&,
+                       const std::string& out) {
+                        std::vector<std::string> args = {in16, out, "odlflt.so", EqPluginLabel(kind)};
+                        for (const std::string& value : PositionalValues(settings))
+                            args.push_back(value);
+                        return args;
+                    }});
     return runs;
+}
+
+int32_t PresetTapCount(EqProcess process, size_t row, int32_t rate, int32_t channels, std::string& failure)
+{
+    const std::string& id = EqProcessViewOf(process).id;
+    const ToolOutcome taps = RunTool({"taps", id, "--preset", std::to_string(row), "--rate", std::to_string(rate),
+                                      "--channels", std::to_string(channels)});
+    const int32_t count = static_cast<int32_t>(SplitLines(taps.out).size());
+    if (taps.exitStatus == 0 && count > 0)
+        return count;
+    failure = "odlflt taps " + id + " --preset " + std::to_string(row) + " failed: " + taps.err;
+    return 0;
 }
 
 void RunInParallel(size_t count, const std::function<void(size_t)>& job)

@@ -17,6 +17,7 @@
 namespace {
 
 const char* const kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                              "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
                               "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                               "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                               "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
@@ -133,12 +134,23 @@ void WriteFixedPorts(std::ostream& out, const EqPortLayout& ports)
         << "        lv2:minimum 0.0 ;\n        lv2:maximum 38.0 ;\n        lv2:portProperty lv2:integer ;\n    ]";
 }
 
+// The project's maker is where Audacity files the plug-ins in its Effect menu and what Ardour's
+// plug-in selector shows: the maker the LADSPA library names.
+const char* const kProjectUri = "urn:odlflt:lv2";
+
+void WriteProject(std::ostream& out)
+{
+    out << "<" << kProjectUri << ">\n    a doap:Project ;\n    doap:name \"odlflt\" ;\n"
+        << "    doap:maintainer [ a foaf:Person ; foaf:name \"odlflt\" ] .\n\n";
+}
+
 void WritePlugin(std::ostream& out, EqPluginKind kind)
 {
     const EqProcessView& view = EqProcessViewOf(kind.process);
     const EqPortLayout ports = EqPortsOf(kind);
     out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin , " << PluginClass(kind.process) << " ;\n    doap:name "
         << Quoted(EqPluginName(kind)) << " ;\n"
+        << "    lv2:project <" << kProjectUri << "> ;\n"
         << "    lv2:optionalFeature work:schedule ;\n    lv2:extensionData work:interface ;\n    lv2:port\n";
     for (int32_t c = 0; c < kind.channels; ++c) {
         WriteAudioPort(out, ports.AudioIn(c), true, c, kind.channels);
@@ -156,9 +168,14 @@ void WritePlugin(std::ostream& out, EqPluginKind kind)
     out << " .\n\n";
 }
 
+// Each file of the bundle passes the validator on its own, as well as with the others: the
+// plug-ins its presets apply to are named again here, and the manifest gives each plug-in's and
+// each preset's name.
 void WritePresets(std::ostream& out, EqPluginKind kind)
 {
     const EqProcessView& view = EqProcessViewOf(kind.process);
+    out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin ;\n    doap:name " << Quoted(EqPluginName(kind))
+        << " .\n\n";
     for (size_t row = 0; row < view.presets.size(); ++row) {
         const EqPreset& preset = view.presets[row];
         out << "<" << PresetUri(kind, row) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << EqPluginUri(kind)
@@ -176,11 +193,12 @@ void WriteManifest(std::ostream& out, const std::string& binary)
 {
     for (int32_t i = 0; i < kEqPluginCount; ++i) {
         const EqPluginKind kind = EqPluginAt(i);
-        out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin ;\n    lv2:binary <" << binary
-            << "> ;\n    rdfs:seeAlso <odlflt.ttl> .\n\n";
+        out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin ;\n    doap:name " << Quoted(EqPluginName(kind))
+            << " ;\n    lv2:binary <" << binary << "> ;\n    rdfs:seeAlso <odlflt.ttl> .\n\n";
         const EqProcessView& view = EqProcessViewOf(kind.process);
         for (size_t row = 0; row < view.presets.size(); ++row)
-            out << "<" << PresetUri(kind, row) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << EqPluginUri(kind)
+            out << "<" << PresetUri(kind, row) << ">\n    a pset:Preset ;\n    rdfs:label "
+                << Quoted(view.presets[row].name) << " ;\n    lv2:appliesTo <" << EqPluginUri(kind)
                 << "> ;\n    rdfs:seeAlso <presets.ttl> .\n\n";
     }
 }
@@ -228,6 +246,7 @@ int main(int argc, char** argv)
     }
     const std::string dir = argv[1], binary = argv[2];
     const auto plugins = [](std::ostream& out, const std::string&) {
+        WriteProject(out);
         for (int32_t i = 0; i < kEqPluginCount; ++i)
             WritePlugin(out, EqPluginAt(i));
     };
