@@ -57,9 +57,8 @@ ODL_AVX512_CODE inline __m512d Quieted(__m512d v, __m512i quiet)
 ODL_AVX512_CODE inline __m512d TimesQuieted(__m512d a, __m512d v, __m512i quiet, __m512d aTimesZero)
 {
     const int kFirstWhereSetElseThird = 0xca;
-    return _mm512_castsi512_pd(_mm512_ternarylogic_epi64(quiet, _mm512_castpd_si512(aTimesZero),
-                                                         _mm512_castpd_si512(_mm512_mul_pd(a, v)),
-                                                         kFirstWhereSetElseThird));
+    return _mm512_castsi512_pd(_mm512_ternarylogic_epi64(
+        quiet, _mm512_castpd_si512(aTimesZero), _mm512_castpd_si512(_mm512_mul_pd(a, v)), kFirstWhereSetElseThird));
 }
 
 // A new memory in the `live` lanes, the old one elsewhere.
@@ -371,8 +370,7 @@ private:
         if constexpr (kHasBands)
             before_[0][0] = units.bands.template Run<Guarded>(bandIn, Guarded ? Live<BandPlace>(t) : kBandLanes);
         if constexpr (kHasShelves)
-            before_[0][1] =
-                units.shelves.template Run<Guarded>(shelfIn, Guarded ? Live<ShelfPlace>(t) : kShelfLanes);
+            before_[0][1] = units.shelves.template Run<Guarded>(shelfIn, Guarded ? Live<ShelfPlace>(t) : kShelfLanes);
     }
 
     // The last section's output of the step just run, in every pair of lanes.
@@ -405,8 +403,8 @@ private:
             GroupStep<3>(units, x, t, filtered);
             int16_t* at = FrameAt(t - kDepth);
             const __m512d wet = _mm512_mul_pd(_mm512_set1_pd(wet_), filtered);
-            StoreFourFrames(
-                DryOff ? wet : _mm512_add_pd(wet, _mm512_mul_pd(_mm512_set1_pd(dry_), LoadFourFrames(at))), at);
+            StoreFourFrames(DryOff ? wet : _mm512_add_pd(wet, _mm512_mul_pd(_mm512_set1_pd(dry_), LoadFourFrames(at))),
+                            at);
         }
         for (; t < frames_; ++t)
             Step<false, DryOff>(units, t);
