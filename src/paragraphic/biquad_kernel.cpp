@@ -148,13 +148,22 @@ void RunFramesEncoded(int16_t* samples, int32_t stride, const OutputMix& mix, Ba
                    ShelfSection*, int32_t>(samples, stride, mix, bands, lowShelf, highShelf, frames);
 }
 
+// The 32-bit build's eight vector registers cannot hold the 512-bit run's memories and
+// coefficients: there the 256-bit run measured faster (ODLFLT32.dll under Wine, every section in
+// use: 6.57-6.60 ns a frame against 6.66-7.01), and a machine with AVX-512 takes it.
+#if defined(__i386__)
+constexpr Encoding kWidestStereoRegisters = Encoding::Avx;
+#else
+constexpr Encoding kWidestStereoRegisters = Encoding::Avx512;
+#endif
+
 template <int Bands, LowForm Low, bool High>
 void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
                      int32_t frames)
 {
     ByEncodingWithAvx512<RunStereoChains<Bands, Low, High, Encoding::Sse2>,
                          RunStereoChains<Bands, Low, High, Encoding::Avx>,
-                         RunStereoChains<Bands, Low, High, Encoding::Avx512>, int16_t*, const OutputMix&,
+                         RunStereoChains<Bands, Low, High, kWidestStereoRegisters>, int16_t*, const OutputMix&,
                          ChannelFilter*, ChannelFilter*, int32_t>(samples, mix, first, second, frames);
 }
 
