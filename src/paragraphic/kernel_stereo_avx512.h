@@ -4,12 +4,12 @@
 // shelves' slots the two low-shelf stages, then the two high-shelf stages. A slot that the
 // filter does not use computes zeros, and nothing of it is kept.
 //
-// The sections run skewed as in kernel_stereo_wide.h, but kLag steps apart: in step t, the
+// The sections run skewed as in kernel_stereo_wide.h, kLag (3) steps apart: in step t, the
 // section at place k of the chain works on frame t - kLag k and takes the output that the section
 // before it gave kLag steps earlier. A step then waits only for the recurrences of the step before
 // (each section's memories, one chain's latency), never for a whole section's formula, and a
-// frame's work is two registers' formulas, not four: the per-frame cost comes down to the floor
-// that a single section's recurrence sets.
+// frame's work is two registers' formulas, not four: with every section in use a frame costs
+// about 1.2 times what one section's recurrence alone costs (bench/paragraphic_kernel_bench).
 //
 // The shelves' formulas differ by slot only in their last terms: a lane mask picks each slot's
 // own. In the first and last steps of a block, where some sections have no frame yet or any more,
