@@ -3,10 +3,10 @@
 // first and second channel, then the second section's). A step then takes half the instructions
 // of kernel_stereo.h, whose 128-bit registers hold one section each.
 //
-// The sections run skewed, two steps apart: in step t, the section at place k of the chain works
-// on frame t - 2k and takes the output that the section before it gave two steps earlier (the
+// The sections run skewed, three steps apart: in step t, the section at place k of the chain works
+// on frame t - 3k and takes the output that the section before it gave three steps earlier (the
 // second section of a register, the first one's: the halves of outputs exchanged). The processor
-// tracks registers, not lanes, so each unit's step waits for the whole of its input's: with two
+// tracks registers, not lanes, so each unit's step waits for the whole of its input's: with three
 // steps between them, a step waits for the memories' recurrences of the step before rather than
 // for a whole section's formula.
 //
@@ -206,7 +206,7 @@ private:
     // Steps between a section and the next: a section takes the output that the one before it
     // gave kLag steps earlier, so that a step waits only for the recurrences of the step before
     // (each section's memories), never for a whole section's formula.
-    static constexpr int kLag = 2;
+    static constexpr int kLag = 3;
     static constexpr bool Wide(int unit) { return unit < kBandQuads || unit >= kBandQuads + kOddBands; }
     // The unit's first section in the chain's order.
     static constexpr int FirstSection(int unit)
