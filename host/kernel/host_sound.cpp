@@ -66,7 +66,7 @@ bool FillSamples(OdHostSound& sound, const int16_t* samples)
 OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
 {
     try {
-        auto* sound = new OdHostSound{channels, sampleRate, frames, {}, nullptr, nullptr};
+        auto* sound = new OdHostSound{channels, sampleRate, frames, {}, nullptr, nullptr, false};
         sound->context = static_cast<EditContext*>(calloc(1, kContextBytes));
         if (sound->context == nullptr || !FillSamples(*sound, samples)) {
             free(sound->context);
@@ -89,8 +89,10 @@ void PrefaultWindow(const odl_kernel::SampleStore& store, size_t first, size_t s
         store.Prefault(first, samples);
 }
 
-void SetCache(EditContext* ctx, uint8_t* data, int32_t first, int32_t last)
+void SetCache(OdHostSound* sound, uint8_t* data, int32_t first, int32_t last)
 {
+    sound->cacheOnFirstAccess = false;
+    EditContext* ctx = sound->context;
     ctx->cacheData = data;
     ctx->cacheFirst = first;
     ctx->cacheLast = last;
@@ -114,6 +116,12 @@ OdHostSound* FindSound(const EditContext* context)
 {
     auto it = Registry().find(context);
     return it == Registry().end() ? nullptr : it->second;
+}
+
+void PlaceWindowOnFirstAccess(OdHostSound& sound)
+{
+    if (sound.cacheOnFirstAccess)
+        OdHostSound_CacheSelection(&sound);
 }
 
 int32_t SampleIndex(const OdHostSound& sound, int32_t frame, int32_t channel)
@@ -282,8 +290,8 @@ int32_t OdHostSound_SetCacheWindow(OdHostSound* sound, int32_t firstByte, int32_
     if (samples != 0 && view == nullptr)
         return -1;
     auto* bytes = reinterpret_cast<uint8_t*>(view);
-    SetCache(sound->context, bytes == nullptr ? nullptr : bytes + (first - 2 * static_cast<int64_t>(firstSample)),
-             firstByte, lastByte);
+    SetCache(sound, bytes == nullptr ? nullptr : bytes + (first - 2 * static_cast<int64_t>(firstSample)), firstByte,
+             lastByte);
     return 0;
 }
 
@@ -291,7 +299,7 @@ void OdHostSound_CacheWholeSound(OdHostSound* sound)
 {
     size_t samples = sound->samples.Size();
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(0, samples));
-    SetCache(sound->context, bytes, 0, static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
+    SetCache(sound, bytes, 0, static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
 }
 
 void OdHostSound_CacheSelection(OdHostSound* sound)
@@ -308,13 +316,19 @@ void OdHostSound_CacheSelection(OdHostSound* sound)
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(first, samples));
     PrefaultWindow(sound->samples, first, samples);
     const int32_t firstByte = static_cast<int32_t>(first * sizeof(int16_t));
-    SetCache(sound->context, bytes, firstByte, firstByte + static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
+    SetCache(sound, bytes, firstByte, firstByte + static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
+}
+
+void OdHostSound_CacheSelectionOnFirstAccess(OdHostSound* sound)
+{
+    OdHostSound_CacheOff(sound);
+    sound->cacheOnFirstAccess = true;
 }
 
 void OdHostSound_CacheOff(OdHostSound* sound)
 {
     // No byte position p >= 0 satisfies p <= -1, and p - 0 < 0 rules out the negative ones.
-    SetCache(sound->context, nullptr, 0, -1);
+    SetCache(sound, nullptr, 0, -1);
     sound->samples.CloseViews();
 }
 

@@ -11,12 +11,16 @@ struct OdHostSound {
     odl_kernel::SampleStore samples;
     EditContext* context;
     OdHostSound* preview;
+    bool cacheOnFirstAccess;  // OdHostSound_CacheSelectionOnFirstAccess: the window still to place
 };
 
 namespace odl_kernel {
 
 // The sound whose context this is, or null for a record the kernel did not make.
 OdHostSound* FindSound(const EditContext* context);
+
+// Places the selection's window where the sound waits for its first sample call to do so.
+void PlaceWindowOnFirstAccess(OdHostSound& sound);
 
 // Index into the interleaved samples, or -1 when frame or channel lies outside the sound.
 int32_t SampleIndex(const OdHostSound& sound, int32_t frame, int32_t channel);

@@ -87,6 +87,11 @@ ODLKRN_API void OdHostSound_CacheWholeSound(OdHostSound* sound);
 // the address space has room for: the window a host places for a process call. Samples beyond
 // it go through GetSampleValue16/SetSampleValue16, served from the store.
 ODLKRN_API void OdHostSound_CacheSelection(OdHostSound* sound);
+// The same window, placed at the first GetSampleValue16 or SetSampleValue16 of the sound's
+// context: until then the cache serves nothing. A process that reads and writes the sound
+// through audio streams never touches a window, and so never has one mapped and made present;
+// a process that reads through the cache asks for its first sample outside it, which places it.
+ODLKRN_API void OdHostSound_CacheSelectionOnFirstAccess(OdHostSound* sound);
 // A window that serves nothing: every sample goes through GetSampleValue16/SetSampleValue16.
 // The memory of the sound's views goes back to the system.
 ODLKRN_API void OdHostSound_CacheOff(OdHostSound* sound);

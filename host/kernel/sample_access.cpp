@@ -20,7 +20,8 @@ extern "C" {
 int32_t ODLAPI GetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel, int32_t mode)
 {
     int32_t value = 0;
-    if (const OdHostSound* sound = odl_kernel::FindSound(ctx)) {
+    if (OdHostSound* sound = odl_kernel::FindSound(ctx)) {
+        odl_kernel::PlaceWindowOnFirstAccess(*sound);
         const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
         if (index >= 0)
             value = sound->samples.Get(static_cast<size_t>(index));
@@ -32,6 +33,7 @@ int32_t ODLAPI GetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel
 int32_t ODLAPI SetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel, int32_t value)
 {
     if (OdHostSound* sound = odl_kernel::FindSound(ctx)) {
+        odl_kernel::PlaceWindowOnFirstAccess(*sound);
         const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
         if (index >= 0)
             sound->samples.Set(static_cast<size_t>(index), odl_kernel::ClampToSample(value));
