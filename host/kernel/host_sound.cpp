@@ -21,9 +21,19 @@ std::unordered_map<const EditContext*, OdHostSound*>& Registry()
     return registry;
 }
 
-int32_t ByteCount(const OdHostSound& sound)
+int64_t ByteCount(const OdHostSound& sound)
 {
-    return static_cast<int32_t>(sound.samples.Size() * sizeof(int16_t));
+    return static_cast<int64_t>(sound.samples.Size() * sizeof(int16_t));
+}
+
+// The samples that a 32-bit byte position reaches: a cache window lies among them, and the
+// samples beyond are served by the sample calls alone.
+constexpr size_t kPositionedSamples = size_t{1} << 30;
+
+// Up to `samples` samples from `first` that a cache window can hold.
+size_t PositionedFrom(size_t first, size_t samples)
+{
+    return first >= kPositionedSamples ? 0 : std::min(samples, kPositionedSamples - first);
 }
 
 odl_store::StoreFailure gLastFailure = odl_store::StoreFailure::None;
@@ -39,9 +49,9 @@ bool InsideStore(const OdHostSound& sound, int32_t first, int32_t count)
     return first >= 0 && count >= 0 && static_cast<size_t>(first) + static_cast<size_t>(count) <= sound.samples.Size();
 }
 
-bool FitsBytePositions(int32_t channels, int32_t frames)
+bool FitsSampleIndices(int32_t channels, int32_t frames)
 {
-    return static_cast<int64_t>(frames) * channels * 2 <= std::numeric_limits<int32_t>::max();
+    return static_cast<int64_t>(frames) * channels <= std::numeric_limits<int32_t>::max();
 }
 
 void FillContext(OdHostSound& sound)
@@ -129,7 +139,7 @@ extern "C" {
 
 OdHostSound* OdHostSound_Create(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
 {
-    if ((channels != 1 && channels != 2) || sampleRate == 0 || frames < 0 || !FitsBytePositions(channels, frames))
+    if ((channels != 1 && channels != 2) || sampleRate == 0 || frames < 0 || !FitsSampleIndices(channels, frames))
         return nullptr;
     OdHostSound* sound = NewSound(channels, sampleRate, frames, samples);
     if (sound == nullptr)
@@ -154,7 +164,7 @@ void OdHostSound_Destroy(OdHostSound* sound)
 
 int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames)
 {
-    if (frames < 0 || !FitsBytePositions(sound->channels, frames))
+    if (frames < 0 || !FitsSampleIndices(sound->channels, frames))
         return -1;
     if (!sound->samples.Resize(static_cast<size_t>(frames) * sound->channels)) {
         Failed(sound->samples);
@@ -289,7 +299,7 @@ int32_t OdHostSound_SetCacheWindow(OdHostSound* sound, int32_t firstByte, int32_
 
 void OdHostSound_CacheWholeSound(OdHostSound* sound)
 {
-    size_t samples = sound->samples.Size();
+    size_t samples = PositionedFrom(0, sound->samples.Size());
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(0, samples));
     SetCache(sound->context, bytes, 0, static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
 }
@@ -304,7 +314,11 @@ void OdHostSound_CacheSelection(OdHostSound* sound)
         return;
     }
     const size_t first = static_cast<size_t>(firstFrame) * sound->channels;
-    size_t samples = static_cast<size_t>(endFrame - firstFrame) * sound->channels;
+    size_t samples = PositionedFrom(first, static_cast<size_t>(endFrame - firstFrame) * sound->channels);
+    if (samples == 0) {
+        OdHostSound_CacheOff(sound);
+        return;
+    }
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(first, samples));
     PrefaultWindow(sound->samples, first, samples);
     const int32_t firstByte = static_cast<int32_t>(first * sizeof(int16_t));

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "odl_host_script.h"
+#include "sample_store.h"
 
 namespace odl_kernel {
 
@@ -16,10 +18,12 @@ struct StreamFault {
     int32_t shortFrames = 0;  // with code 0: succeed with at most this many frames
 };
 
+// The copy is a store of its own, on disk once it is long, as the sound's samples are. Undo swaps
+// it with the samples it covers, so that after an undo it holds what a redo puts back.
 struct UndoEntryRecord {
-    OdHostSound* sound;
+    OdHostSound* sound;  // null once the copy can no longer be put back (and is released)
     int32_t first;
-    std::vector<int16_t> samples;
+    std::unique_ptr<SampleStore> samples;
     std::string text;
 };
 
@@ -50,10 +54,12 @@ struct KernelState {
     std::string undoText;
 
     std::deque<MessageRecord> messages;
+    std::string messageTitle = "odlflt";
 
     int64_t sampleGets = 0;
     int64_t sampleSets = 0;
     std::vector<OdSampleCall> sampleLog;
+    size_t sampleLogLimit = ODL_SAMPLE_LOG_LIMIT;
 
     int32_t streamBlockFrames = ODL_DEFAULT_STREAM_BLOCK_FRAMES;
     int32_t streamOpenFailure = 0;

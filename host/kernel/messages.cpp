@@ -26,7 +26,7 @@ int32_t Tell(int32_t kind, HWND owner, uint32_t flags, const char* text)
 #if defined(_WIN32)
     // Without an owner the box is modal for every window of the program.
     if (odl_kernel::MessagesWaitForPerson())
-        return CentredMessageBox(owner, text, "odlflt", flags | (owner ? 0 : MB_TASKMODAL));
+        return CentredMessageBox(owner, text, State().messageTitle.c_str(), flags | (owner ? 0 : MB_TASKMODAL));
 #endif
     return kAnswerOk;
 }
@@ -48,6 +48,11 @@ void ODLAPI ShowLowMemory(int32_t reserved1, int32_t reserved2)
 void OdScript_SetMessageEcho(int32_t on)
 {
     State().echoMessages = on != 0;
+}
+
+void OdScript_SetMessageTitle(const char* title)
+{
+    State().messageTitle = title != nullptr ? title : "";
 }
 
 int32_t OdScript_MessageCount(void)
