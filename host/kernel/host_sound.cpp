@@ -76,7 +76,7 @@ bool FillSamples(OdHostSound& sound, const int16_t* samples)
 OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
 {
     try {
-        auto* sound = new OdHostSound{channels, sampleRate, frames, {}, nullptr, nullptr};
+        auto* sound = new OdHostSound{channels, sampleRate, frames, {}, nullptr, nullptr, {}};
         sound->context = static_cast<EditContext*>(calloc(1, kContextBytes));
         if (sound->context == nullptr || !FillSamples(*sound, samples)) {
             free(sound->context);
@@ -175,6 +175,11 @@ int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames)
     sound->context->selEnd = frames - 1;
     OdHostSound_CacheWholeSound(sound);
     return 0;
+}
+
+void OdHostSound_SetName(OdHostSound* sound, const char* name)
+{
+    sound->name = name != nullptr ? name : "";
 }
 
 int32_t OdHostSound_Channels(const OdHostSound* sound)

@@ -1,6 +1,8 @@
 // The sound record and the links between sounds, contexts, streams and undo entries.
 #pragma once
 
+#include <string>
+
 #include "odl_host_sound.h"
 #include "sample_store.h"
 
@@ -11,6 +13,7 @@ struct OdHostSound {
     odl_kernel::SampleStore samples;
     EditContext* context;
     OdHostSound* preview;
+    std::string name;  // what the host's messages call the sound ("" for none)
 };
 
 namespace odl_kernel {

@@ -47,6 +47,7 @@ struct KernelState {
     int32_t lastCheckUndoSamples = 0;
     int32_t handleUndoErrorCount = 0;
     int32_t lastUndoFailure = 0;
+    int32_t lastCopySamples = 0;  // of the last copy asked for
     std::vector<OdUndoCall> undoCalls;
     // Deques: records handed out by pointer must not move when more are added.
     std::deque<UndoEntryRecord> undoEntries;

@@ -12,6 +12,7 @@
 #define ODL_UNDO_BAD_RANGE (-31)  // the samples to copy are not all inside the sound
 #define ODL_UNDO_NO_MEMORY (-32)
 #define ODL_UNDO_NO_SOUND (-33)        // the context belongs to no sound
+#define ODL_UNDO_NO_ROOM (-34)         // the folder of the store files has no room for the copy
 #define ODL_STREAM_BAD_ARGUMENT (-40)  // null out-pointers, not 16 bits, not one buffer, too many frames
 #define ODL_STREAM_NO_SOUND (-41)      // the context (or the stream's sound) is gone
 #define ODL_STREAM_BAD_HANDLE (-42)    // not an open stream

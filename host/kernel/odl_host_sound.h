@@ -41,6 +41,9 @@ ODLKRN_API void OdHostSound_Destroy(OdHostSound* sound);
 // For the host before it hands the sound's context to a process.
 ODLKRN_API int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames);
 
+// The name the host's messages about the sound give it (its file's name; none at first).
+ODLKRN_API void OdHostSound_SetName(OdHostSound* sound, const char* name);
+
 ODLKRN_API int32_t OdHostSound_Channels(const OdHostSound* sound);
 ODLKRN_API uint32_t OdHostSound_SampleRate(const OdHostSound* sound);
 ODLKRN_API int32_t OdHostSound_Frames(const OdHostSound* sound);

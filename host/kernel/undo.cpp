@@ -60,6 +60,11 @@ std::vector<int16_t>* StepBuffer(std::vector<int16_t>& step, size_t samples)
     return &step;
 }
 
+int32_t CopyFailure(const odl_kernel::SampleStore& copy)
+{
+    return copy.LastFailure() == odl_store::StoreFailure::NoRoom ? ODL_UNDO_NO_ROOM : ODL_UNDO_NO_MEMORY;
+}
+
 // Copies samples first..first+count-1, telling the callback the number of chunks (as the index
 // of the last one, code 0) and then each finished chunk (code 1).
 int32_t CopySamples(const OdHostSound& sound, int32_t first, int32_t count, UndoProgressCallback callback,
@@ -69,7 +74,7 @@ int32_t CopySamples(const OdHostSound& sound, int32_t first, int32_t count, Undo
     const int32_t chunks = ChunkCount(count, chunk);
     std::vector<int16_t> step;
     if (!copy.Resize(static_cast<size_t>(count)) || !StepBuffer(step, static_cast<size_t>(count)))
-        return ODL_UNDO_NO_MEMORY;
+        return CopyFailure(copy);
     if (callback != nullptr)
         callback(0, chunks - 1);
     for (int32_t k = 0; k < chunks; ++k) {
@@ -77,7 +82,7 @@ int32_t CopySamples(const OdHostSound& sound, int32_t first, int32_t count, Undo
         const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k + 1) * chunk, count));
         if (!CopyBetween(sound.samples, static_cast<size_t>(first) + begin, copy, static_cast<size_t>(begin),
                          static_cast<size_t>(end - begin), step))
-            return ODL_UNDO_NO_MEMORY;
+            return CopyFailure(copy);
         if (callback != nullptr && callback(1, k) == 0)
             return ODL_UNDO_CANCELLED;
     }
@@ -190,8 +195,10 @@ int32_t ODLAPI AddUndoOperation(EditContext* ctx, UndoRequest* request, int32_t 
         call.operation = request->operation;
         call.first = request->first;
         call.count = request->count;
-        if (IsCopyRequest(*request))
+        if (IsCopyRequest(*request)) {
+            State().lastCopySamples = request->count;
             call.result = MakeUndoEntry(ctx, first, request->count, callback);
+        }
     }
     State().undoCalls.push_back(call);
     return call.result;
@@ -203,7 +210,7 @@ int32_t ODLAPI HandleUndoError(EditContext* ctx, int32_t failure)
     State().lastUndoFailure = failure;
 #if defined(_WIN32)
     if (odl_kernel::MessagesWaitForPerson())
-        return odl_kernel::AskHandleUndoError(ctx, failure);
+        return odl_kernel::AskHandleUndoError(ctx, failure, State().lastCopySamples);
 #endif
     return State().handleUndoErrorAnswer;
 }

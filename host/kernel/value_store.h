@@ -61,10 +61,13 @@ public:
     // is no room on disk for it either (LastFailure says why). Every view closes.
     bool Resize(size_t count)
     {
-        if (count > SIZE_MAX / sizeof(T) / 2)
+        // On disk a store's bytes need only fit size_t (a 32-bit process's store may hold up to
+        // 4 GB); in memory they stay below half of it, for the rounding of its pages.
+        if (count > SIZE_MAX / sizeof(T) - 1)
             return Fail(StoreFailure::NoMemory);
+        const bool memoryMayHold = count <= SIZE_MAX / sizeof(T) / 2;
         CloseViews();
-        if (!OnDisk() && count * sizeof(T) >= DiskFromBytes() && !MoveToDisk())
+        if (!OnDisk() && (count * sizeof(T) >= DiskFromBytes() || !memoryMayHold) && !MoveToDisk())
             return false;
         if (OnDisk())
             return ResizeOnDisk(count);
