@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows editor on a WAV of gigabytes under Wine: odlhost.exe opens it, runs the Graphic EQ
-# over all of it until the test cancels at 30 %, undoes and saves, through real input in Xvfb
+# over all of it until the test cancels at 45 %, undoes and saves, through real input in Xvfb
 # (build/windows/bin/odlhost_long_sound_check). Prints each step's time and the most memory the
 # editor's process held: its peak resident set (file pages of the store's views included, which
 # the system takes back at will) and the most of it that was not file pages.

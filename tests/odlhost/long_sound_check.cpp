@@ -1,9 +1,12 @@
 // By hand, not in ./run test (bench/odlhost_long_sound.sh runs it): the editor on a WAV of
 // gigabytes, longer than a 32-bit process can map, opened, filtered by the Graphic EQ until it
-// is cancelled part way, undone and saved, each step timed. The saved file must be the opened
+// is cancelled at 45 % (past the part its cache window holds, so that the sample calls serve
+// the rest), undone and saved, each step timed. The saved file must be the opened
 // one byte for byte. ODL_LONG_SOUND names the WAV (a Windows path).
 #include <stdio.h>
 #include <stdlib.h>
+
+#include <algorithm>
 
 #include "editor_session.h"
 
@@ -43,6 +46,30 @@ protected:
         return progress;
     }
 
+    // Whether the progress window's bar shows at least `percent`, as a person sees it: the
+    // longest run of the highlight colour in a row of its picture, against the bar's width.
+    bool BarShows(HWND progress, int percent) const
+    {
+        const std::string picture = "/tmp/odlhost-long-bar-" + gui::RunName() + ".ppm";
+        gui::Picture shown;
+        if (!gui::CaptureWindow(progress, picture) || !gui::ReadPpm(picture, &shown))
+            return false;
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        const uint32_t filled = (GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) | GetBValue(highlight);
+        int longest = 0;
+        for (int y = 0; y < shown.height; ++y) {
+            int run = 0;
+            for (int x = 0; x < shown.width; ++x) {
+                run = shown.At(x, y) == filled ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        RECT client;
+        GetClientRect(progress, &client);
+        // The bar spans the client area but for 11 pixels each side.
+        return longest * 100 >= percent * (client.right - 22);
+    }
+
     static std::string Compare(const std::string& one, const std::string& other)
     {
         return "cmp " + gui::ShellQuote(gui::UnixPathOf(one)) + " " + gui::ShellQuote(gui::UnixPathOf(other));
@@ -57,8 +84,8 @@ TEST_F(LongSound, OpensFiltersCancelsUndoesAndSavesBitForBit)
     if (given == nullptr)
         GTEST_SKIP() << "ODL_LONG_SOUND names no WAV";
     const std::string path = given;
-    // The filtering waits at 30 % for the cancel, so that the click never races it.
-    SetEnvironmentVariableA("ODL_PROGRESS_HOLD", "Graphic EQ@30");
+    // The filtering waits at 45 % for the cancel, so that the click never races it.
+    SetEnvironmentVariableA("ODL_PROGRESS_HOLD", "Graphic EQ@45");
     lapStart_ = GetTickCount();
     StartEditor(path, "long.wav - odlhost", kStepWaitMs);
     Lap("open");
@@ -67,7 +94,8 @@ TEST_F(LongSound, OpensFiltersCancelsUndoesAndSavesBitForBit)
     RunPreset(2, "Graphic EQ", 3);
     HWND progress = WaitProgress("Graphic EQ");
     ASSERT_NE(progress, nullptr) << "no progress window at \"Graphic EQ\"";
-    Lap("undo copy and filtering to 30 %");
+    ASSERT_TRUE(gui::WaitUntil([&] { return BarShows(progress, 45); }, kStepWaitMs));
+    Lap("undo copy and filtering to 45 %");
     PressButton(progress, IDCANCEL);
     ASSERT_TRUE(gui::WaitUntil([&] { return !Status(kOutcomePart).empty(); }, kStepWaitMs));
     EXPECT_EQ(Status(kOutcomePart), "Graphic cancelled: the part filtered so far is changed");
@@ -76,7 +104,8 @@ TEST_F(LongSound, OpensFiltersCancelsUndoesAndSavesBitForBit)
     SaveAs(Scratch("cancelled.wav"), false);
     ASSERT_TRUE(gui::WaitUntil([&] { return Title() == "cancelled.wav - odlhost"; }, kStepWaitMs)) << Title();
     Lap("save");
-    EXPECT_NE(gui::RunUnix(Compare(path, Scratch("cancelled.wav")), kStepWaitMs), 0) << "the cancelled run changed nothing";
+    EXPECT_NE(gui::RunUnix(Compare(path, Scratch("cancelled.wav")), kStepWaitMs), 0)
+        << "the cancelled run changed nothing";
     lapStart_ = GetTickCount();
 
     ASSERT_TRUE(gui::Keys("ctrl+z"));
@@ -87,7 +116,8 @@ TEST_F(LongSound, OpensFiltersCancelsUndoesAndSavesBitForBit)
     SaveAs(Scratch("saved.wav"), false);
     ASSERT_TRUE(gui::WaitUntil([&] { return Title() == "saved.wav - odlhost"; }, kStepWaitMs)) << Title();
     Lap("save after the undo");
-    EXPECT_EQ(gui::RunUnix(Compare(path, Scratch("saved.wav")), kStepWaitMs), 0) << "the saved file is not the one opened";
+    EXPECT_EQ(gui::RunUnix(Compare(path, Scratch("saved.wav")), kStepWaitMs), 0)
+        << "the saved file is not the one opened";
 }
 
 }  // namespace
