@@ -30,6 +30,13 @@ int64_t ByteCount(const OdHostSound& sound)
 // samples beyond are served by the sample calls alone.
 constexpr size_t kPositionedSamples = size_t{1} << 30;
 
+// The byte position of the last of `samples` samples from `first` (the one before `first` for
+// none): below 2^31 for every window PositionedFrom allows.
+int32_t LastBytePosition(size_t first, size_t samples)
+{
+    return static_cast<int32_t>(static_cast<int64_t>(first + samples) * 2 - 2);
+}
+
 // Up to `samples` samples from `first` that a cache window can hold.
 size_t PositionedFrom(size_t first, size_t samples)
 {
@@ -306,7 +313,7 @@ void OdHostSound_CacheWholeSound(OdHostSound* sound)
 {
     size_t samples = PositionedFrom(0, sound->samples.Size());
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(0, samples));
-    SetCache(sound->context, bytes, 0, static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
+    SetCache(sound->context, bytes, 0, LastBytePosition(0, samples));
 }
 
 void OdHostSound_CacheSelection(OdHostSound* sound)
@@ -327,7 +334,7 @@ void OdHostSound_CacheSelection(OdHostSound* sound)
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(first, samples));
     PrefaultWindow(sound->samples, first, samples);
     const int32_t firstByte = static_cast<int32_t>(first * sizeof(int16_t));
-    SetCache(sound->context, bytes, firstByte, firstByte + static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
+    SetCache(sound->context, bytes, firstByte, LastBytePosition(first, samples));
 }
 
 void OdHostSound_CacheOff(OdHostSound* sound)

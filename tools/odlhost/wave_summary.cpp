@@ -86,8 +86,7 @@ void WaveSummary::ReadExtremes(OdHostSound* sound, int32_t channel, int32_t firs
     }
 }
 
-void WaveSummary::Extremes(OdHostSound* sound, int32_t channel, int32_t first, int32_t end, int* low,
-                           int* high) const
+void WaveSummary::Extremes(OdHostSound* sound, int32_t channel, int32_t first, int32_t end, int* low, int* high) const
 {
     *low = 32767;
     *high = -32768;
