@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "host_sound_internal.h"
+#include "kernel_state.h"
 
 namespace {
 
@@ -318,6 +319,7 @@ void OdHostSound_CacheWholeSound(OdHostSound* sound)
 
 void OdHostSound_CacheSelection(OdHostSound* sound)
 {
+    odl_kernel::State().callSoundName = sound->name;
     const EditContext* ctx = sound->context;
     const int64_t firstFrame = std::max<int64_t>(ctx->selStart, 0);
     const int64_t endFrame = std::min<int64_t>(static_cast<int64_t>(ctx->selEnd) + 1, sound->frames);

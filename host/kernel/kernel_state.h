@@ -56,6 +56,7 @@ struct KernelState {
 
     std::deque<MessageRecord> messages;
     std::string messageTitle = "odlflt";
+    std::string callSoundName;  // of the sound whose window was last placed for a process call
 
     int64_t sampleGets = 0;
     int64_t sampleSets = 0;

@@ -41,7 +41,8 @@ ODLKRN_API void OdHostSound_Destroy(OdHostSound* sound);
 // For the host before it hands the sound's context to a process.
 ODLKRN_API int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames);
 
-// The name the host's messages about the sound give it (its file's name; none at first).
+// The name the host's messages about the sound give it (its file's name; none at first): the
+// undo questions, and the low-memory notice of a process call on it (see CacheSelection).
 ODLKRN_API void OdHostSound_SetName(OdHostSound* sound, const char* name);
 
 ODLKRN_API int32_t OdHostSound_Channels(const OdHostSound* sound);
@@ -90,7 +91,8 @@ ODLKRN_API int32_t OdHostSound_SetCacheWindow(OdHostSound* sound, int32_t firstB
 // positions have room for.
 ODLKRN_API void OdHostSound_CacheWholeSound(OdHostSound* sound);
 // A window over as much of the selection (its frames, every channel), from its first frame, as
-// the address space has room for: the window a host places for a process call. Samples beyond
+// the address space has room for: the window a host places for a process call, whose low-memory
+// notice then names the sound. Samples beyond
 // it go through GetSampleValue16/SetSampleValue16, served from the store.
 ODLKRN_API void OdHostSound_CacheSelection(OdHostSound* sound);
 // A window that serves nothing: every sample goes through GetSampleValue16/SetSampleValue16.
