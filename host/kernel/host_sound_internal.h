@@ -1,6 +1,8 @@
 // The sound record and the links between sounds, contexts, streams and undo entries.
 #pragma once
 
+#include <string>
+
 #include "odl_host_sound.h"
 #include "sample_store.h"
 
@@ -12,6 +14,7 @@ struct OdHostSound {
     EditContext* context;
     OdHostSound* preview;
     bool cacheOnFirstAccess;  // OdHostSound_CacheSelectionOnFirstAccess: the window still to place
+    std::string name;         // what the host's messages call the sound ("" for none)
 };
 
 namespace odl_kernel {
