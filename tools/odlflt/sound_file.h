@@ -26,6 +26,7 @@
 
 struct sf_private_tag;  // libsndfile's SNDFILE
 struct ImaWavInput;
+struct InPlaceFile;  // sound_file_in_place.cpp
 
 // The samples a process may have changed: frames firstFrame..lastFrame of the channels that
 // channelSelect names (0 the first, 1 the second, 2 both; a mono sound has only the first).
@@ -120,9 +121,12 @@ private:
     bool WriteRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                         const std::vector<int16_t>& results, std::vector<double>& block) const;
     bool WriteImaBlocks(const std::string& path, const WriteRequest& request, std::string& error) const;
+    // The samples begin..begin+count-1 in memory (null when they cannot be had).
+    using SampleBlock = std::function<const int16_t*(size_t begin, size_t count)>;
     // A file in `format` written through the virtual I/O `io`: header, metadata, the `count`
-    // samples at `samples` in blocks, and what follows them. False when a call failed.
-    bool WriteAroundSamples(void* io, int format, const int16_t* samples, size_t count, bool (*stopRequested)()) const;
+    // samples block by block, and what follows them. False when a call failed.
+    bool WriteAroundSamples(InPlaceFile& io, int format, size_t count, const SampleBlock& blockAt,
+                            bool (*stopRequested)()) const;
     bool CreateSound(int64_t frames);
 
     // Frames per block of a write, whatever the length.

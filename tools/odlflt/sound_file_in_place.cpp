@@ -3,10 +3,10 @@
 // unchanged from the store into the same bytes of the same file, are left where they are.
 //
 // libsndfile writes through virtual I/O over that file. A write of the samples themselves
-// arrives with a pointer into the store's mapping of the file (libsndfile passes 16-bit PCM of
-// the machine's byte order through untouched): when it lands exactly where those bytes already
-// are it is skipped. Every other write goes to the file, unless it would cover the samples, which
-// fails the write: a header that came out longer than foreseen never overwrites the sound.
+// arrives with the pointer of the block it was given, a view of the store or a copy of it
+// (libsndfile passes 16-bit PCM of the machine's byte order through untouched): when it lands
+// exactly where those bytes already are it is skipped. Every other write goes to the file, unless it would cover the
+// samples, which fails the write: a header that came out longer than foreseen never overwrites the sound.
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,19 +18,22 @@
 
 #include "sound_file.h"
 
-namespace {
-
 // The file libsndfile sees: `fd` (or nothing, -1, to find where the samples would go) whose
-// bytes dataOffset.. are the samples at `samples`.
+// bytes dataOffset..dataOffset+sampleBytes-1 are the samples. The block being written lies at
+// `block` in memory (a view of the store, or a copy of it) and at blockAt in the file.
 struct InPlaceFile {
     int fd = -1;
-    const char* samples = nullptr;
-    int64_t sampleBytes = 0;
     int64_t dataOffset = -1;  // -1: not known yet, found at the first write of the samples
+    int64_t sampleBytes = 0;
+    const char* block = nullptr;
+    int64_t blockBytes = 0;
+    int64_t blockAt = -1;
     int64_t position = 0;
     int64_t length = 0;  // as a file written so far would be long
     bool failed = false;
 };
+
+namespace {
 
 InPlaceFile& Of(void* user)
 {
@@ -70,20 +73,20 @@ sf_count_t Read(void* to, sf_count_t count, void* user)
     return got;
 }
 
-bool IsOfTheSamples(const InPlaceFile& file, const void* from, int64_t count)
+bool IsOfTheBlock(const InPlaceFile& file, const void* from, int64_t count)
 {
     const auto* bytes = static_cast<const char*>(from);
-    return file.samples != nullptr && bytes >= file.samples && bytes + count <= file.samples + file.sampleBytes;
+    return file.block != nullptr && bytes >= file.block && bytes + count <= file.block + file.blockBytes;
 }
 
 // Writes what is not already there; false where that would change the samples.
 bool Put(InPlaceFile& file, const void* from, int64_t count)
 {
-    if (IsOfTheSamples(file, from, count)) {
-        const int64_t at = static_cast<const char*>(from) - file.samples;
+    if (IsOfTheBlock(file, from, count)) {
+        const int64_t at = static_cast<const char*>(from) - file.block;
         if (file.dataOffset < 0)
-            file.dataOffset = file.position - at;
-        return file.position == file.dataOffset + at;
+            file.dataOffset = file.blockAt = file.position - at;
+        return file.position == file.blockAt + at;
     }
     if (file.fd < 0)
         return true;
@@ -133,7 +136,7 @@ bool StoreBytesAreTheData(int format)
 
 }  // namespace
 
-bool SoundFile::WriteAroundSamples(void* io, int format, const int16_t* samples, size_t count,
+bool SoundFile::WriteAroundSamples(InPlaceFile& io, int format, size_t count, const SampleBlock& blockAt,
                                    bool (*stopRequested)()) const
 {
     SF_INFO info{};
@@ -141,7 +144,7 @@ bool SoundFile::WriteAroundSamples(void* io, int format, const int16_t* samples,
     info.channels = channels_;
     info.format = format;
     SF_VIRTUAL_IO calls = InPlaceIo();
-    SNDFILE* file = sf_open_virtual(&calls, SFM_WRITE, &info, io);
+    SNDFILE* file = sf_open_virtual(&calls, SFM_WRITE, &info, &io);
     if (file == nullptr)
         return false;
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -149,10 +152,16 @@ bool SoundFile::WriteAroundSamples(void* io, int format, const int16_t* samples,
     const size_t blockSamples = static_cast<size_t>(kWriteBlockFrames) * channels_;
     bool written = true;
     for (size_t begin = 0; written && begin < count; begin += blockSamples) {
-        if (stopRequested && stopRequested())
-            written = false;
-        const sf_count_t frames = static_cast<sf_count_t>((std::min(count, begin + blockSamples) - begin) / channels_);
-        written = written && sf_writef_short(file, samples + begin, frames) == frames;
+        const size_t n = std::min(count, begin + blockSamples) - begin;
+        const int16_t* block = blockAt(begin, n);
+        written = block != nullptr && !(stopRequested && stopRequested());
+        if (!written)
+            break;
+        io.block = reinterpret_cast<const char*>(block);
+        io.blockBytes = static_cast<int64_t>(n * sizeof(int16_t));
+        io.blockAt = io.dataOffset < 0 ? -1 : io.dataOffset + static_cast<int64_t>(begin * sizeof(int16_t));
+        const sf_count_t frames = static_cast<sf_count_t>(n / channels_);
+        written = sf_writef_short(file, block, frames) == frames;
     }
     return sf_close(file) == 0 && written;
 }
@@ -164,9 +173,9 @@ int64_t SoundFile::StoreOffsetInOutput(int format) const
     // The same header written around one frame, into nothing: where that frame lands.
     const std::vector<int16_t> frame(static_cast<size_t>(channels_));
     InPlaceFile sink;
-    sink.samples = reinterpret_cast<const char*>(frame.data());
     sink.sampleBytes = static_cast<int64_t>(frame.size() * sizeof(int16_t));
-    if (!WriteAroundSamples(&sink, format, frame.data(), frame.size(), nullptr) || sink.failed)
+    const auto theFrame = [&](size_t, size_t) { return frame.data(); };
+    if (!WriteAroundSamples(sink, format, frame.size(), theFrame, nullptr) || sink.failed)
         return -1;
     return sink.dataOffset;
 }
@@ -174,16 +183,26 @@ int64_t SoundFile::StoreOffsetInOutput(int format) const
 bool SoundFile::WriteInPlace(int fd, const std::string& path, const WriteRequest& request, std::string& error) const
 {
     const int format = request.format != 0 ? request.format : format_;
-    auto* samples = reinterpret_cast<const char*>(Samples());
     InPlaceFile file;
     file.fd = fd;
-    file.samples = samples;
     file.sampleBytes = static_cast<int64_t>(SampleCount() * sizeof(int16_t));
     file.dataOffset = storeOffset_;
+    // The samples through one view of the whole store; where the address space has no room for
+    // it, each block is copied out of the store (its bytes are the file's there all the same).
+    const int16_t* whole = Samples();
+    std::vector<int16_t> copy;
+    const auto blockAt = [&](size_t begin, size_t n) -> const int16_t* {
+        if (whole != nullptr)
+            return whole + begin;
+        copy.resize(n);
+        return OdHostSound_ReadSamples(sound_.get(), static_cast<int32_t>(begin), static_cast<int32_t>(n),
+                                       copy.data()) == 0
+                   ? copy.data()
+                   : nullptr;
+    };
     errno = 0;
-    bool written = frames_ == 0 || samples != nullptr;
-    written = written && WriteAroundSamples(&file, format, Samples(), SampleCount(), request.stopRequested) &&
-              !file.failed && ftruncate(fd, file.length) == 0;
+    const bool written = WriteAroundSamples(file, format, SampleCount(), blockAt, request.stopRequested) &&
+                         !file.failed && ftruncate(fd, file.length) == 0;
     if (written)
         return true;
     error = request.stopRequested && request.stopRequested()
