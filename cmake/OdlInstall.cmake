@@ -63,8 +63,11 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_CONTACT "odlflt maintainers <odlflt@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# Depends on the libraries' packages as dpkg-shlibdeps finds them (libsndfile, FFTW, libpng).
+# Depends on the libraries' packages as dpkg-shlibdeps finds them, and on those the tool and the
+# signal library open only when a run needs them, which no file names as needed: libsndfile
+# (every file but a plain WAV file), FFTW (the FFT convolution) and libpng (odlflt view).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1, libfftw3-double3, libpng16-16")
 set(CPACK_STRIP_FILES ON)
 # No maintainer scripts. CPack would add an ldconfig call for libraries below /usr/lib, which ours
 # (in a folder of their own, found by run path) do not need; and a package with a postrm script
