@@ -129,8 +129,9 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a plain WAV file's sam
 class FrameReader {
 public:
     FrameReader(SNDFILE* file, int channels) : file_(file), channels_(channels) {}
-    FrameReader(int fd, int channels, int64_t dataOffset)
-        : fd_(fd), channels_(channels), frameBytes_(2 * channels), offset_(dataOffset)
+    FrameReader(int fd, int channels, int64_t dataOffset, int64_t frames)
+        : fd_(fd), channels_(channels), frameBytes_(2 * channels), offset_(dataOffset),
+          dataEnd_(dataOffset + frames * frameBytes_)
     {
     }
 
@@ -143,6 +144,10 @@ public:
     }
     sf_count_t Ints(int32_t* into, sf_count_t frames) { return Sndfile()->readfInt(file_, into, frames); }
     sf_count_t Reals(double* into, sf_count_t frames) { return Sndfile()->readfDouble(file_, into, frames); }
+
+    // Whether every frame the file holds has been read, as far as is known without reading on: a
+    // plain WAV file's length is exact, a length libsndfile gives may not be.
+    bool AtKnownEnd() const { return !file_ && offset_ >= dataEnd_; }
 
     // Whether the file holds another frame after those read.
     bool MoreFrames()
@@ -176,6 +181,7 @@ private:
     int channels_ = 0;
     int frameBytes_ = 0;
     int64_t offset_ = 0;
+    int64_t dataEnd_ = 0;
 };
 
 // Where a write puts its frames: libsndfile's encoder, or a plain WAV file's data as it lies.
@@ -251,7 +257,7 @@ bool SoundFile::ReadPlainWav(int fd, const PlainWavLayout& layout, std::string& 
     imaInput_.reset();
     if (layout.frames > HostFrameLimit(channels_))
         return TooLong(error);
-    FrameReader reader(fd, channels_, kPlainWavHeaderBytes);
+    FrameReader reader(fd, channels_, kPlainWavHeaderBytes, layout.frames);
     return ReadSamples(reader, layout.frames, error);
 }
 
@@ -439,7 +445,8 @@ int64_t SoundFile::ReadChunk(FrameReader& reader, int64_t have, int64_t frames)
 
 // Every frame there is, however many the header promised: read straight into the sound, which
 // grows while more frames come (by one chunk when the first room is full, so that an honest
-// header costs one allocation, and by doubling after that) and is cut to the frames read.
+// header costs one allocation, and by doubling after that) and is cut to the frames read. A plain
+// WAV file's exact length is not looked past.
 bool SoundFile::ReadSamples(FrameReader& reader, int64_t firstCapacity, std::string& error)
 {
     const int64_t limit = HostFrameLimit(channels_);
@@ -451,7 +458,7 @@ bool SoundFile::ReadSamples(FrameReader& reader, int64_t firstCapacity, std::str
     bool grown = false;
     for (;;) {
         if (have == capacity) {
-            if (capacity == limit)
+            if (capacity == limit || reader.AtKnownEnd())
                 break;  // whether the file ends here is seen below
             const int64_t step = grown ? std::max<int64_t>(capacity, kChunkFrames) : kChunkFrames;
             capacity = std::min(limit, capacity + step);
