@@ -66,6 +66,10 @@ elseif(NOT ODL_SANITIZE AND NOT ODL_FUZZ)
   set(is_library "$<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>")
   target_sources(odl_static_runtime INTERFACE $<${is_library}:${CMAKE_CURRENT_LIST_DIR}/static_runtime_release.cpp>)
   link_libraries(odl_static_runtime)
+  # A library's calls to its own functions go straight to them, not through the loader's table to
+  # be looked up by name on their first call of every run.
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 endif()
 
 # The Win32 API: the real one on Windows, the headless layer elsewhere.
