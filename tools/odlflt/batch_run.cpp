@@ -19,6 +19,7 @@
 
 #include "batch_bar.h"
 #include "batch_options.h"
+#include "durable_replace.h"
 #include "output_file.h"
 #include "tool_commands.h"
 #include "worker_report.h"
@@ -133,6 +134,10 @@ public:
             ShowProgress();
         }
         bar_.Clear();
+        // The workers' files reached the disk before each was renamed into place; their names
+        // in the folder reach it here, once for all of them, before the batch says it is done.
+        if (written_ > 0)
+            SyncFolderOf(BatchOutputPath(options_.outputDir, options_.inputs.front()));
         return Summary();
     }
 
@@ -208,6 +213,7 @@ private:
         single.outputDir.clear();
         single.jobs.reset();
         single.temporaryTag = TemporaryTag(file);
+        single.folderFlushedByBatch = true;
         // The worker's bar goes to the batch, which reads how far the worker is from it; with
         // no bar of the batch's own to draw, the worker draws none either.
         single.quiet = !barShown_;

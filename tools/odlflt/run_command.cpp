@@ -164,6 +164,8 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
         return Fail(error);
     if (!options.temporaryTag.empty())
         output.NameTemporaryBy(options.temporaryTag);
+    if (options.folderFlushedByBatch)
+        output.LeaveFolderToCaller();
     if (IsSameFile(options.input, output.Target()))
         return Fail(options.output + ": is the input file itself; the input is never overwritten");
     if (!file.Read(options.input, error))
