@@ -2,6 +2,13 @@
 // Xvfb: a built-in preset applied to a recording and exported as 16-bit WAV is within 1 of
 // `odlflt run` of the same preset in every sample. Audacity takes no control values from a
 // script for these plug-ins, so presets are the way in, and it runs them at float precision.
+//
+// Audacity 3.2 compensates no LV2 latency: it asks for it once per track, after the first block,
+// but reads a value of its own that the plug-in never writes, for it connects the latency port
+// first to that value and then again, with every control port, to the effect's settings. So the
+// output of the FFT blocks comes their taps - 1 frames late, and the direct-form Parametric EQ
+// (under 128 taps) on time, whatever latency the plug-in reports; and as nothing is flushed, the
+// export is as long as the selection and ends that many frames short of the filtered sound.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <math.h>
@@ -173,36 +180,36 @@ private:
     int fd_;
 };
 
-// Frames where `output` and `reference` differ by more than 1 on the 16-bit scale.
-std::string Differences(const SoundSamples& output, const SoundSamples& reference)
-{
-    if (output.channels.size() != reference.channels.size() || output.Frames() != reference.Frames())
-        return "the export has " + std::to_string(output.channels.size()) + " channels and " +
-               std::to_string(output.Frames()) + " frames for " + std::to_string(reference.Frames());
-    int32_t wrong = 0;
-    std::string first;
-    for (size_t c = 0; c < output.channels.size(); ++c)
-        for (size_t t = 0; t < output.Frames(); ++t)
-            if (fabs(output.channels[c][t] - reference.channels[c][t]) > 1.0 && ++wrong <= 3)
-                first += " channel " + std::to_string(c) + " frame " + std::to_string(t) + ": " +
-                         std::to_string(output.channels[c][t]) + " for " + std::to_string(reference.channels[c][t]);
-    return wrong == 0 ? "" : std::to_string(wrong) + " samples differ by more than 1:" + first;
-}
+// The recordings: speech from espeak-ng over the sample sound's music, a second of 16-bit sound
+// at each rate, mono and stereo.
+struct Recording {
+    int32_t rate;
+    int32_t channels;
+    std::string path;
+};
 
-// Speech from espeak-ng over the sample sound's music: a second of 16-bit stereo at 44100 Hz.
-std::string MakeRecording(const ScratchFolder& folder, const std::string& path)
+std::string MakeRecordings(const ScratchFolder& folder, std::vector<Recording>& recordings)
 {
     const std::string sox = FindProgram("sox"), espeak = FindProgram("espeak-ng");
     if (sox.empty() || espeak.empty())
         return "sox and espeak-ng make the recording: install them";
     const std::string speech = folder.Path("speech.wav"), music = folder.Path("music.wav");
-    const std::vector<std::vector<std::string>> steps = {
+    std::vector<std::vector<std::string>> steps = {
         {espeak, "-w", speech, "Seven quick frogs jumped over the lazy old dog in June."},
-        {std::string(ODL_BIN_DIR) + "/make_sample_sound", music, "1.2"},
-        {sox, speech, "-r", "44100", "-c", "2", folder.Path("speech2.wav"), "trim", "0", "1"},
-        {sox, music, "-r", "44100", "-c", "2", folder.Path("music2.wav"), "trim", "0", "1"},
-        {sox, "-D", "-m", "-v", "0.7", folder.Path("speech2.wav"), "-v", "0.6", folder.Path("music2.wav"), "-b", "16",
-         path}};
+        {std::string(ODL_BIN_DIR) + "/make_sample_sound", music, "1.2"}};
+    for (const int32_t rate : {44100, 48000}) {
+        for (const int32_t channels : {1, 2}) {
+            const std::string stem = std::to_string(rate) + "_" + std::to_string(channels);
+            const std::string speechAt = folder.Path("speech" + stem + ".wav"),
+                              musicAt = folder.Path("music" + stem + ".wav");
+            recordings.push_back({rate, channels, folder.Path("recording" + stem + ".wav")});
+            for (const std::string* part : {&speech, &music})
+                steps.push_back({sox, *part, "-r", std::to_string(rate), "-c", std::to_string(channels),
+                                 part == &speech ? speechAt : musicAt, "trim", "0", "1"});
+            steps.push_back(
+                {sox, "-D", "-m", "-v", "0.7", speechAt, "-v", "0.6", musicAt, "-b", "16", recordings.back().path});
+        }
+    }
     for (const std::vector<std::string>& step : steps) {
         const ToolOutcome outcome = RunProgram(step[0], {step.begin() + 1, step.end()});
         if (outcome.exitStatus != 0)
@@ -211,10 +218,78 @@ std::string MakeRecording(const ScratchFolder& folder, const std::string& path)
     return "";
 }
 
+// One plug-in set as one preset over one recording, and what `odlflt run` made of it.
 struct AudacityCase {
     EqPluginKind kind;
     size_t row;  // the preset's row in its process's table (from 1)
+    const Recording* recording;
+    SoundSamples reference;
+    // Audacity's output is the reference this many frames later: the FFT blocks' delay, which it
+    // does not compensate.
+    int32_t blockDelay = 0;
+
+    std::string Name() const
+    {
+        return EqPluginName(kind) + " \"" + EqProcessViewOf(kind.process).presets[row - 1].name + "\" at " +
+               std::to_string(recording->rate) + " Hz";
+    }
 };
+
+// The reference of a case and its delay: the FFT path's taps - 1 for 128 taps and more.
+std::string MakeReference(AudacityCase& c, const std::string& path)
+{
+    const std::string& process = EqProcessViewOf(c.kind.process).id;
+    const std::string row = std::to_string(c.row);
+    const ToolOutcome run = RunTool({"run", process, c.recording->path, "-o", path, "--preset", row, "--quiet"});
+    if (run.exitStatus != 0)
+        return "odlflt run " + process + " --preset " + row + " failed: " + run.err;
+    c.reference = ReadSound(path);
+    if (c.kind.process == EqProcess::Paragraphic)
+        return "";
+    std::string failure;
+    const int32_t count = PresetTapCount(c.kind.process, c.row, c.recording->rate, c.recording->channels, failure);
+    c.blockDelay = count >= kFirstBlockTapCount ? count - 1 : 0;
+    return failure;
+}
+
+// Where Audacity's export is not the reference moved `shift` frames later, by more than 1 on the
+// 16-bit scale: silence before the shift, the reference after it. The export is as long as the
+// selection, so the reference's last `shift` frames have no counterpart in it.
+std::string Differences(const SoundSamples& output, const SoundSamples& reference, int32_t shift)
+{
+    if (output.rate != reference.rate || output.channels.size() != reference.channels.size() ||
+        output.Frames() != reference.Frames())
+        return "the export has " + std::to_string(output.channels.size()) + " channels and " +
+               std::to_string(output.Frames()) + " frames at " + std::to_string(output.rate) + " Hz for " +
+               std::to_string(reference.Frames()) + " at " + std::to_string(reference.rate);
+    int32_t wrong = 0;
+    std::string first;
+    for (size_t c = 0; c < output.channels.size(); ++c) {
+        for (size_t t = 0; t < output.Frames(); ++t) {
+            const int64_t from = static_cast<int64_t>(t) - shift;
+            const double expected = from < 0 ? 0.0 : reference.channels[c][static_cast<size_t>(from)];
+            if (fabs(output.channels[c][t] - expected) > 1.0 && ++wrong <= 3)
+                first += " channel " + std::to_string(c) + " frame " + std::to_string(t) + ": " +
+                         std::to_string(output.channels[c][t]) + " for " + std::to_string(expected) + ";";
+        }
+    }
+    return wrong == 0 ? "" : std::to_string(wrong) + " samples differ by more than 1:" + first;
+}
+
+// Every built-in preset of the Parametric and Graphic EQs, mono and stereo, at both rates, and a
+// few of the Paragraphic EQ's.
+std::vector<AudacityCase> Cases(const std::vector<Recording>& recordings)
+{
+    std::vector<AudacityCase> cases;
+    for (const Recording& recording : recordings)
+        for (const EqProcess process : {EqProcess::Parametric, EqProcess::Graphic})
+            for (size_t row = 1; row <= EqProcessViewOf(process).presets.size(); ++row)
+                cases.push_back({{process, recording.channels}, row, &recording, {}});
+    for (const Recording& recording : recordings)
+        cases.push_back(
+            {{EqProcess::Paragraphic, recording.channels}, recording.channels == 2 ? 7u : 3u, &recording, {}});
+    return cases;
+}
 
 TEST(Audacity, AppliesEachPresetWithinOneOfTheProcess)
 {
@@ -225,9 +300,19 @@ TEST(Audacity, AppliesEachPresetWithinOneOfTheProcess)
     ScratchFolder folder;
     setenv("LV2_PATH", ODL_LV2_PATH, 1);
     unsetenv("LD_PRELOAD");
+
+    std::vector<Recording> recordings;
+    ASSERT_EQ(MakeRecordings(folder, recordings), "");
+    std::vector<AudacityCase> cases = Cases(recordings);
+    std::vector<std::string> failures(cases.size());
+    RunInParallel(cases.size(), [&](size_t i) {
+        failures[i] = MakeReference(cases[i], folder.Path("reference" + std::to_string(i) + ".wav"));
+    });
+    for (const std::string& failure : failures)
+        ASSERT_EQ(failure, "");
+
     PipeLock lock;
     ASSERT_TRUE(lock.Acquire()) << "another Audacity held the script pipe for a minute";
-
     // A first start finds the plug-ins in a child process (`audacity --host PORT`) that starts
     // the script module too and takes over its pipe: it runs without the module, and ends once
     // the six plug-ins are in its registry and the child is gone.
@@ -247,31 +332,21 @@ TEST(Audacity, AppliesEachPresetWithinOneOfTheProcess)
     Audacity host(audacity, home, Configuration(home, true));
     ASSERT_TRUE(host.Connect(30.0)) << "the script pipe did not open: " << host.Output();
 
-    const std::string in = folder.Path("recording.wav");
-    ASSERT_EQ(MakeRecording(folder, in), "");
-    const std::vector<AudacityCase> cases = {
-        {{EqProcess::Paragraphic, 2}, 1},
-        {{EqProcess::Paragraphic, 2}, 3},
-    };
     for (size_t i = 0; i < cases.size(); ++i) {
         const AudacityCase& c = cases[i];
-        const EqProcessView& view = EqProcessViewOf(c.kind.process);
         std::string command = EqPluginName(c.kind);
         command.erase(std::remove(command.begin(), command.end(), ' '), command.end());
         const std::string out = folder.Path("audacity" + std::to_string(i) + ".wav");
-        const std::string reference = folder.Path("reference" + std::to_string(i) + ".wav");
         for (const std::string& step :
-             {std::string("RemoveTracks:"), "Import2: Filename=\"" + in + "\"", std::string("SelectAll:"),
-              command + ": Use_Preset=\"Factory Preset:" + view.presets[c.row - 1].name + "\"",
-              "Export2: Filename=\"" + out + "\" NumChannels=" + std::to_string(c.kind.channels)}) {
+             {std::string("RemoveTracks:"), "Import2: Filename=\"" + c.recording->path + "\"",
+              std::string("SelectAll:"),
+              command + ": Use_Preset=\"Factory Preset:" + EqProcessViewOf(c.kind.process).presets[c.row - 1].name +
+                  "\"",
+              "Export2: Filename=\"" + out + "\" NumChannels=" + std::to_string(c.recording->channels)}) {
             const std::string answer = host.Command(step);
             ASSERT_TRUE(Succeeded(answer)) << step << ": " << answer;
         }
-        const ToolOutcome run =
-            RunTool({"run", view.id, in, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
-        ASSERT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_EQ(Differences(ReadSound(out), ReadSound(reference)), "")
-            << EqPluginName(c.kind) << ", " << view.presets[c.row - 1].name;
+        EXPECT_EQ(Differences(ReadSound(out), c.reference, c.blockDelay), "") << c.Name();
     }
     host.Command("Exit:", 10.0);
 }

@@ -8,6 +8,8 @@
 #include <random>
 #include <thread>
 
+#include "tool_process.h"
+
 namespace {
 
 std::string Uri(EqPluginKind kind)
@@ -195,6 +197,18 @@ std::vector<HostRun> AllHostRuns()
              return args;
          }});
     return runs;
+}
+
+int32_t PresetTapCount(EqProcess process, size_t row, int32_t rate, int32_t channels, std::string& failure)
+{
+    const std::string& id = EqProcessViewOf(process).id;
+    const ToolOutcome taps = RunTool({"taps", id, "--preset", std::to_string(row), "--rate", std::to_string(rate),
+                                      "--channels", std::to_string(channels)});
+    const int32_t count = static_cast<int32_t>(SplitLines(taps.out).size());
+    if (taps.exitStatus == 0 && count > 0)
+        return count;
+    failure = "odlflt taps " + id + " --preset " + std::to_string(row) + " failed: " + taps.err;
+    return 0;
 }
 
 void RunInParallel(size_t count, const std::function<void(size_t)>& job)

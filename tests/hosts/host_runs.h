@@ -46,5 +46,11 @@ std::vector<HostRun> AllHostRuns();
 // form each host takes them.
 std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kind, size_t row);
 
+// The tap count of the kernel `odlflt taps` designs for a FIR process set as preset `row`, for a
+// sound of `channels` at `rate`; 0, with the tool's error in `failure`, when it fails. The FFT
+// blocks (128 taps and more) delay the plug-ins' output by taps - 1 frames.
+int32_t PresetTapCount(EqProcess process, size_t row, int32_t rate, int32_t channels, std::string& failure);
+constexpr int32_t kFirstBlockTapCount = 128;
+
 // `count` jobs on as many threads as the machine has processors.
 void RunInParallel(size_t count, const std::function<void(size_t)>& job);

@@ -17,6 +17,7 @@
 namespace {
 
 const char* const kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                              "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
                               "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                               "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                               "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
@@ -133,12 +134,23 @@ void WriteFixedPorts(std::ostream& out, const EqPortLayout& ports)
         << "        lv2:minimum 0.0 ;\n        lv2:maximum 38.0 ;\n        lv2:portProperty lv2:integer ;\n    ]";
 }
 
+// The project's maker is where Audacity files the plug-ins in its Effect menu and what Ardour's
+// plug-in selector shows: the maker the LADSPA library names.
+const char* const kProjectUri = "urn:odlflt:lv2";
+
+void WriteProject(std::ostream& out)
+{
+    out << "<" << kProjectUri << ">\n    a doap:Project ;\n    doap:name \"odlflt\" ;\n"
+        << "    doap:maintainer [ a foaf:Person ; foaf:name \"odlflt\" ] .\n\n";
+}
+
 void WritePlugin(std::ostream& out, EqPluginKind kind)
 {
     const EqProcessView& view = EqProcessViewOf(kind.process);
     const EqPortLayout ports = EqPortsOf(kind);
     out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin , " << PluginClass(kind.process) << " ;\n    doap:name "
         << Quoted(EqPluginName(kind)) << " ;\n"
+        << "    lv2:project <" << kProjectUri << "> ;\n"
         << "    lv2:optionalFeature work:schedule ;\n    lv2:extensionData work:interface ;\n    lv2:port\n";
     for (int32_t c = 0; c < kind.channels; ++c) {
         WriteAudioPort(out, ports.AudioIn(c), true, c, kind.channels);
@@ -228,6 +240,7 @@ int main(int argc, char** argv)
     }
     const std::string dir = argv[1], binary = argv[2];
     const auto plugins = [](std::ostream& out, const std::string&) {
+        WriteProject(out);
         for (int32_t i = 0; i < kEqPluginCount; ++i)
             WritePlugin(out, EqPluginAt(i));
     };

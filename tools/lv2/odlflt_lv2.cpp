@@ -20,6 +20,27 @@ struct WorkMessage {
     EqFilter* filter;
 };
 
+// Messages handed to the host, kept in the instance rather than on the stack of the call that
+// hands them over. A host should copy a message when it is scheduled, but Audacity 3.2 keeps the
+// pointer and reads it on another thread later, after that call has returned: a message stays
+// where it was until as many later ones have been sent.
+class MessageSlots {
+public:
+    const WorkMessage* Keep(const WorkMessage& message)
+    {
+        WorkMessage& slot = slots_[next_++ % kSlots];
+        slot = message;
+        return &slot;
+    }
+
+private:
+    // Far more than are ever on their way at once: one design at a time, and the filters it
+    // replaces.
+    static constexpr uint32_t kSlots = 16;
+    WorkMessage slots_[kSlots] = {};
+    std::atomic<uint32_t> next_{0};
+};
+
 class Lv2Instance : public EqInstance, public EqDesignRequester {
 public:
     Lv2Instance(EqPluginKind kind, uint32_t rate) : EqInstance(kind, rate) {}
@@ -51,7 +72,7 @@ public:
         }
         message.kind = WorkMessage::Kind::Designed;
         message.filter = Effect().Design(message.settings);
-        if (respond(handle, sizeof message, &message) != LV2_WORKER_SUCCESS) {
+        if (respond(handle, sizeof message, responses_.Keep(message)) != LV2_WORKER_SUCCESS) {
             DestroyEqFilter(message.filter);
             responseLost_ = true;
         }
@@ -72,17 +93,23 @@ public:
 private:
     bool RequestDesign(const EqSettings& settings) override
     {
-        const WorkMessage message{WorkMessage::Kind::Design, settings, nullptr};
-        return schedule_->schedule_work(schedule_->handle, sizeof message, &message) == LV2_WORKER_SUCCESS;
+        return Schedule({WorkMessage::Kind::Design, settings, nullptr});
     }
 
     bool RequestRelease(EqFilter* filter) override
     {
-        const WorkMessage message{WorkMessage::Kind::Release, EqSettings{}, filter};
-        return schedule_->schedule_work(schedule_->handle, sizeof message, &message) == LV2_WORKER_SUCCESS;
+        return Schedule({WorkMessage::Kind::Release, EqSettings{}, filter});
+    }
+
+    bool Schedule(const WorkMessage& message)
+    {
+        return schedule_->schedule_work(schedule_->handle, sizeof message, requests_.Keep(message)) ==
+               LV2_WORKER_SUCCESS;
     }
 
     const LV2_Worker_Schedule* schedule_ = nullptr;
+    MessageSlots requests_;   // written on the audio thread
+    MessageSlots responses_;  // written on the worker
     std::atomic<bool> responseLost_{false};
 };
 
