@@ -76,6 +76,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # (every file but a plain WAV file), FFTW (the FFT convolution) and libpng (odlflt view).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1, libfftw3-double3, libpng16-16")
+# The hosts the README shows the plug-ins in; none is needed by the tool itself.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, sox, lv2file, lilv-utils, jalv, jackd2, ardour, audacity")
 set(CPACK_STRIP_FILES ON)
 # No maintainer scripts. CPack would add an ldconfig call for libraries below /usr/lib, which ours
 # (in a folder of their own, found by run path) do not need; and a package with a postrm script

@@ -17,7 +17,7 @@ rm -rf "$out/_CPack_Packages"
 deb=$(ls "$out"/odlflt_*.deb)
 
 echo "==> $deb"
-dpkg-deb --field "$deb" Package Version Architecture Depends
+dpkg-deb --field "$deb" Package Version Architecture Depends Suggests
 # Read whole before they are searched: grep -q would end the pipe early, and pipefail with it.
 contents=$(dpkg-deb --contents "$deb")
 awk '{ print "    " $6 }' <<<"$contents"

@@ -72,3 +72,11 @@ void KeepParametricEdgeApart(ParametricSettings* settings, int k, uint32_t nyqui
         break;
     }
 }
+
+void SettleParametricAsDialog(ParametricSettings* settings, uint32_t sampleRate)
+{
+    NormaliseParametric(sampleRate, settings);
+    for (int k = 1; k <= 4; ++k)
+        KeepParametricEdgeApart(settings, k, sampleRate >> 1);
+    NormaliseParametric(sampleRate, settings);
+}

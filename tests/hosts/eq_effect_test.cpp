@@ -103,4 +103,24 @@ TEST(EqEffect, AWorkerDesignPlaysOnlyOnceOfferedAndEveryFilterGoesBack)
     EXPECT_EQ(HeadlessHeapLiveBlocks(), blocksBefore) << "a filter was not released";
 }
 
+// A host that sets the controls after activating (the design made at activation is then for
+// other settings) still hears the new settings from the first frame: nothing has played yet,
+// so there is nothing to fade from.
+TEST(EqEffect, SettingsChangedBeforeTheFirstRunPlayFromItsFirstFrame)
+{
+    const EqSettings activated = GraphicSettings(60), wanted = GraphicSettings(-120);
+    const std::vector<float> input = Noise(8192);
+    std::vector<float> output(input.size()), alone(input.size());
+    EqEffect effect(EqProcess::Graphic, 44100, 1);
+    EqFilter* reference = effect.Design(wanted);
+    const float* in[1] = {input.data()};
+    float* aloneOut[1] = {alone.data()};
+    RunEqFilter(reference, in, aloneOut, static_cast<int32_t>(input.size()));
+    DestroyEqFilter(reference);
+    effect.Prepare(activated);
+    float* out[1] = {output.data()};
+    effect.Run(wanted, in, out, static_cast<int32_t>(input.size()));
+    EXPECT_EQ(output, alone);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "drawn_settings.h"
 #include "host_runs.h"
 #include "scratch_folder.h"
 #include "tool_process.h"
@@ -26,18 +27,20 @@ struct Recording {
     SoundSamples samples;
 };
 
-// One plug-in set as one preset over one recording, and what odlflt run made of it.
+// One plug-in with one set of settings (a built-in preset, or settings no preset holds) over one
+// recording, and what odlflt run made of it.
 struct Case {
     EqPluginKind kind;
-    size_t row;  // the preset's row in its process's table (from 1)
+    std::string label;                      // "preset 3", or what the drawn settings are
+    std::vector<std::string> toolSettings;  // the same settings as odlflt's options
+    HostSettings hostSettings;
     const Recording* recording;
     SoundSamples reference;
     int32_t blockDelay = 0;   // the FFT blocks' delay, in frames
     int32_t linearPhase = 0;  // what a compensating host removes beyond it
     std::string Name() const
     {
-        return EqPluginLabel(kind) + " preset " + std::to_string(row) + " at " + std::to_string(recording->rate) +
-               " Hz";
+        return EqPluginLabel(kind) + " " + label + " at " + std::to_string(recording->rate) + " Hz";
     }
 };
 
@@ -151,15 +154,27 @@ protected:
         return "";
     }
 
-    // Every named preset of every process over every recording through odlflt run, and the
-    // delays its kernel makes.
+    // Every named preset of every process, and the drawn settings, over every recording through
+    // odlflt run, and the delays its kernel makes.
     static std::string MakeReferences()
     {
         for (int32_t p = 0; p < kEqProcessCount; ++p) {
             const EqProcess process = static_cast<EqProcess>(p);
-            for (const Recording& recording : recordings_)
+            for (const Recording& recording : recordings_) {
+                const EqPluginKind kind{process, recording.channels};
                 for (size_t row = 1; row <= EqProcessViewOf(process).presets.size(); ++row)
-                    cases_.push_back({{process, recording.channels}, row, &recording, {}});
+                    cases_.push_back({kind,
+                                      "preset " + std::to_string(row),
+                                      {"--preset", std::to_string(row)},
+                                      PresetSettings(kind, row),
+                                      &recording,
+                                      {}});
+                for (const DrawnSettings& drawn : DrawnSettingsOf(process)) {
+                    HostSettings settings{"", PortSettings(drawn)};
+                    settings.controls.emplace_back("precision", "1");
+                    cases_.push_back({kind, drawn.label, ToolSettings(drawn), settings, &recording, {}});
+                }
+            }
         }
         std::mutex failures;
         std::string failure;
@@ -176,21 +191,38 @@ protected:
     {
         const std::string& process = EqProcessViewOf(c.kind.process).id;
         const std::string out = Path("reference" + std::to_string(index) + ".wav");
-        const std::string row = std::to_string(c.row);
-        if (std::string failure =
-                Failure(ToolPath(), {"run", process, c.recording->in16, "-o", out, "--preset", row, "--quiet"});
-            !failure.empty())
-            return failure;
+        std::vector<std::string> run = {"run", process, c.recording->in16, "-o", out, "--quiet"};
+        run.insert(run.end(), c.toolSettings.begin(), c.toolSettings.end());
+        const ToolOutcome outcome = RunTool(run);
+        if (outcome.exitStatus != 0)
+            return Refused(c, outcome);
         c.reference = ReadSound(out);
         if (c.kind.process == EqProcess::Paragraphic)
             return "";
-        const ToolOutcome taps = RunTool({"taps", process, "--preset", row, "--rate", std::to_string(c.recording->rate),
-                                          "--channels", std::to_string(c.recording->channels)});
-        const int32_t count = static_cast<int32_t>(SplitLines(taps.out).size());
-        if (taps.exitStatus != 0 || count < 1)
-            return "odlflt taps " + process + " --preset " + row + " failed: " + taps.err;
+        std::vector<std::string> taps = {"taps",       process,
+                                         "--rate",     std::to_string(c.recording->rate),
+                                         "--channels", std::to_string(c.recording->channels)};
+        taps.insert(taps.end(), c.toolSettings.begin(), c.toolSettings.end());
+        const ToolOutcome kernel = RunTool(taps);
+        const int32_t count = static_cast<int32_t>(SplitLines(kernel.out).size());
+        if (kernel.exitStatus != 0 || count < 1)
+            return "odlflt taps " + process + " " + c.label + " failed: " + kernel.err;
         c.blockDelay = count >= 128 ? count - 1 : 0;
         c.linearPhase = c.kind.process == EqProcess::Parametric ? (count - 1) / 2 : 0;
+        return "";
+    }
+
+    // A run the process refused (the design says so too) leaves the recording as it was: that is
+    // what the plug-in passes through, with no delay.
+    static std::string Refused(Case& c, const ToolOutcome& run)
+    {
+        std::vector<std::string> taps = {"taps", EqProcessViewOf(c.kind.process).id, "--rate",
+                                         std::to_string(c.recording->rate)};
+        taps.insert(taps.end(), c.toolSettings.begin(), c.toolSettings.end());
+        const ToolOutcome kernel = RunTool(taps);
+        if (c.kind.process == EqProcess::Paragraphic || kernel.err.find("refused (code") == std::string::npos)
+            return "odlflt run " + c.Name() + " failed: " + run.err;
+        c.reference = c.recording->samples;
         return "";
     }
 
@@ -228,7 +260,8 @@ TEST_P(HostPluginTest, EveryPresetGivesTheProcessSamples)
     RunInParallel(cases_.size(), [&](size_t i) {
         const Case& c = cases_[i];
         const std::string out = Path("host" + std::to_string(GetParam()) + "_" + std::to_string(i) + ".wav");
-        problems[i] = Failure(program, host.arguments(c.kind, c.row, c.recording->in16, c.recording->inFloat, out));
+        problems[i] =
+            Failure(program, host.arguments(c.kind, c.hostSettings, c.recording->in16, c.recording->inFloat, out));
         if (!problems[i].empty())
             return;
         // A compensating host removes the whole reported latency, which for the Parametric EQ
@@ -254,17 +287,23 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostPluginTest, ::testing::Range<size_t>(0, AllH
 using HostBehaviourTest = HostTest;
 
 // The bundle's description as the LV2 specifications' own validator reads it, against the
-// schemas of the installed specifications.
+// schemas of the installed specifications: the three files together, and each on its own.
 TEST(Lv2Bundle, PassesTheValidator)
 {
     const std::string validator = FindProgram("lv2_validate");
     if (validator.empty() || FindProgram("sord_validate").empty())
         GTEST_SKIP() << "lv2_validate (lv2-dev) and sord_validate (sordi) are not installed";
     const std::string bundle = std::string(ODL_LV2_PATH) + "/odlflt.lv2/";
-    const ToolOutcome outcome =
-        RunProgram(validator, {bundle + "manifest.ttl", bundle + "odlflt.ttl", bundle + "presets.ttl"});
-    EXPECT_EQ(outcome.exitStatus, 0) << outcome.out << outcome.err;
-    EXPECT_NE(outcome.out.find("Found 0 errors"), std::string::npos) << outcome.out << outcome.err;
+    const std::vector<std::string> files = {bundle + "manifest.ttl", bundle + "odlflt.ttl", bundle + "presets.ttl"};
+    std::vector<std::vector<std::string>> runs = {files};
+    for (const std::string& file : files)
+        runs.push_back({file});
+    for (const auto& run : runs) {
+        const ToolOutcome outcome = RunProgram(validator, run);
+        EXPECT_EQ(outcome.exitStatus, 0) << run.size() << " files from " << run[0] << ": " << outcome.err;
+        EXPECT_NE(outcome.out.find("Found 0 errors"), std::string::npos)
+            << run.size() << " files from " << run[0] << ": " << outcome.out << outcome.err;
+    }
 }
 
 // lv2file run of a plug-in with `controls` (symbol:value) over `in`, written to `out`.
@@ -317,6 +356,42 @@ TEST_F(HostBehaviourTest, RefusedSettingsPassTheSoundThrough)
     EXPECT_EQ(Mismatches(ReadSound(out), recording.samples, 0, report), 0) << report;
 }
 
+// Control values off the controls' grid and out of their range, as a host passes them, through
+// an LV2 host and a LADSPA one: the output is odlflt run's with the nearest values in range.
+TEST_F(HostBehaviourTest, OffGridValuesFilterAsTheNearestStepInRange)
+{
+    const std::string lv2apply = FindProgram("lv2apply"), applyplugin = FindProgram("applyplugin");
+    if (lv2apply.empty() || applyplugin.empty())
+        GTEST_SKIP() << "lv2apply and applyplugin are not both installed";
+    const Recording& recording = StereoAt44100();
+    const EqPluginKind kind{EqProcess::Paragraphic, 2};
+    const std::map<std::string, std::string> given = {
+        {"band1_gain", "6.04"}, {"band1_width", "0.66"}, {"band1_freq", "1234.5"}, {"dry", "-30"},
+        {"lowshelf", "0.3"},    {"lowshelf_gain", "-3"}, {"lowshelf_freq", "200"}};
+    auto controls = PresetControls(kind, 0);
+    for (auto& control : controls)
+        if (given.count(control.first))
+            control.second = given.at(control.first);
+    const std::string reference = Path("offgrid_odlflt.wav");
+    ASSERT_EQ(Failure(ToolPath(), {"run", "paragraphic", recording.in16, "-o", reference, "--quiet", "band1.gain=6",
+                                   "band1.width=0.7", "band1.freq=1235", "dry=off", "lowshelf=on", "lowshelf.gain=-3",
+                                   "lowshelf.freq=200"}),
+              "");
+    std::vector<std::string> lv2Args,
+        ladspaArgs = {recording.in16, Path("offgrid_ladspa.wav"), "odlflt.so", EqPluginLabel(kind)};
+    for (const auto& control : controls) {
+        lv2Args.insert(lv2Args.end(), {"-c", control.first, control.second});
+        ladspaArgs.push_back(control.second);
+    }
+    lv2Args.insert(lv2Args.end(), {"-i", recording.inFloat, "-o", Path("offgrid_lv2.wav"), EqPluginUri(kind)});
+    ASSERT_EQ(Failure(lv2apply, lv2Args), "");
+    ASSERT_EQ(Failure(applyplugin, ladspaArgs), "");
+    for (const char* out : {"offgrid_lv2.wav", "offgrid_ladspa.wav"}) {
+        std::string report;
+        EXPECT_EQ(Mismatches(ReadSound(Path(out)), ReadSound(reference), 0, report), 0) << out << ":" << report;
+    }
+}
+
 // ffmpeg's lv2 filter with one setting changed 0.4 s into the run (its asendcmd): the output
 // stays between the old and the new filter's outputs (within the one step by which the new
 // filter's blocks, begun mid-run, may round otherwise), moves from frame to frame no more than
@@ -330,16 +405,26 @@ TEST_F(HostBehaviourTest, AChangeDuringARunStaysBetweenTheTwoFilters)
     const Recording& recording = StereoAt44100();
     const struct {
         EqProcess process;
-        size_t row;
+        size_t row;  // a preset's row; 0: the drawn settings named `drawn`
+        std::string drawn;
         std::string symbol, value;
-    } changes[] = {{EqProcess::Graphic, 4, "band6", "-12.0"},
-                   {EqProcess::Parametric, 3, "f2", "900.0"},
-                   {EqProcess::Paragraphic, 7, "band1_gain", "6.0"}};
+    } changes[] = {{EqProcess::Graphic, 4, "", "band6", "-12.0"},
+                   {EqProcess::Parametric, 3, "", "f2", "900.0"},
+                   // From 128 taps in blocks (190 frames of latency) to 127 in direct form (63).
+                   {EqProcess::Parametric, 0, "128 taps at 44100 Hz", "f2", "2468.0"},
+                   {EqProcess::Paragraphic, 7, "", "band1_gain", "6.0"},
+                   // To a flat Graphic EQ, which the process refuses: the sound then passes.
+                   {EqProcess::Graphic, 0, "the 16 kHz band at +20 dB", "band10", "0.0"}};
     constexpr double kChangeSeconds = 0.4;
     constexpr size_t kSwitchedFrames = 10000;  // the last frames: the switch is over by then
     for (const auto& change : changes) {
         const EqPluginKind kind{change.process, 2};
         auto before = PresetControls(kind, change.row);
+        for (const DrawnSettings& drawn : DrawnSettingsOf(change.process))
+            if (drawn.label == change.drawn) {
+                before = PortSettings(drawn);
+                before.emplace_back("precision", "1");
+            }
         auto after = before;
         for (auto& control : after)
             if (control.first == change.symbol)

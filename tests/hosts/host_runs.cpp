@@ -39,10 +39,10 @@ std::string Joined(const std::vector<std::pair<std::string, std::string>>& contr
 }
 
 // The input control values alone, in port order; the output ports take their defaults.
-std::vector<std::string> PositionalValues(EqPluginKind kind, size_t row)
+std::vector<std::string> PositionalValues(const HostSettings& settings)
 {
     std::vector<std::string> values;
-    for (const auto& control : PresetControls(kind, row))
+    for (const auto& control : settings.controls)
         values.push_back(control.second);
     return values;
 }
@@ -50,15 +50,17 @@ std::vector<std::string> PositionalValues(EqPluginKind kind, size_t row)
 HostRun Lv2File(int32_t blockFrames)
 {
     return {"lv2file at blocks of " + std::to_string(blockFrames), "lv2file", false,
-            [blockFrames](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat,
-                          const std::string& out) {
-                const EqProcessView& view = EqProcessViewOf(kind.process);
-                return std::vector<std::string>{"-i",     inFloat,
-                                                "-o",     out,
-                                                "-P",     view.presets[row - 1].name,
-                                                "-p",     "precision:1",
-                                                "-b",     std::to_string(blockFrames),
-                                                Uri(kind)};
+            [blockFrames](EqPluginKind kind, const HostSettings& settings, const std::string&,
+                          const std::string& inFloat, const std::string& out) {
+                std::vector<std::string> args = {"-i", inFloat, "-o", out, "-b", std::to_string(blockFrames)};
+                // A preset by its name, then precision; or every control by its symbol.
+                if (!settings.presetName.empty())
+                    args.insert(args.end(), {"-P", settings.presetName, "-p", "precision:1"});
+                else
+                    for (const auto& control : settings.controls)
+                        args.insert(args.end(), {"-p", control.first + ":" + control.second});
+                args.push_back(Uri(kind));
+                return args;
             }};
 }
 
@@ -149,53 +151,59 @@ std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kin
     return controls;
 }
 
+HostSettings PresetSettings(EqPluginKind kind, size_t row)
+{
+    return {EqProcessViewOf(kind.process).presets[row - 1].name, PresetControls(kind, row)};
+}
+
 std::vector<HostRun> AllHostRuns()
 {
     std::vector<HostRun> runs = {Lv2File(1), Lv2File(512), Lv2File(1000)};
-    runs.push_back(
-        {"lv2apply", "lv2apply", false,
-         [](EqPluginKind kind, size_t row, const std::string&, const std::string& inFloat, const std::string& out) {
-             std::vector<std::string> args;
-             for (const auto& control : PresetControls(kind, row))
-                 args.insert(args.end(), {"-c", control.first, control.second});
-             args.insert(args.end(), {"-i", inFloat, "-o", out, Uri(kind)});
-             return args;
-         }});
-    runs.push_back(
-        {"ffmpeg lv2", "ffmpeg", false,
-         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
-             const std::string filter =
-                 "lv2=p=" + FfmpegEscaped(Uri(kind)) + ":c=" + Joined(PresetControls(kind, row), false);
-             return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
-                                             "-af",      filter,      "-c:a",  "pcm_f32le", out};
-         }});
-    runs.push_back(
-        {"ffmpeg ladspa", "ffmpeg", true,
-         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
-             const std::string filter = "ladspa=file=odlflt:plugin=" + EqPluginLabel(kind) +
-                                        ":latency=1:controls=" + Joined(PresetControls(kind, row), true);
-             return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
-                                             "-af",      filter,      "-c:a",  "pcm_f32le", out};
-         }});
+    runs.push_back({"lv2apply", "lv2apply", false,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string&, const std::string& inFloat,
+                       const std::string& out) {
+                        std::vector<std::string> args;
+                        for (const auto& control : settings.controls)
+                            args.insert(args.end(), {"-c", control.first, control.second});
+                        args.insert(args.end(), {"-i", inFloat, "-o", out, Uri(kind)});
+                        return args;
+                    }});
+    runs.push_back({"ffmpeg lv2", "ffmpeg", false,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string& in16, const std::string&,
+                       const std::string& out) {
+                        const std::string filter =
+                            "lv2=p=" + FfmpegEscaped(Uri(kind)) + ":c=" + Joined(settings.controls, false);
+                        return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
+                                                        "-af",      filter,      "-c:a",  "pcm_f32le", out};
+                    }});
+    runs.push_back({"ffmpeg ladspa", "ffmpeg", true,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string& in16, const std::string&,
+                       const std::string& out) {
+                        const std::string filter = "ladspa=file=odlflt:plugin=" + EqPluginLabel(kind) +
+                                                   ":latency=1:controls=" + Joined(settings.controls, true);
+                        return std::vector<std::string>{"-nostdin", "-loglevel", "error", "-y",        "-i", in16,
+                                                        "-af",      filter,      "-c:a",  "pcm_f32le", out};
+                    }});
     // sox runs the mono plug-in once per channel (-r) and removes its latency (-l); -D keeps its
     // 16-bit writer from dithering.
-    runs.push_back(
-        {"sox ladspa", "sox", true,
-         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
-             const EqPluginKind mono{kind.process, 1};
-             std::vector<std::string> args = {"-D", in16, out, "ladspa", "-l", "-r", "odlflt.so", EqPluginLabel(mono)};
-             for (const std::string& value : PositionalValues(mono, row))
-                 args.push_back(value);
-             return args;
-         }});
-    runs.push_back(
-        {"applyplugin", "applyplugin", false,
-         [](EqPluginKind kind, size_t row, const std::string& in16, const std::string&, const std::string& out) {
-             std::vector<std::string> args = {in16, out, "odlflt.so", EqPluginLabel(kind)};
-             for (const std::string& value : PositionalValues(kind, row))
-                 args.push_back(value);
-             return args;
-         }});
+    runs.push_back({"sox ladspa", "sox", true,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string& in16, const std::string&,
+                       const std::string& out) {
+                        const EqPluginKind mono{kind.process, 1};
+                        std::vector<std::string> args = {"-D", in16, out,         "ladspa",
+                                                         "-l", "-r", "odlflt.so", EqPluginLabel(mono)};
+                        for (const std::string& value : PositionalValues(settings))
+                            args.push_back(value);
+                        return args;
+                    }});
+    runs.push_back({"applyplugin", "applyplugin", false,
+                    [](EqPluginKind kind, const HostSettings& settings, const std::string& in16, const std::string&,
+                       const std::string& out) {
+                        std::vector<std::string> args = {in16, out, "odlflt.so", EqPluginLabel(kind)};
+                        for (const std::string& value : PositionalValues(settings))
+                            args.push_back(value);
+                        return args;
+                    }});
     return runs;
 }
 

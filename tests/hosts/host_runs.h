@@ -26,14 +26,22 @@ bool WriteSound(const std::string& path, const SoundSamples& sound, int format);
 // Two channels of white noise within +-`peak` on the 16-bit scale, at 44100 Hz.
 SoundSamples StereoNoise(size_t frames, int peak, unsigned seed);
 
-// One host's run of a plug-in set as a built-in preset. `compensates`: the host removes the
-// reported latency (its output lines up with the input); otherwise the FFT block delay shows.
+// Settings as a host is given them: every control by symbol with its port value, `precision`
+// last, and for the hosts that load a preset by name, the name of the built-in preset they make
+// (empty for settings no preset holds).
+struct HostSettings {
+    std::string presetName;
+    std::vector<std::pair<std::string, std::string>> controls;
+};
+
+// One host's run of a plug-in. `compensates`: the host removes the reported latency (its output
+// lines up with the input); otherwise the FFT block delay shows.
 struct HostRun {
     std::string name;
     std::string program;  // looked up on PATH
     bool compensates;
     // The arguments for input files (16-bit and float WAV of the same samples) and output.
-    std::function<std::vector<std::string>(EqPluginKind kind, size_t presetRow, const std::string& in16,
+    std::function<std::vector<std::string>(EqPluginKind kind, const HostSettings& settings, const std::string& in16,
                                            const std::string& inFloat, const std::string& out)>
         arguments;
 };
@@ -45,6 +53,8 @@ std::vector<HostRun> AllHostRuns();
 // The controls of a plug-in set as preset `row` (0: the defaults), with precision 16-bit, in the
 // form each host takes them.
 std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kind, size_t row);
+// The same with the preset's name (row 1 on).
+HostSettings PresetSettings(EqPluginKind kind, size_t row);
 
 // The tap count of the kernel `odlflt taps` designs for a FIR process set as preset `row`, for a
 // sound of `channels` at `rate`; 0, with the tool's error in `failure`, when it fails. The FFT

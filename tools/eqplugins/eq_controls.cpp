@@ -108,11 +108,17 @@ double EqPortValue(const EqControl& control, int32_t payloadValue)
 
 int32_t EqPayloadValue(const EqControl& control, double portValue)
 {
-    const double scaled = portValue * UnitScale(control.unit);
-    // Beyond the 32-bit range (or not a number) a port value is taken as the nearer bound.
-    if (!(scaled > -2147483648.0))
-        return INT32_MIN;
-    if (scaled >= 2147483647.0)
-        return INT32_MAX;
-    return static_cast<int32_t>(lround(scaled));
+    if (isnan(portValue))
+        return control.def;
+    // A toggle as LV2 and LADSPA define one: on above zero, off at zero and below.
+    if (control.unit == EqUnit::Toggle)
+        return portValue > 0.0 ? control.max : control.min;
+    // The nearest step of the payload's unit (half a step away from zero), kept inside the range
+    // the port declares, as the dialog's controls keep every value inside theirs.
+    const double scaled = round(portValue * UnitScale(control.unit));
+    if (scaled <= control.min)
+        return control.min;
+    if (scaled >= control.max)
+        return control.max;
+    return static_cast<int32_t>(scaled);
 }

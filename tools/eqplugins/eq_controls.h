@@ -54,5 +54,8 @@ const EqProcessView& EqProcessViewOf(EqProcess process);
 
 // The port value that shows a payload value: tenths of a dB and of an octave as dB and octaves.
 double EqPortValue(const EqControl& control, int32_t payloadValue);
-// The payload value a port value sets: rounded to the nearest step of the payload's unit.
+// The payload value a port value sets: rounded to the nearest step of the payload's unit (whole
+// hertz, tenths of a dB or an octave, a choice's number), half a step away from zero, and taken
+// as the nearer end of the control's range beyond it; a toggle is on above 0; not a number is the
+// control's default.
 int32_t EqPayloadValue(const EqControl& control, double portValue);

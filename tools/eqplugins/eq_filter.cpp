@@ -11,6 +11,7 @@
 #include "graphic/graphic_request.h"
 #include "base/heap_block.h"
 #include "paragraphic/biquad_stream.h"
+#include "parametric/parametric_edge_rules.h"
 #include "parametric/parametric_request.h"
 
 struct EqFilter {
@@ -51,7 +52,7 @@ bool BuildRequest(EqProcess process, const EqSettings& settings, uint32_t rate, 
     const uint32_t channelSelect = channels == 2 ? 2 : 0;
     if (process == EqProcess::Parametric) {
         ParametricSettings s = SettingsOf<ParametricSettings>(settings);
-        NormaliseParametric(rate, &s);
+        SettleParametricAsDialog(&s, rate);
         BuildParametricRequest(s, rate, static_cast<uint32_t>(channels), channelSelect, spec, format);
         return true;
     }

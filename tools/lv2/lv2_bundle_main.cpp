@@ -168,9 +168,14 @@ void WritePlugin(std::ostream& out, EqPluginKind kind)
     out << " .\n\n";
 }
 
+// Each file of the bundle passes the validator on its own, as well as with the others: the
+// plug-ins its presets apply to are named again here, and the manifest gives each plug-in's and
+// each preset's name.
 void WritePresets(std::ostream& out, EqPluginKind kind)
 {
     const EqProcessView& view = EqProcessViewOf(kind.process);
+    out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin ;\n    doap:name " << Quoted(EqPluginName(kind))
+        << " .\n\n";
     for (size_t row = 0; row < view.presets.size(); ++row) {
         const EqPreset& preset = view.presets[row];
         out << "<" << PresetUri(kind, row) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << EqPluginUri(kind)
@@ -188,11 +193,12 @@ void WriteManifest(std::ostream& out, const std::string& binary)
 {
     for (int32_t i = 0; i < kEqPluginCount; ++i) {
         const EqPluginKind kind = EqPluginAt(i);
-        out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin ;\n    lv2:binary <" << binary
-            << "> ;\n    rdfs:seeAlso <odlflt.ttl> .\n\n";
+        out << "<" << EqPluginUri(kind) << ">\n    a lv2:Plugin ;\n    doap:name " << Quoted(EqPluginName(kind))
+            << " ;\n    lv2:binary <" << binary << "> ;\n    rdfs:seeAlso <odlflt.ttl> .\n\n";
         const EqProcessView& view = EqProcessViewOf(kind.process);
         for (size_t row = 0; row < view.presets.size(); ++row)
-            out << "<" << PresetUri(kind, row) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << EqPluginUri(kind)
+            out << "<" << PresetUri(kind, row) << ">\n    a pset:Preset ;\n    rdfs:label "
+                << Quoted(view.presets[row].name) << " ;\n    lv2:appliesTo <" << EqPluginUri(kind)
                 << "> ;\n    rdfs:seeAlso <presets.ttl> .\n\n";
     }
 }
