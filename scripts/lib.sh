@@ -13,7 +13,7 @@ ODL_PACKAGES=(
     libsndfile1-dev libfftw3-dev libpng-dev
     googletest libgtest-dev libbenchmark-dev
     sox xdotool imagemagick strace valgrind sound-theme-freedesktop
-    lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng jalv jackd2 audacity
+    lv2-dev sordi lilv-utils lv2file ladspa-sdk ffmpeg espeak-ng jalv jackd2 audacity ardour
     help2man man-db dpkg-dev file python3 python3-scipy
     clang libclang-rt-14-dev clang-format clang-tidy
 )

@@ -137,6 +137,44 @@ SoundSamples StereoNoise(size_t frames, int peak, unsigned seed)
     return sound;
 }
 
+std::string MakeSpeechOverMusic(const std::string& folder, int32_t rate, int32_t channels, const std::string& path)
+{
+    const std::string sox = FindProgram("sox"), espeak = FindProgram("espeak-ng");
+    if (sox.empty() || espeak.empty())
+        return "sox and espeak-ng make the recording: install them";
+    const std::string speech = folder + "/speech.wav", music = folder + "/music.wav";
+    const std::string r = std::to_string(rate), c = std::to_string(channels);
+    const std::string speechAtRate = folder + "/speech" + r + "_" + c + ".wav";
+    const std::string musicAtRate = folder + "/music" + r + "_" + c + ".wav";
+    const std::vector<std::vector<std::string>> steps = {
+        {espeak, "-w", speech, "Seven quick frogs jumped over the lazy old dog in June."},
+        {std::string(ODL_BIN_DIR) + "/make_sample_sound", music, "1.2"},
+        {sox, speech, "-r", r, "-c", c, speechAtRate, "trim", "0", "1"},
+        {sox, music, "-r", r, "-c", c, musicAtRate, "trim", "0", "1"},
+        {sox, "-D", "-m", "-v", "0.7", speechAtRate, "-v", "0.6", musicAtRate, "-b", "16", path}};
+    for (const std::vector<std::string>& step : steps) {
+        const ToolOutcome outcome = RunProgram(step[0], {step.begin() + 1, step.end()});
+        if (outcome.exitStatus != 0)
+            return step[0] + " failed: " + outcome.err;
+    }
+    return "";
+}
+
+std::string EqDelaysOf(EqPluginKind kind, size_t row, int32_t rate, EqDelays& delays)
+{
+    delays = {};
+    if (kind.process == EqProcess::Paragraphic)
+        return "";
+    std::string failure;
+    const int32_t count = PresetTapCount(kind.process, row, rate, kind.channels, failure);
+    if (count == 0)
+        return failure;
+    delays.taps = count;
+    delays.blockDelay = count >= kFirstBlockTapCount ? count - 1 : 0;
+    delays.linearPhase = kind.process == EqProcess::Parametric ? (count - 1) / 2 : 0;
+    return "";
+}
+
 std::vector<std::pair<std::string, std::string>> PresetControls(EqPluginKind kind, size_t row)
 {
     const EqProcessView& view = EqProcessViewOf(kind.process);

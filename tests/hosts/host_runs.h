@@ -26,6 +26,20 @@ bool WriteSound(const std::string& path, const SoundSamples& sound, int format);
 // Two channels of white noise within +-`peak` on the 16-bit scale, at 44100 Hz.
 SoundSamples StereoNoise(size_t frames, int peak, unsigned seed);
 
+// Speech from espeak-ng over the sample sound's music: a second of 16-bit sound at `rate` with
+// `channels`, written to `path`; the scratch files go to `folder`. Answers what went wrong, or "".
+std::string MakeSpeechOverMusic(const std::string& folder, int32_t rate, int32_t channels, const std::string& path);
+
+// The delays of a plug-in set as preset `row` at `rate`, from the kernel `odlflt taps` designs.
+struct EqDelays {
+    int32_t taps = 0;         // the kernel's length (0: the Paragraphic EQ's recurrences)
+    int32_t blockDelay = 0;   // the FFT blocks' delay, in frames
+    int32_t linearPhase = 0;  // the kernel's own delay, which the reported latency adds
+    int32_t Latency() const { return blockDelay + linearPhase; }
+};
+// Answers what went wrong, or "".
+std::string EqDelaysOf(EqPluginKind kind, size_t row, int32_t rate, EqDelays& delays);
+
 // Settings as a host is given them: every control by symbol with its port value, `precision`
 // last, and for the hosts that load a preset by name, the name of the built-in preset they make
 // (empty for settings no preset holds).

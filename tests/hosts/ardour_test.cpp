@@ -1,0 +1,416 @@
+// The LV2 plug-ins in Ardour, headless, as its own command-line tools run them: ardour7-lua makes a
+// session with a track and a plug-in of ours on it, set as a built-in preset at 16-bit precision,
+// and a dry track beside it; the recording goes on the first as a region, a click on the dry one;
+// ardour7-export renders the master bus with the dummy back end as a float WAV. Ardour compensates
+// the latency the plug-in reports, so the recording keeps its place against the click, and comes
+// out as `odlflt run` of the same preset moved earlier by the kernel's linear-phase delay, to the
+// sample (within 1 at float precision); and the latency Ardour sees is the one the plug-in means
+// to report.
+#include <gtest/gtest.h>
+#include <math.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "host_runs.h"
+#include "scratch_folder.h"
+#include "tool_process.h"
+
+namespace {
+
+// Ardour gives a region a fade of 64 frames at each end unless the region's fades are off.
+constexpr int32_t kArdourFadeFrames = 64;
+const char kSessionName[] = "eq";
+// Runs of ardour7-export at most, and of them hung ones: a case takes two minutes at the most.
+constexpr int kExportAttempts = 10, kMostHangs = 3;
+// An export of a second takes two seconds or so; one that has not ended in 30 has hung.
+constexpr int kExportSeconds = 30, kSessionSeconds = 120;
+constexpr int kTimedOut = 124;  // the exit status of timeout(1) when it stopped the program
+
+// The runs of ardour7-export that ended by its own faults, and were made again.
+struct FailedExports {
+    std::atomic<int32_t> aborted{0}, hung{0}, misaligned{0};
+};
+
+struct ArdourCase {
+    EqPluginKind kind;
+    size_t row;  // the preset's row in its process's table (from 1); 0: the ports' defaults
+    int32_t rate;
+    bool fades;  // the region keeps Ardour's fades (compared outside their reach) or has none
+    int32_t precision = kEqPrecisionSixteen;  // float: within 1 of odlflt run, not equal
+};
+
+// Each process in both channel counts; a preset's two runs take the two rates in turn, so that
+// each channel count meets each rate.
+std::vector<ArdourCase> Cases()
+{
+    const struct {
+        EqProcess process;
+        std::vector<size_t> rows;
+    } choices[] = {{EqProcess::Parametric, {0, 1, 2, 3, 4}},
+                   {EqProcess::Graphic, {1, 2, 3, 4, 5, 6}},
+                   {EqProcess::Paragraphic, {2, 3, 7, 8, 13, 22}}};
+    std::vector<ArdourCase> cases;
+    for (const auto& choice : choices) {
+        for (size_t row : choice.rows) {
+            const int32_t first = row % 2 ? 44100 : 48000, second = row % 2 ? 48000 : 44100;
+            cases.push_back({{choice.process, 1}, row, first, false});
+            cases.push_back({{choice.process, 2}, row, second, false});
+        }
+    }
+    // A region as Ardour makes it, fades and all.
+    cases.push_back({{EqProcess::Parametric, 1}, 4, 44100, true});
+    cases.push_back({{EqProcess::Graphic, 2}, 2, 48000, true});
+    // The precision for mixing.
+    cases.push_back({{EqProcess::Parametric, 2}, 3, 48000, false, kEqPrecisionFloat});
+    cases.push_back({{EqProcess::Graphic, 1}, 1, 44100, false, kEqPrecisionFloat});
+    cases.push_back({{EqProcess::Paragraphic, 2}, 8, 44100, false, kEqPrecisionFloat});
+    return cases;
+}
+
+std::string Describe(const ArdourCase& c)
+{
+    const EqProcessView& view = EqProcessViewOf(c.kind.process);
+    return EqPluginLabel(c.kind) + " " + (c.row ? "\"" + view.presets[c.row - 1].name + "\"" : "at its defaults") +
+           " at " + std::to_string(c.rate) + " Hz" + (c.fades ? " with Ardour's region fades" : "") +
+           (c.precision == kEqPrecisionFloat ? " at float precision" : "");
+}
+
+// The ardour7-lua script that makes the session in `folder` at the case's rate: a track of the
+// case's channels, the plug-in first on it, its preset loaded through Ardour's preset list, and
+// the case's precision. It prints the latency Ardour sees once it is `latency`, or after ten seconds.
+std::string SessionScript(const ArdourCase& c, const std::string& folder, int32_t latency)
+{
+    const EqPortLayout ports = EqPortsOf(c.kind);
+    // Ardour numbers a plug-in's parameters by its control ports alone, which follow the audio.
+    const int32_t precision = ports.precision - 2 * c.kind.channels;
+    const std::string uri = EqPluginUri(c.kind), channels = std::to_string(c.kind.channels);
+    std::ostringstream script;
+    script << "assert(create_session([==[" << folder << "]==], '" << kSessionName << "', " << c.rate
+           << "), 'no session')\n"
+           << "local track = Session:new_audio_track(" << channels << ", " << channels
+           << ", nil, 1, 'eq', ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()\n"
+           << "Session:new_audio_track(1, 1, nil, 1, 'dry', ARDOUR.PresentationInfo.max_order, "
+              "ARDOUR.TrackMode.Normal, true)\n"
+           << "local eq = ARDOUR.LuaAPI.new_plugin(Session, '" << uri << "', ARDOUR.PluginType.LV2, '')\n"
+           << "assert(not eq:isnil(), 'Ardour does not find " << uri << "')\n"
+           << "assert(track:add_processor_by_index(eq, 0, nil, true) == 0, 'the plug-in does not go on the track')\n";
+    if (c.row) {
+        script << "local plugin = eq:to_insert():plugin(0)\n"
+               << "local preset = plugin:preset_by_label([==["
+               << EqProcessViewOf(c.kind.process).presets[c.row - 1].name << "]==])\n"
+               << "assert(preset and plugin:load_preset(preset), 'Ardour does not load the preset')\n";
+    }
+    script << "assert(ARDOUR.LuaAPI.set_processor_param(eq, " << precision << ", " << c.precision
+           << "), 'no precision')\n"
+           // The new kernel is designed on Ardour's worker, and its latency reported from the
+           // next run: waited for, ten seconds at most.
+           << "for i = 1, 400 do\n"
+           << "  if eq:signal_latency() == " << latency << " then break end\n"
+           << "  ARDOUR.LuaAPI.usleep(25000)\n"
+           << "end\n"
+           << "print('latency ' .. eq:signal_latency())\n"
+           << "Session:save_state('', false, false, false, false, false)\n"
+           << "close_session()\n";
+    return script.str();
+}
+
+// Replaces the first `from` in `text` with `to`; false when there is none.
+bool ReplaceFirst(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, from.size(), to);
+    return true;
+}
+
+// Where the sounds lie on the session's timeline. Ardour's export now and then starts some frames
+// off on a busy machine (16 late, seen with plug-ins of no latency too), so a click on a track of
+// its own, without a plug-in, marks where the export starts; the recording follows it, late
+// enough for the frames a linear-phase kernel sends ahead of it.
+constexpr size_t kClickFrame = 1024, kRecordingFrame = 4096, kClickFrames = 64;
+constexpr double kClick = 16384.0;  // on the 16-bit scale
+
+// The position of the tag that opens with `opening` and holds `attribute`, and ends with "/>"
+// (an empty element); npos when there is none.
+size_t FindEmptyElement(const std::string& text, const std::string& opening, const std::string& attribute)
+{
+    for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+        const size_t end = text.find('>', at);
+        if (end != std::string::npos && text[end - 1] == '/' &&
+            text.substr(at, end - at).find(attribute) != std::string::npos)
+            return at;
+    }
+    return std::string::npos;
+}
+
+// A region as Ardour 7 writes one: `frames` of the sources `firstSource`... (a channel each) at
+// `position`, with Ardour's fades at its ends or none; times in superclock ticks.
+std::string RegionElement(const std::string& name, int id, int firstSource, size_t channels, long long frames,
+                          long long position, long long ticksPerFrame, bool fades)
+{
+    const std::string fade = fades ? "1" : "0";
+    std::string sources;
+    for (size_t c = 0; c < channels; ++c) {
+        const std::string n = std::to_string(c), source = std::to_string(firstSource + static_cast<int>(c));
+        sources += " source-" + n + "=\"" + source + "\" master-source-" + n + "=\"" + source + "\"";
+    }
+    return "<Region name=\"" + name +
+           "\" muted=\"0\" opaque=\"1\" locked=\"0\" video-locked=\"0\" automatic=\"0\" whole-file=\"0\" "
+           "import=\"0\" external=\"0\" sync-marked=\"0\" left-of-split=\"0\" right-of-split=\"0\" hidden=\"0\" "
+           "position-locked=\"0\" valid-transients=\"0\" start=\"a0\" length=\"a" +
+           std::to_string(frames * ticksPerFrame) + "@a" + std::to_string(position * ticksPerFrame) +
+           "\" sync-position=\"a0\" ancestral-start=\"a0\" ancestral-length=\"a0@a0\" stretch=\"1\" shift=\"1\" "
+           "layering-index=\"0\" tags=\"\" reg-group=\"-1\" contents=\"0\" id=\"" +
+           std::to_string(id) +
+           "\" type=\"audio\" envelope-active=\"0\" default-fade-in=\"0\" default-fade-out=\"0\" fade-in-active=\"" +
+           fade + "\" fade-out-active=\"" + fade +
+           "\" scale-amplitude=\"1\" fx-latency=\"0\" fx-line=\"0\" fx-active=\"1\" channels=\"" +
+           std::to_string(channels) + "\"" + sources + "/>";
+}
+
+// Channel `channel` of `file` in the session's audio files as a source.
+std::string SourceElement(const std::string& file, int id, size_t channel)
+{
+    return "    <Source name=\"" + file + "\" type=\"audio\" flags=\"\" id=\"" + std::to_string(id) + "\" channel=\"" +
+           std::to_string(channel) + "\" origin=\"\" gain=\"1\"/>\n";
+}
+
+// Puts `region` in the empty playlist of the track `track`.
+bool FillPlaylist(std::string& session, const std::string& track, const std::string& region)
+{
+    const size_t at = FindEmptyElement(session, "<Playlist ", "name=\"" + track + "\"");
+    if (at == std::string::npos)
+        return false;
+    const size_t end = session.find("/>", at);
+    session.replace(end, 2, ">\n      " + region + "\n    </Playlist>");
+    return true;
+}
+
+// Places the click on the track "dry" and the recording on the track "eq", both copied into the
+// session's audio files, and makes the span up to the recording's end the session's range, which
+// ardour7-export renders. Ardour's Lua has no import: the sources (a channel of a file each), the
+// regions and the range go into the session file that ardour7-lua saved, as Ardour itself writes
+// them. Answers what went wrong, or "".
+std::string PlaceSounds(const std::string& folder, const std::string& recording, const SoundSamples& samples,
+                        bool fades)
+{
+    const std::string audioFiles = folder + "/interchange/" + kSessionName + "/audiofiles/";
+    WriteWholeFile(audioFiles + "recording.wav", ReadWholeFile(recording));
+    SoundSamples click;
+    click.rate = samples.rate;
+    click.channels.assign(1, std::vector<double>(kClickFrames));
+    click.channels[0][0] = kClick;
+    if (ReadSound(audioFiles + "recording.wav").Frames() != samples.Frames() ||
+        !WriteSound(audioFiles + "click.wav", click, SF_FORMAT_PCM_16))
+        return "the sounds could not be written to " + audioFiles;
+    const std::string sessionFile = folder + "/" + kSessionName + ".ardour";
+    std::string session = ReadWholeFile(sessionFile);
+    const std::string clockKey = "superclocks-per-second=\"";
+    const size_t clockAt = session.find(clockKey);
+    if (clockAt == std::string::npos)
+        return "the session file has no tempo map";
+    const long long ticksPerFrame = atoll(session.c_str() + clockAt + clockKey.size()) / samples.rate;
+    const long long frames = static_cast<long long>(samples.Frames());
+    const int recordingSource = 900001, clickSource = 900010;
+    std::string sources = "<Sources>\n" + SourceElement("click.wav", clickSource, 0);
+    for (size_t c = 0; c < samples.channels.size(); ++c)
+        sources += SourceElement("recording.wav", recordingSource + static_cast<int>(c), c);
+    const std::string range = "<Locations>\n    <Location id=\"900200\" name=\"session\" start=\"a0\" end=\"a" +
+                              std::to_string((kRecordingFrame + frames) * ticksPerFrame) +
+                              "\" flags=\"IsSessionRange\" locked=\"0\" timestamp=\"0\"/>\n  </Locations>";
+    const bool laidOut =
+        FillPlaylist(session, "dry",
+                     RegionElement("click", 900100, clickSource, 1, kClickFrames, kClickFrame, ticksPerFrame, false)) &&
+        FillPlaylist(session, "eq",
+                     RegionElement("recording", 900101, recordingSource, samples.channels.size(), frames,
+                                   kRecordingFrame, ticksPerFrame, fades)) &&
+        ReplaceFirst(session, "<Sources/>", sources + "  </Sources>") && ReplaceFirst(session, "<Locations/>", range);
+    if (!laidOut)
+        return "the session file is not laid out as Ardour 7 saves a new session";
+    WriteWholeFile(sessionFile, session);
+    return "";
+}
+
+// How many frames late the export has the click (negative: early); its length when the click is
+// nowhere before the recording.
+int64_t ClickOffset(const SoundSamples& exported)
+{
+    for (size_t t = 0; t < exported.Frames() && t < kRecordingFrame / 2; ++t)
+        if (exported.channels[0][t] != 0.0)
+            return exported.channels[0][t] == kClick ? static_cast<int64_t>(t) - static_cast<int64_t>(kClickFrame)
+                                                     : static_cast<int64_t>(exported.Frames());
+    return static_cast<int64_t>(exported.Frames());
+}
+
+// Frames where the export's recording is more than `tolerance` off the reference moved `shift`
+// frames later, over the frames both have and the case's channels, leaving out `guard` frames at
+// each end.
+std::string Differences(const SoundSamples& exported, const SoundSamples& reference, int32_t shift, size_t guard,
+                        double tolerance)
+{
+    if (exported.channels.size() < reference.channels.size() ||
+        exported.Frames() != kRecordingFrame + reference.Frames())
+        return "the export has " + std::to_string(exported.channels.size()) + " channels and " +
+               std::to_string(exported.Frames()) + " frames for " + std::to_string(reference.Frames()) + " after " +
+               std::to_string(kRecordingFrame);
+    int32_t wrong = 0;
+    std::ostringstream first;
+    for (size_t c = 0; c < reference.channels.size(); ++c) {
+        for (size_t u = guard; u + guard < reference.Frames(); ++u) {
+            const int64_t t = static_cast<int64_t>(kRecordingFrame + u) + shift;
+            if (t >= static_cast<int64_t>(exported.Frames()))
+                continue;
+            const double got = exported.channels[c][static_cast<size_t>(t)];
+            if (fabs(got - reference.channels[c][u]) > tolerance && ++wrong <= 3)
+                first << " channel " << c << " frame " << u << ": " << got << " for " << reference.channels[c][u]
+                      << ";";
+        }
+    }
+    return wrong == 0 ? "" : std::to_string(wrong) + " samples differ:" + first.str();
+}
+
+// A program run with the environment a headless Ardour needs: a home of its own (it writes its
+// configuration and caches there), no display, the bundle on LV2_PATH; stopped after `seconds`.
+ToolOutcome RunArdourTool(const std::string& program, const std::string& home, int seconds,
+                          std::vector<std::string> args)
+{
+    std::vector<std::string> line = {"-k",
+                                     "5",
+                                     std::to_string(seconds),
+                                     "/usr/bin/env",
+                                     "-u",
+                                     "DISPLAY",
+                                     "-u",
+                                     "LD_PRELOAD",
+                                     "HOME=" + home,
+                                     "XDG_CONFIG_HOME=" + home + "/.config",
+                                     "XDG_CACHE_HOME=" + home + "/.cache",
+                                     std::string("LV2_PATH=") + ODL_LV2_PATH,
+                                     program};
+    line.insert(line.end(), args.begin(), args.end());
+    return RunProgram(FindProgram("timeout"), line);
+}
+
+struct Recording {
+    std::string path;
+    SoundSamples samples;
+};
+
+// Renders the session to `out`, again where ardour7-export failed by its own faults: it often
+// aborts as it ends ("free(): invalid pointer" or "double free or corruption" as its export
+// handler lets go of the format), and now and then on a busy machine hangs as it starts (its main
+// thread waits for the butler, which waits in its transport work) or starts off the session's
+// start; a session without a plug-in or a region aborts and hangs as well. Answers what went
+// wrong, or "".
+std::string ExportSession(const std::string& home, const std::string& folder, const std::string& out,
+                          FailedExports& failed, SoundSamples& exported)
+{
+    const std::string exporter = FindProgram("ardour7-export");
+    std::string last;
+    int runs = 0, hangs = 0;
+    while (runs < kExportAttempts && hangs < kMostHangs) {
+        ++runs;
+        const ToolOutcome run =
+            RunArdourTool(exporter, home, kExportSeconds, {"-b", "float", "-o", out, folder, kSessionName});
+        last = "ardour7-export failed (" + std::to_string(run.exitStatus) + ", signal " + std::to_string(run.signal) +
+               "): " + run.out + run.err;
+        if (run.signal == SIGABRT || run.signal == SIGSEGV) {
+            ++failed.aborted;
+            continue;
+        }
+        if (run.exitStatus == kTimedOut) {
+            ++failed.hung;
+            ++hangs;
+            continue;
+        }
+        if (run.exitStatus != 0)
+            return last;
+        exported = ReadSound(out);
+        const int64_t offset = ClickOffset(exported);
+        if (offset == 0)
+            return "";
+        last = "the export has the click " + std::to_string(offset) + " frames late";
+        ++failed.misaligned;
+    }
+    return last + " (" + std::to_string(runs) + " runs)";
+}
+
+// One case, from its session to the comparison: what went wrong, or "".
+std::string RunCase(const ArdourCase& c, const Recording& recording, const std::string& scratch,
+                    FailedExports& failedExports)
+{
+    // Ardour names the session's interchange folder after the session's folder.
+    const std::string home = scratch + "/home", folder = scratch + "/" + kSessionName;
+    mkdir(scratch.c_str(), 0700);
+    mkdir(home.c_str(), 0700);
+    EqDelays delays;
+    if (std::string problem = EqDelaysOf(c.kind, c.row, c.rate, delays); !problem.empty())
+        return problem;
+    WriteWholeFile(scratch + "/make_session.lua", SessionScript(c, folder, delays.Latency()));
+    const ToolOutcome made =
+        RunArdourTool(FindProgram("ardour7-lua"), home, kSessionSeconds, {scratch + "/make_session.lua"});
+    if (made.exitStatus != 0)
+        return "ardour7-lua failed (" + std::to_string(made.exitStatus) + "): " + made.out + made.err;
+    if (std::string problem = PlaceSounds(folder, recording.path, recording.samples, c.fades); !problem.empty())
+        return problem;
+    SoundSamples exported;
+    if (std::string problem = ExportSession(home, folder, scratch + "/export.wav", failedExports, exported);
+        !problem.empty())
+        return problem;
+
+    const EqProcessView& view = EqProcessViewOf(c.kind.process);
+    const std::string reference = scratch + "/reference.wav";
+    const ToolOutcome run =
+        RunTool({"run", view.id, recording.path, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
+    if (run.exitStatus != 0)
+        return "odlflt run failed: " + run.err;
+    std::string problems;
+    if (made.out.find("latency " + std::to_string(delays.Latency()) + "\n") == std::string::npos)
+        problems = "Ardour sees a latency other than " + std::to_string(delays.Latency()) + ": " + made.out + "; ";
+    // A fade changes the frames the kernel reaches from it (the Paragraphic EQ's reach has no end),
+    // which the FFT blocks' delay moves later.
+    const size_t guard = c.fades ? static_cast<size_t>(kArdourFadeFrames + delays.taps + delays.blockDelay) : 0;
+    const double tolerance = c.precision == kEqPrecisionFloat ? 1.0 : 0.0;
+    return problems + Differences(exported, ReadSound(reference), -delays.linearPhase, guard, tolerance);
+}
+
+TEST(Ardour, ExportsEachPresetAsTheProcessRunsIt)
+{
+    if (FindProgram("ardour7-lua").empty() || FindProgram("ardour7-export").empty())
+        GTEST_SKIP() << "ardour7-lua and ardour7-export (the Debian package ardour) are not installed";
+    ScratchFolder folder;
+    std::map<std::pair<int32_t, int32_t>, Recording> recordings;
+    for (int32_t rate : {44100, 48000}) {
+        for (int32_t channels : {1, 2}) {
+            const std::string path =
+                folder.Path("recording" + std::to_string(rate) + "_" + std::to_string(channels) + ".wav");
+            ASSERT_EQ(MakeSpeechOverMusic(folder.Path(""), rate, channels, path), "");
+            const Recording recording{path, ReadSound(path)};
+            ASSERT_GT(recording.samples.Frames(), 40000u) << path;
+            recordings[{rate, channels}] = recording;
+        }
+    }
+    const std::vector<ArdourCase> cases = Cases();
+    std::vector<std::string> problems(cases.size());
+    FailedExports failedExports;
+    RunInParallel(cases.size(), [&](size_t i) {
+        const ArdourCase& c = cases[i];
+        problems[i] = RunCase(c, recordings.at({c.rate, c.kind.channels}), folder.Path("case" + std::to_string(i)),
+                              failedExports);
+    });
+    std::cout << cases.size() << " sessions exported; ardour7-export aborted " << failedExports.aborted
+              << " times, hung " << failedExports.hung << " times and started off the session's start "
+              << failedExports.misaligned << " times\n";
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(problems[i], "") << Describe(cases[i]);
+}
+
+}  // namespace
