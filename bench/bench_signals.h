@@ -39,11 +39,19 @@ inline std::vector<float> SincTaps(int32_t count)
     return taps;
 }
 
-// All four bands and both shelves in use, as bench/paragraphic_vs_sox.sh sets them, at 44.1 kHz.
-inline ChannelFilter FullParagraphicFilter()
+// All four bands and both shelves in use, as bench/paragraphic_vs_sox.sh sets them, at 44.1 kHz;
+// or, with `floor`, the first band alone and the shelves off, as bench/paragraphic_floor.sh
+// sets its floor.
+inline ChannelFilter FullParagraphicFilter(bool floor = false)
 {
     ParagraphicSettings s = ParagraphicDefaults();
     TurnEverySectionOn(s);
+    if (floor) {
+        for (int k = 1; k < 4; ++k)
+            s.bandGain[k] = 0;
+        s.lowShelfOn = 0;
+        s.highShelfOn = 0;
+    }
     EditContext context;
     memset(&context, 0, sizeof context);
     context.sampleRate = 44100;

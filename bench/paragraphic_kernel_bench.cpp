@@ -50,9 +50,9 @@ void PlainRecurrencesAllSections(benchmark::State& state)
     });
 }
 
-void StereoPassAllSections(benchmark::State& state)
+void RunStereoPass(benchmark::State& state, bool floor)
 {
-    ChannelFilter first = FullParagraphicFilter();
+    ChannelFilter first = FullParagraphicFilter(floor);
     ChannelFilter second = first;
     const std::vector<int16_t> input = StereoNoise();
     std::vector<int16_t> block = input;
@@ -65,8 +65,20 @@ void StereoPassAllSections(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2 * kFrames);
 }
 
+void StereoPassAllSections(benchmark::State& state)
+{
+    RunStereoPass(state, false);
+}
+
+// The floor of bench/paragraphic_floor.sh: one band's chain.
+void StereoPassOneBand(benchmark::State& state)
+{
+    RunStereoPass(state, true);
+}
+
 BENCHMARK(FilterFramesAllSections)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StereoPassAllSections)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StereoPassOneBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainRecurrencesAllSections)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "host_sound_internal.h"
+#include "kernel_state.h"
 
 namespace {
 
@@ -21,9 +22,26 @@ std::unordered_map<const EditContext*, OdHostSound*>& Registry()
     return registry;
 }
 
-int32_t ByteCount(const OdHostSound& sound)
+int64_t ByteCount(const OdHostSound& sound)
 {
-    return static_cast<int32_t>(sound.samples.Size() * sizeof(int16_t));
+    return static_cast<int64_t>(sound.samples.Size() * sizeof(int16_t));
+}
+
+// The samples that a 32-bit byte position reaches: a cache window lies among them, and the
+// samples beyond are served by the sample calls alone.
+constexpr size_t kPositionedSamples = size_t{1} << 30;
+
+// The byte position of the last of `samples` samples from `first` (the one before `first` for
+// none): below 2^31 for every window PositionedFrom allows.
+int32_t LastBytePosition(size_t first, size_t samples)
+{
+    return static_cast<int32_t>(static_cast<int64_t>(first + samples) * 2 - 2);
+}
+
+// Up to `samples` samples from `first` that a cache window can hold.
+size_t PositionedFrom(size_t first, size_t samples)
+{
+    return first >= kPositionedSamples ? 0 : std::min(samples, kPositionedSamples - first);
 }
 
 odl_store::StoreFailure gLastFailure = odl_store::StoreFailure::None;
@@ -39,9 +57,9 @@ bool InsideStore(const OdHostSound& sound, int32_t first, int32_t count)
     return first >= 0 && count >= 0 && static_cast<size_t>(first) + static_cast<size_t>(count) <= sound.samples.Size();
 }
 
-bool FitsBytePositions(int32_t channels, int32_t frames)
+bool FitsSampleIndices(int32_t channels, int32_t frames)
 {
-    return static_cast<int64_t>(frames) * channels * 2 <= std::numeric_limits<int32_t>::max();
+    return static_cast<int64_t>(frames) * channels <= std::numeric_limits<int32_t>::max();
 }
 
 void FillContext(OdHostSound& sound)
@@ -66,7 +84,7 @@ bool FillSamples(OdHostSound& sound, const int16_t* samples)
 OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
 {
     try {
-        auto* sound = new OdHostSound{channels, sampleRate, frames, {}, nullptr, nullptr};
+        auto* sound = new OdHostSound{channels, sampleRate, frames, {}, nullptr, nullptr, false, {}};
         sound->context = static_cast<EditContext*>(calloc(1, kContextBytes));
         if (sound->context == nullptr || !FillSamples(*sound, samples)) {
             free(sound->context);
@@ -89,8 +107,10 @@ void PrefaultWindow(const odl_kernel::SampleStore& store, size_t first, size_t s
         store.Prefault(first, samples);
 }
 
-void SetCache(EditContext* ctx, uint8_t* data, int32_t first, int32_t last)
+void SetCache(OdHostSound* sound, uint8_t* data, int32_t first, int32_t last)
 {
+    sound->cacheOnFirstAccess = false;
+    EditContext* ctx = sound->context;
     ctx->cacheData = data;
     ctx->cacheFirst = first;
     ctx->cacheLast = last;
@@ -116,6 +136,12 @@ OdHostSound* FindSound(const EditContext* context)
     return it == Registry().end() ? nullptr : it->second;
 }
 
+void PlaceWindowOnFirstAccess(OdHostSound& sound)
+{
+    if (sound.cacheOnFirstAccess)
+        OdHostSound_CacheSelection(&sound);
+}
+
 int32_t SampleIndex(const OdHostSound& sound, int32_t frame, int32_t channel)
 {
     if (frame < 0 || frame >= sound.frames || channel < 0 || channel >= sound.channels)
@@ -129,7 +155,7 @@ extern "C" {
 
 OdHostSound* OdHostSound_Create(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
 {
-    if ((channels != 1 && channels != 2) || sampleRate == 0 || frames < 0 || !FitsBytePositions(channels, frames))
+    if ((channels != 1 && channels != 2) || sampleRate == 0 || frames < 0 || !FitsSampleIndices(channels, frames))
         return nullptr;
     OdHostSound* sound = NewSound(channels, sampleRate, frames, samples);
     if (sound == nullptr)
@@ -154,7 +180,7 @@ void OdHostSound_Destroy(OdHostSound* sound)
 
 int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames)
 {
-    if (frames < 0 || !FitsBytePositions(sound->channels, frames))
+    if (frames < 0 || !FitsSampleIndices(sound->channels, frames))
         return -1;
     if (!sound->samples.Resize(static_cast<size_t>(frames) * sound->channels)) {
         Failed(sound->samples);
@@ -165,6 +191,11 @@ int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames)
     sound->context->selEnd = frames - 1;
     OdHostSound_CacheWholeSound(sound);
     return 0;
+}
+
+void OdHostSound_SetName(OdHostSound* sound, const char* name)
+{
+    sound->name = name != nullptr ? name : "";
 }
 
 int32_t OdHostSound_Channels(const OdHostSound* sound)
@@ -282,20 +313,21 @@ int32_t OdHostSound_SetCacheWindow(OdHostSound* sound, int32_t firstByte, int32_
     if (samples != 0 && view == nullptr)
         return -1;
     auto* bytes = reinterpret_cast<uint8_t*>(view);
-    SetCache(sound->context, bytes == nullptr ? nullptr : bytes + (first - 2 * static_cast<int64_t>(firstSample)),
-             firstByte, lastByte);
+    SetCache(sound, bytes == nullptr ? nullptr : bytes + (first - 2 * static_cast<int64_t>(firstSample)), firstByte,
+             lastByte);
     return 0;
 }
 
 void OdHostSound_CacheWholeSound(OdHostSound* sound)
 {
-    size_t samples = sound->samples.Size();
+    size_t samples = PositionedFrom(0, sound->samples.Size());
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(0, samples));
-    SetCache(sound->context, bytes, 0, static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
+    SetCache(sound, bytes, 0, LastBytePosition(0, samples));
 }
 
 void OdHostSound_CacheSelection(OdHostSound* sound)
 {
+    odl_kernel::State().callSoundName = sound->name;
     const EditContext* ctx = sound->context;
     const int64_t firstFrame = std::max<int64_t>(ctx->selStart, 0);
     const int64_t endFrame = std::min<int64_t>(static_cast<int64_t>(ctx->selEnd) + 1, sound->frames);
@@ -304,17 +336,27 @@ void OdHostSound_CacheSelection(OdHostSound* sound)
         return;
     }
     const size_t first = static_cast<size_t>(firstFrame) * sound->channels;
-    size_t samples = static_cast<size_t>(endFrame - firstFrame) * sound->channels;
+    size_t samples = PositionedFrom(first, static_cast<size_t>(endFrame - firstFrame) * sound->channels);
+    if (samples == 0) {
+        OdHostSound_CacheOff(sound);
+        return;
+    }
     auto* bytes = reinterpret_cast<uint8_t*>(sound->samples.ViewUpTo(first, samples));
     PrefaultWindow(sound->samples, first, samples);
     const int32_t firstByte = static_cast<int32_t>(first * sizeof(int16_t));
-    SetCache(sound->context, bytes, firstByte, firstByte + static_cast<int32_t>(samples * sizeof(int16_t)) - 2);
+    SetCache(sound, bytes, firstByte, LastBytePosition(first, samples));
+}
+
+void OdHostSound_CacheSelectionOnFirstAccess(OdHostSound* sound)
+{
+    OdHostSound_CacheOff(sound);
+    sound->cacheOnFirstAccess = true;
 }
 
 void OdHostSound_CacheOff(OdHostSound* sound)
 {
     // No byte position p >= 0 satisfies p <= -1, and p - 0 < 0 rules out the negative ones.
-    SetCache(sound->context, nullptr, 0, -1);
+    SetCache(sound, nullptr, 0, -1);
     sound->samples.CloseViews();
 }
 

@@ -1,6 +1,8 @@
 // The sound record and the links between sounds, contexts, streams and undo entries.
 #pragma once
 
+#include <string>
+
 #include "odl_host_sound.h"
 #include "sample_store.h"
 
@@ -11,12 +13,17 @@ struct OdHostSound {
     odl_kernel::SampleStore samples;
     EditContext* context;
     OdHostSound* preview;
+    bool cacheOnFirstAccess;  // OdHostSound_CacheSelectionOnFirstAccess: the window still to place
+    std::string name;         // what the host's messages call the sound ("" for none)
 };
 
 namespace odl_kernel {
 
 // The sound whose context this is, or null for a record the kernel did not make.
 OdHostSound* FindSound(const EditContext* context);
+
+// Places the selection's window where the sound waits for its first sample call to do so.
+void PlaceWindowOnFirstAccess(OdHostSound& sound);
 
 // Index into the interleaved samples, or -1 when frame or channel lies outside the sound.
 int32_t SampleIndex(const OdHostSound& sound, int32_t frame, int32_t channel);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "odl_host_script.h"
+#include "sample_store.h"
 
 namespace odl_kernel {
 
@@ -16,10 +18,12 @@ struct StreamFault {
     int32_t shortFrames = 0;  // with code 0: succeed with at most this many frames
 };
 
+// The copy is a store of its own, on disk once it is long, as the sound's samples are. Undo swaps
+// it with the samples it covers, so that after an undo it holds what a redo puts back.
 struct UndoEntryRecord {
-    OdHostSound* sound;
+    OdHostSound* sound;  // null once the copy can no longer be put back (and is released)
     int32_t first;
-    std::vector<int16_t> samples;
+    std::unique_ptr<SampleStore> samples;
     std::string text;
 };
 
@@ -43,6 +47,7 @@ struct KernelState {
     int32_t lastCheckUndoSamples = 0;
     int32_t handleUndoErrorCount = 0;
     int32_t lastUndoFailure = 0;
+    int32_t lastCopySamples = 0;  // of the last copy asked for
     std::vector<OdUndoCall> undoCalls;
     // Deques: records handed out by pointer must not move when more are added.
     std::deque<UndoEntryRecord> undoEntries;
@@ -50,10 +55,13 @@ struct KernelState {
     std::string undoText;
 
     std::deque<MessageRecord> messages;
+    std::string messageTitle = "odlflt";
+    std::string callSoundName;  // of the sound whose window was last placed for a process call
 
     int64_t sampleGets = 0;
     int64_t sampleSets = 0;
     std::vector<OdSampleCall> sampleLog;
+    size_t sampleLogLimit = ODL_SAMPLE_LOG_LIMIT;
 
     int32_t streamBlockFrames = ODL_DEFAULT_STREAM_BLOCK_FRAMES;
     int32_t streamOpenFailure = 0;

@@ -2,6 +2,8 @@
 // and a record that tests read back; on Windows, while a person answers, a message box too.
 #include <stdio.h>
 
+#include <string>
+
 #include "kernel_state.h"
 
 #if defined(_WIN32)
@@ -26,7 +28,7 @@ int32_t Tell(int32_t kind, HWND owner, uint32_t flags, const char* text)
 #if defined(_WIN32)
     // Without an owner the box is modal for every window of the program.
     if (odl_kernel::MessagesWaitForPerson())
-        return CentredMessageBox(owner, text, "odlflt", flags | (owner ? 0 : MB_TASKMODAL));
+        return CentredMessageBox(owner, text, State().messageTitle.c_str(), flags | (owner ? 0 : MB_TASKMODAL));
 #endif
     return kAnswerOk;
 }
@@ -42,12 +44,21 @@ int32_t ODLAPI OdMsgBox(HWND owner, uint32_t flags, const char* text)
 
 void ODLAPI ShowLowMemory(int32_t reserved1, int32_t reserved2)
 {
-    Tell(ODL_MESSAGE_LOW_MEMORY, nullptr, MB_ICONWARNING, kLowMemoryText);
+    // The call's sound, as the host named it, tells the person which work this is.
+    const std::string& name = State().callSoundName;
+    const std::string text = name.empty() ? std::string(kLowMemoryText)
+                                          : "There is not enough memory to complete this operation on " + name + ".";
+    Tell(ODL_MESSAGE_LOW_MEMORY, nullptr, MB_ICONWARNING, text.c_str());
 }
 
 void OdScript_SetMessageEcho(int32_t on)
 {
     State().echoMessages = on != 0;
+}
+
+void OdScript_SetMessageTitle(const char* title)
+{
+    State().messageTitle = title != nullptr ? title : "";
 }
 
 int32_t OdScript_MessageCount(void)

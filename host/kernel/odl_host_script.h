@@ -12,6 +12,7 @@
 #define ODL_UNDO_BAD_RANGE (-31)  // the samples to copy are not all inside the sound
 #define ODL_UNDO_NO_MEMORY (-32)
 #define ODL_UNDO_NO_SOUND (-33)        // the context belongs to no sound
+#define ODL_UNDO_NO_ROOM (-34)         // the folder of the store files has no room for the copy
 #define ODL_STREAM_BAD_ARGUMENT (-40)  // null out-pointers, not 16 bits, not one buffer, too many frames
 #define ODL_STREAM_NO_SOUND (-41)      // the context (or the stream's sound) is gone
 #define ODL_STREAM_BAD_HANDLE (-42)    // not an open stream
@@ -67,11 +68,11 @@ typedef struct OdUndoCall {
 // One undo entry: a real copy of samples, made by an AddUndoOperation call with an operation
 // other than 0 and 1.
 typedef struct OdUndoEntry {
-    OdHostSound* sound;  // null once the sound is destroyed
-    int32_t first;       // index of the first copied sample (frame x channels + channel)
-    int32_t count;       // samples copied
-    const int16_t* samples;
-    const char* text;  // set by OdSetUndoText, "" until then
+    OdHostSound* sound;      // null once the sound is destroyed
+    int32_t first;           // index of the first copied sample (frame x channels + channel)
+    int32_t count;           // samples copied
+    const int16_t* samples;  // null when the address space has no room for a view of them all
+    const char* text;        // set by OdSetUndoText, "" until then
 } OdUndoEntry;
 
 enum OdMessageKind { ODL_MESSAGE_BOX = 0, ODL_MESSAGE_LOW_MEMORY = 1 };
@@ -116,6 +117,8 @@ ODLKRN_API void OdScript_SetMessageEcho(int32_t on);
 ODLKRN_API int32_t OdScript_MessageCount(void);
 // 0 and the record, or -1 for an index out of range. Texts live until the next reset.
 ODLKRN_API int32_t OdScript_MessageAt(int32_t index, OdMessage* message);
+// The title of the message boxes a person answers (default "odlflt"): the program's own name.
+ODLKRN_API void OdScript_SetMessageTitle(const char* title);
 
 // Locale: the decimal separator (0: the locale names none) and the digit grouping separator
 // (0: no grouping). Defaults '.' and ','. Digits, signs, blanks and '%' are refused (-1).
@@ -143,7 +146,17 @@ ODLKRN_API const char* OdScript_UndoText(void);
 // sound (a real undo); answers 0, or -1 for a bad index or a destroyed sound.
 ODLKRN_API int32_t OdScript_UndoEntryCount(void);
 ODLKRN_API int32_t OdScript_UndoEntryAt(int32_t index, OdUndoEntry* entry);
+// The same without the samples (null): no view of the copy is made, so a host asking about its
+// history keeps its address space for the work.
+ODLKRN_API int32_t OdScript_UndoEntryInfoAt(int32_t index, OdUndoEntry* entry);
 ODLKRN_API int32_t OdScript_RestoreUndo(int32_t index);
+// The entry's copy and the samples it covers change places, a bounded step at a time (no third
+// copy): an undo that leaves in the copy what a redo, the same call again, puts back. 0, or -1
+// for a bad index, a destroyed sound or a failed disk (the samples then partly swapped).
+ODLKRN_API int32_t OdScript_SwapUndo(int32_t index);
+// The entry's copy goes (its memory or its file with it); the entry stays, empty, and can no
+// longer be restored. For a host whose history drops the step.
+ODLKRN_API void OdScript_ReleaseUndo(int32_t index);
 
 // Sample calls. The counts are exact; the log keeps the first ODL_SAMPLE_LOG_LIMIT calls.
 #define ODL_SAMPLE_LOG_LIMIT (1 << 22)
@@ -151,6 +164,9 @@ ODLKRN_API int32_t OdScript_SampleCallCount(int32_t kind);
 ODLKRN_API int32_t OdScript_SampleCallAt(int32_t index, OdSampleCall* call);
 // Logged calls of `kind` on this context, frame and channel (mode ignored).
 ODLKRN_API int32_t OdScript_SampleCallsAt(int32_t kind, const EditContext* context, int32_t frame, int32_t channel);
+// The log keeps the first `calls` calls from now on (0 to ODL_SAMPLE_LOG_LIMIT; a reset brings
+// the limit back): a host that reads no log keeps no memory for it.
+ODLKRN_API void OdScript_SetSampleLogLimit(int32_t calls);
 
 // Audio streams. The block size applies to streams opened afterwards (at least 1).
 ODLKRN_API void OdScript_SetStreamBlockFrames(int32_t frames);

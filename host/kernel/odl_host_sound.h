@@ -21,8 +21,10 @@ typedef struct OdHostSound OdHostSound;
 
 // A sound of `frames` frames; `samples` (frames x channels values, interleaved) or null for
 // silence. Null when channels is not 1 or 2, the rate is 0, frames is negative or the sound
-// would not fit 32-bit byte positions, and when there is no memory or no room on disk for it
-// (OdHostSound_LastStoreFailure says which).
+// would hold more than 2^31 - 1 samples (a 32-bit sample index), and when there is no memory or
+// no room on disk for it (OdHostSound_LastStoreFailure says which). A sound may be longer than
+// 32-bit byte positions reach (2 GiB of samples): its cache windows then lie below 2 GiB, and
+// the samples beyond are served by GetSampleValue16/SetSampleValue16 alone.
 // The context starts with the whole sound selected, channelSelect 2 in stereo and 0 in mono,
 // no window, callFlags 0 and the cache window over the whole sound.
 ODLKRN_API OdHostSound* OdHostSound_Create(int32_t channels, uint32_t sampleRate, int32_t frames,
@@ -34,10 +36,14 @@ ODLKRN_API void OdHostSound_Destroy(OdHostSound* sound);
 // store comes from the system as zero pages, so a sample's first touch is the write that gives
 // it its value (a file read straight into the sound, growing as its data comes). The selection
 // becomes the whole sound and the cache window its whole data. 0, or -1 with the sound unchanged
-// when frames is negative, would not fit 32-bit byte positions or there is no memory or no room
+// when frames is negative, would hold more than 2^31 - 1 samples or there is no memory or no room
 // on disk for it.
 // For the host before it hands the sound's context to a process.
 ODLKRN_API int32_t OdHostSound_Resize(OdHostSound* sound, int32_t frames);
+
+// The name the host's messages about the sound give it (its file's name; none at first): the
+// undo questions, and the low-memory notice of a process call on it (see CacheSelection).
+ODLKRN_API void OdHostSound_SetName(OdHostSound* sound, const char* name);
 
 ODLKRN_API int32_t OdHostSound_Channels(const OdHostSound* sound);
 ODLKRN_API uint32_t OdHostSound_SampleRate(const OdHostSound* sound);
@@ -81,12 +87,19 @@ ODLKRN_API void OdHostSound_SetWindow(OdHostSound* sound, HWND window);
 // at lastByte lies past the sound's end, lastByte < firstByte - 2 (an empty window is allowed)
 // or the address space has no room for it.
 ODLKRN_API int32_t OdHostSound_SetCacheWindow(OdHostSound* sound, int32_t firstByte, int32_t lastByte);
-// A window over as much of the sound, from its start, as the address space has room for.
+// A window over as much of the sound, from its start, as the address space and 32-bit byte
+// positions have room for.
 ODLKRN_API void OdHostSound_CacheWholeSound(OdHostSound* sound);
 // A window over as much of the selection (its frames, every channel), from its first frame, as
-// the address space has room for: the window a host places for a process call. Samples beyond
+// the address space has room for: the window a host places for a process call, whose low-memory
+// notice then names the sound. Samples beyond
 // it go through GetSampleValue16/SetSampleValue16, served from the store.
 ODLKRN_API void OdHostSound_CacheSelection(OdHostSound* sound);
+// The same window, placed at the first GetSampleValue16 or SetSampleValue16 of the sound's
+// context: until then the cache serves nothing. A process that reads and writes the sound
+// through audio streams never touches a window, and so never has one mapped and made present;
+// a process that reads through the cache asks for its first sample outside it, which places it.
+ODLKRN_API void OdHostSound_CacheSelectionOnFirstAccess(OdHostSound* sound);
 // A window that serves nothing: every sample goes through GetSampleValue16/SetSampleValue16.
 // The memory of the sound's views goes back to the system.
 ODLKRN_API void OdHostSound_CacheOff(OdHostSound* sound);

@@ -1,5 +1,7 @@
 // GetSampleValue16 and SetSampleValue16: the plug-in's way to samples outside the cache window.
 // Every call is counted and logged, so that a test can tell which samples took this way.
+#include <algorithm>
+
 #include "host_sound_internal.h"
 #include "kernel_state.h"
 
@@ -9,7 +11,7 @@ void LogSampleCall(int32_t kind, EditContext* ctx, int32_t frame, int32_t channe
 {
     odl_kernel::KernelState& state = odl_kernel::State();
     (kind == ODL_SAMPLE_GET ? state.sampleGets : state.sampleSets) += 1;
-    if (state.sampleLog.size() < ODL_SAMPLE_LOG_LIMIT)
+    if (state.sampleLog.size() < state.sampleLogLimit)
         state.sampleLog.push_back(OdSampleCall{kind, ctx, frame, channel, value, mode});
 }
 
@@ -20,7 +22,8 @@ extern "C" {
 int32_t ODLAPI GetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel, int32_t mode)
 {
     int32_t value = 0;
-    if (const OdHostSound* sound = odl_kernel::FindSound(ctx)) {
+    if (OdHostSound* sound = odl_kernel::FindSound(ctx)) {
+        odl_kernel::PlaceWindowOnFirstAccess(*sound);
         const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
         if (index >= 0)
             value = sound->samples.Get(static_cast<size_t>(index));
@@ -32,6 +35,7 @@ int32_t ODLAPI GetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel
 int32_t ODLAPI SetSampleValue16(EditContext* ctx, int32_t frame, int32_t channel, int32_t value)
 {
     if (OdHostSound* sound = odl_kernel::FindSound(ctx)) {
+        odl_kernel::PlaceWindowOnFirstAccess(*sound);
         const int32_t index = odl_kernel::SampleIndex(*sound, frame, channel);
         if (index >= 0)
             sound->samples.Set(static_cast<size_t>(index), odl_kernel::ClampToSample(value));
@@ -58,6 +62,11 @@ int32_t OdScript_SampleCallAt(int32_t index, OdSampleCall* call)
         return -1;
     *call = log[index];
     return 0;
+}
+
+void OdScript_SetSampleLogLimit(int32_t calls)
+{
+    odl_kernel::State().sampleLogLimit = static_cast<size_t>(std::clamp(calls, 0, ODL_SAMPLE_LOG_LIMIT));
 }
 
 int32_t OdScript_SampleCallsAt(int32_t kind, const EditContext* context, int32_t frame, int32_t channel)

@@ -2,6 +2,8 @@
 // store_file_win32.cpp.
 #include "store_file.h"
 
+#include <stdlib.h>
+
 namespace odl_store {
 
 namespace {
@@ -15,9 +17,15 @@ void SetViewLimit(size_t bytes)
     gViewLimit = bytes;
 }
 
+// ODL_STORE_VIEW_LIMIT=BYTES sets the limit for a whole process (a test of a program that
+// serves long sounds, run on short ones); a script's limit comes first.
 size_t ViewLimit()
 {
-    return gViewLimit;
+    static const size_t fromEnvironment = [] {
+        const char* set = getenv("ODL_STORE_VIEW_LIMIT");
+        return set != nullptr ? static_cast<size_t>(strtoull(set, nullptr, 10)) : size_t{0};
+    }();
+    return gViewLimit != 0 ? gViewLimit : fromEnvironment;
 }
 
 StoreFile::~StoreFile()

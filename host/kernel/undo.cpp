@@ -4,7 +4,9 @@
 // only records, and then asks for the copy with its own operation code. The copy is made in
 // chunks with a progress report after each, so that a long copy can be cancelled.
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "host_sound_internal.h"
 #include "kernel_state.h"
@@ -32,26 +34,55 @@ int32_t ChunkCount(int32_t count, int32_t chunk)
     return count == 0 ? 1 : static_cast<int32_t>((static_cast<int64_t>(count) + chunk - 1) / chunk);
 }
 
+// Samples moved between two stores per step: what memory holds of a copy at any time.
+constexpr size_t kStepSamples = size_t{1} << 19;
+
+// Samples from..from+count-1 of `source` copied to `target` from `to`, a bounded step at a time.
+bool CopyBetween(const odl_kernel::SampleStore& source, size_t from, odl_kernel::SampleStore& target, size_t to,
+                 size_t count, std::vector<int16_t>& step)
+{
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min(step.size(), count - done);
+        if (!source.Read(from + done, n, step.data()) || !target.Write(to + done, n, step.data()))
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+std::vector<int16_t>* StepBuffer(std::vector<int16_t>& step, size_t samples)
+{
+    try {
+        step.resize(std::min(samples, kStepSamples));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return &step;
+}
+
+int32_t CopyFailure(const odl_kernel::SampleStore& copy)
+{
+    return copy.LastFailure() == odl_store::StoreFailure::NoRoom ? ODL_UNDO_NO_ROOM : ODL_UNDO_NO_MEMORY;
+}
+
 // Copies samples first..first+count-1, telling the callback the number of chunks (as the index
 // of the last one, code 0) and then each finished chunk (code 1).
 int32_t CopySamples(const OdHostSound& sound, int32_t first, int32_t count, UndoProgressCallback callback,
-                    std::vector<int16_t>& copy)
+                    odl_kernel::SampleStore& copy)
 {
     const int32_t chunk = State().undoChunkSamples;
     const int32_t chunks = ChunkCount(count, chunk);
-    try {
-        copy.resize(count);
-    } catch (const std::bad_alloc&) {
-        return ODL_UNDO_NO_MEMORY;
-    }
+    std::vector<int16_t> step;
+    if (!copy.Resize(static_cast<size_t>(count)) || !StepBuffer(step, static_cast<size_t>(count)))
+        return CopyFailure(copy);
     if (callback != nullptr)
         callback(0, chunks - 1);
     for (int32_t k = 0; k < chunks; ++k) {
         const int32_t begin = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k) * chunk, count));
         const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(k + 1) * chunk, count));
-        if (!sound.samples.Read(static_cast<size_t>(first) + begin, static_cast<size_t>(end - begin),
-                                copy.data() + begin))
-            return ODL_UNDO_NO_MEMORY;
+        if (!CopyBetween(sound.samples, static_cast<size_t>(first) + begin, copy, static_cast<size_t>(begin),
+                         static_cast<size_t>(end - begin), step))
+            return CopyFailure(copy);
         if (callback != nullptr && callback(1, k) == 0)
             return ODL_UNDO_CANCELLED;
     }
@@ -67,11 +98,42 @@ int32_t MakeUndoEntry(EditContext* ctx, int32_t first, int32_t count, UndoProgre
         return ODL_UNDO_NO_SOUND;
     if (!InsideSound(*sound, first, count))
         return ODL_UNDO_BAD_RANGE;
-    std::vector<int16_t> copy;
-    const int32_t result = CopySamples(*sound, first, count, callback, copy);
+    std::unique_ptr<odl_kernel::SampleStore> copy;
+    try {
+        copy = std::make_unique<odl_kernel::SampleStore>();
+    } catch (const std::bad_alloc&) {
+        return ODL_UNDO_NO_MEMORY;
+    }
+    const int32_t result = CopySamples(*sound, first, count, callback, *copy);
     if (result == 0)
         State().undoEntries.push_back(odl_kernel::UndoEntryRecord{sound, first, std::move(copy), ""});
     return result;
+}
+
+// The entry's copy and the samples it covers change places, a bounded step at a time: no third
+// copy of them is made.
+bool SwapWithSound(odl_kernel::UndoEntryRecord& record)
+{
+    odl_kernel::SampleStore& copy = *record.samples;
+    odl_kernel::SampleStore& sound = record.sound->samples;
+    std::vector<int16_t> now, then;
+    if (!StepBuffer(now, copy.Size()) || !StepBuffer(then, copy.Size()))
+        return false;
+    const size_t first = static_cast<size_t>(record.first);
+    for (size_t done = 0; done < copy.Size();) {
+        const size_t n = std::min(now.size(), copy.Size() - done);
+        if (!sound.Read(first + done, n, now.data()) || !copy.Read(done, n, then.data()) ||
+            !sound.Write(first + done, n, then.data()) || !copy.Write(done, n, now.data()))
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+void Release(odl_kernel::UndoEntryRecord& record)
+{
+    record.sound = nullptr;
+    record.samples->Clear();
 }
 
 #if defined(_WIN32)
@@ -81,7 +143,7 @@ int64_t HeldUndoBytes()
     int64_t bytes = 0;
     for (const odl_kernel::UndoEntryRecord& entry : State().undoEntries) {
         if (entry.sound != nullptr)
-            bytes += static_cast<int64_t>(entry.samples.size()) * 2;
+            bytes += static_cast<int64_t>(entry.samples->Size()) * 2;
     }
     return bytes;
 }
@@ -107,7 +169,7 @@ void ForgetUndoEntries(const OdHostSound* sound)
 {
     for (UndoEntryRecord& entry : State().undoEntries) {
         if (entry.sound == sound)
-            entry.sound = nullptr;
+            Release(entry);
     }
 }
 
@@ -133,8 +195,10 @@ int32_t ODLAPI AddUndoOperation(EditContext* ctx, UndoRequest* request, int32_t 
         call.operation = request->operation;
         call.first = request->first;
         call.count = request->count;
-        if (IsCopyRequest(*request))
+        if (IsCopyRequest(*request)) {
+            State().lastCopySamples = request->count;
             call.result = MakeUndoEntry(ctx, first, request->count, callback);
+        }
     }
     State().undoCalls.push_back(call);
     return call.result;
@@ -146,7 +210,7 @@ int32_t ODLAPI HandleUndoError(EditContext* ctx, int32_t failure)
     State().lastUndoFailure = failure;
 #if defined(_WIN32)
     if (odl_kernel::MessagesWaitForPerson())
-        return odl_kernel::AskHandleUndoError(ctx, failure);
+        return odl_kernel::AskHandleUndoError(ctx, failure, State().lastCopySamples);
 #endif
     return State().handleUndoErrorAnswer;
 }
@@ -233,7 +297,17 @@ int32_t OdScript_UndoEntryAt(int32_t index, OdUndoEntry* entry)
     if (index < 0 || index >= OdScript_UndoEntryCount() || entry == nullptr)
         return -1;
     const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
-    *entry = OdUndoEntry{record.sound, record.first, static_cast<int32_t>(record.samples.size()), record.samples.data(),
+    *entry = OdUndoEntry{record.sound, record.first, static_cast<int32_t>(record.samples->Size()),
+                         record.samples->Data(), record.text.c_str()};
+    return 0;
+}
+
+int32_t OdScript_UndoEntryInfoAt(int32_t index, OdUndoEntry* entry)
+{
+    if (index < 0 || index >= OdScript_UndoEntryCount() || entry == nullptr)
+        return -1;
+    const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
+    *entry = OdUndoEntry{record.sound, record.first, static_cast<int32_t>(record.samples->Size()), nullptr,
                          record.text.c_str()};
     return 0;
 }
@@ -245,9 +319,26 @@ int32_t OdScript_RestoreUndo(int32_t index)
     const odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
     if (record.sound == nullptr)
         return -1;
-    return record.sound->samples.Write(static_cast<size_t>(record.first), record.samples.size(), record.samples.data())
+    const size_t count = record.samples->Size();
+    std::vector<int16_t> step;
+    return StepBuffer(step, count) && CopyBetween(*record.samples, 0, record.sound->samples,
+                                                  static_cast<size_t>(record.first), count, step)
                ? 0
                : -1;
+}
+
+int32_t OdScript_SwapUndo(int32_t index)
+{
+    if (index < 0 || index >= OdScript_UndoEntryCount())
+        return -1;
+    odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
+    return record.sound != nullptr && SwapWithSound(record) ? 0 : -1;
+}
+
+void OdScript_ReleaseUndo(int32_t index)
+{
+    if (index >= 0 && index < OdScript_UndoEntryCount())
+        Release(State().undoEntries[index]);
 }
 
 }  // extern "C"

@@ -12,8 +12,8 @@ namespace odl_kernel {
 // CheckUndoOK's answer for a copy of `samples` samples while undo copies of `heldBytes` are kept:
 // 0 (record) when it fits, else the person's 1 (go on without undo) or 2 (abandon).
 int32_t AskCheckUndo(EditContext* ctx, int64_t heldBytes, int32_t samples);
-// HandleUndoError's answer: 2 (abandon) when the person cancelled the copy or answers no, 1 (go
-// on without undo) when they answer yes.
-int32_t AskHandleUndoError(EditContext* ctx, int32_t failure);
+// HandleUndoError's answer for a copy of `samples` samples that failed: 2 (abandon) when the
+// person cancelled the copy or answers no, 1 (go on without undo) when they answer yes.
+int32_t AskHandleUndoError(EditContext* ctx, int32_t failure, int32_t samples);
 
 }  // namespace odl_kernel

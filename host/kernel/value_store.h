@@ -61,10 +61,13 @@ public:
     // is no room on disk for it either (LastFailure says why). Every view closes.
     bool Resize(size_t count)
     {
-        if (count > SIZE_MAX / sizeof(T) / 2)
+        // On disk a store's bytes need only fit size_t (a 32-bit process's store may hold up to
+        // 4 GB); in memory they stay below half of it, for the rounding of its pages.
+        if (count > SIZE_MAX / sizeof(T) - 1)
             return Fail(StoreFailure::NoMemory);
+        const bool memoryMayHold = count <= SIZE_MAX / sizeof(T) / 2;
         CloseViews();
-        if (!OnDisk() && count * sizeof(T) >= DiskFromBytes() && !MoveToDisk())
+        if (!OnDisk() && (count * sizeof(T) >= DiskFromBytes() || !memoryMayHold) && !MoveToDisk())
             return false;
         if (OnDisk())
             return ResizeOnDisk(count);
@@ -163,12 +166,13 @@ public:
     // a short one fits.
     T* ViewUpTo(size_t first, size_t& count)
     {
-        for (size_t n = count; n > 0; n = n > kShortestView ? std::max(n / 2, kShortestView) : 0) {
+        const size_t shortest = ShortestView();
+        for (size_t n = count; n > 0; n = n > shortest ? std::max(n / 2, shortest) : 0) {
             if (T* at = View(first, n)) {
                 count = n;
                 return at;
             }
-            if (n == kShortestView)
+            if (n == shortest)
                 break;
         }
         count = 0;
@@ -196,6 +200,13 @@ private:
     static constexpr size_t kBlockValues = (size_t{64} << 10) / sizeof(T);
     // The shortest view worth having: below it, single-value access serves as well.
     static constexpr size_t kShortestView = (size_t{64} << 10) / sizeof(T);
+    // Under a views' limit below twice that, views as short as half the limit are worth having:
+    // a test of a short sound sees its window cover part of a selection as a long sound's does.
+    static size_t ShortestView()
+    {
+        const size_t limit = ViewLimit() / 2 / sizeof(T);
+        return limit != 0 && limit < kShortestView ? limit : kShortestView;
+    }
     // Values copied between stores per step.
     static constexpr size_t kCopyValues = (size_t{1} << 20) / sizeof(T);
 

@@ -68,11 +68,12 @@ public:
     }
 
 private:
-    // The AVX passes where the active encoding is AVX and m fills their registers, else SSE2.
+    // The AVX passes where the active encoding is AVX (or wider) and m fills their registers,
+    // else SSE2.
     static const OwnFftPasses& ChoosePasses(int32_t m)
     {
         const OwnFftPasses* avx = AvxOwnFftPasses();
-        if (avx && m >= avx->shortest && ActiveEncoding() == Encoding::Avx)
+        if (avx && m >= avx->shortest && ActiveEncoding() >= Encoding::Avx)
             return *avx;
         return Sse2OwnFftPasses();
     }

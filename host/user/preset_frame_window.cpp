@@ -280,8 +280,7 @@ void Play(Frame* frame)
         return;
     }
     OdHostSound* sound = frame->preview;
-    if (!frame->player.Play(frame->window, OdHostSound_Data(sound), static_cast<uint32_t>(OdHostSound_Frames(sound)),
-                            static_cast<uint32_t>(OdHostSound_Channels(sound)), OdHostSound_SampleRate(sound)))
+    if (!frame->player.Play(frame->window, sound, 0, static_cast<uint32_t>(OdHostSound_Frames(sound))))
         SetWindowTextA(frame->status, kDeviceRefusedText);
     ShowPlaying(*frame);
 }
@@ -398,7 +397,7 @@ LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 {
     auto* frame = static_cast<Frame*>(LibraryWindowState(window));
     if (frame && message == MM_WOM_DONE) {
-        if (frame->player.Done(wParam))
+        if (frame->player.Done(wParam, lParam))
             ShowPlaying(*frame);
         return 0;
     }

@@ -1,9 +1,29 @@
 #include "wave_player.h"
 
-bool WavePlayer::Play(HWND window, const int16_t* samples, uint32_t frames, uint32_t channels, uint32_t sampleRate)
+#include <algorithm>
+#include <new>
+
+bool WavePlayer::Queue(Buffer& buffer)
+{
+    const int32_t frames = static_cast<int32_t>(std::min<int64_t>(bufferFrames_, end_ - next_));
+    if (frames <= 0 ||
+        OdHostSound_ReadSamples(sound_, next_ * channels_, frames * channels_, buffer.samples.data()) != 0)
+        return false;
+    buffer.header.dwBufferLength = static_cast<DWORD>(frames) * bytesPerFrame_;
+    buffer.header.dwFlags &= ~WHDR_DONE;
+    if (waveOutWrite(out_, &buffer.header, sizeof buffer.header) != MMSYSERR_NOERROR)
+        return false;
+    next_ += frames;
+    buffer.queued = true;
+    return true;
+}
+
+bool WavePlayer::Play(HWND window, OdHostSound* sound, int32_t firstFrame, uint32_t frames)
 {
     Stop();
-    if (frames == 0 || channels == 0 || waveOutGetNumDevs() == 0)
+    const int32_t channels = OdHostSound_Channels(sound);
+    const uint32_t sampleRate = OdHostSound_SampleRate(sound);
+    if (frames == 0 || waveOutGetNumDevs() == 0)
         return false;
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -16,20 +36,33 @@ bool WavePlayer::Play(HWND window, const int16_t* samples, uint32_t frames, uint
     if (waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(window), 0, CALLBACK_WINDOW) !=
         MMSYSERR_NOERROR)
         return false;
-    samples_.assign(samples, samples + static_cast<size_t>(frames) * channels);
-    header_ = {};
-    header_.lpData = reinterpret_cast<LPSTR>(samples_.data());
-    header_.dwBufferLength = static_cast<DWORD>(samples_.size() * sizeof(int16_t));
-    if (waveOutPrepareHeader(out, &header_, sizeof header_) != MMSYSERR_NOERROR) {
-        waveOutClose(out);
-        return false;
-    }
     out_ = out;
+    sound_ = sound;
+    channels_ = channels;
+    next_ = firstFrame;
+    end_ = static_cast<int32_t>(std::min<int64_t>(int64_t{firstFrame} + frames, OdHostSound_Frames(sound)));
+    // A quarter of a second a buffer: short enough to start at once, long enough not to gap.
+    bufferFrames_ = std::max<uint32_t>(sampleRate / 4, 1);
     bytesPerFrame_ = format.nBlockAlign;
-    if (waveOutWrite(out_, &header_, sizeof header_) != MMSYSERR_NOERROR) {
+    try {
+        for (Buffer& buffer : buffers_) {
+            buffer.samples.resize(static_cast<size_t>(bufferFrames_) * channels);
+            buffer.header = {};
+            buffer.header.lpData = reinterpret_cast<LPSTR>(buffer.samples.data());
+            buffer.header.dwBufferLength = static_cast<DWORD>(buffer.samples.size() * sizeof(int16_t));
+            if (waveOutPrepareHeader(out_, &buffer.header, sizeof buffer.header) != MMSYSERR_NOERROR)
+                throw std::bad_alloc();
+        }
+    } catch (const std::bad_alloc&) {
         Stop();
         return false;
     }
+    if (!Queue(buffers_[0])) {
+        Stop();
+        return false;
+    }
+    for (int k = 1; k < kBuffers && Queue(buffers_[k]);)
+        ++k;
     return true;
 }
 
@@ -38,15 +71,29 @@ void WavePlayer::Stop()
     if (!out_)
         return;
     waveOutReset(out_);
-    waveOutUnprepareHeader(out_, &header_, sizeof header_);
+    for (Buffer& buffer : buffers_) {
+        if (buffer.header.lpData)
+            waveOutUnprepareHeader(out_, &buffer.header, sizeof buffer.header);
+        buffer = Buffer{};
+    }
     waveOutClose(out_);
     out_ = nullptr;
-    samples_.clear();
+    sound_ = nullptr;
 }
 
-bool WavePlayer::Done(WPARAM device)
+bool WavePlayer::Done(WPARAM device, LPARAM header)
 {
     if (!out_ || reinterpret_cast<HWAVEOUT>(device) != out_)
+        return false;
+    for (Buffer& buffer : buffers_) {
+        if (reinterpret_cast<LPARAM>(&buffer.header) == header) {
+            buffer.queued = false;
+            Queue(buffer);
+        }
+    }
+    const bool playing =
+        std::any_of(std::begin(buffers_), std::end(buffers_), [](const Buffer& b) { return b.queued; });
+    if (playing)
         return false;
     Stop();
     return true;

@@ -43,7 +43,12 @@ ODL_WIN32_OFFSET(EditContext, cacheDirty, 2012);
 ODL_WIN32_SIZE(EditContext, 2016);
 
 // Byte position of frame `frame`, channel `channel` in the sound data: 2i in mono, 4i + 2c otherwise.
+// Past 2 GiB of samples the position wraps to a negative one, which no cache window serves: it is
+// computed unsigned so that the wrap is the defined one, never an overflow the optimiser may assume
+// away.
 inline int32_t SampleBytePosition(const EditContext* ctx, int32_t frame, int32_t channel)
 {
-    return ctx->channelCount == 1 ? 2 * frame : 4 * frame + 2 * channel;
+    const uint32_t at = static_cast<uint32_t>(frame);
+    const uint32_t position = ctx->channelCount == 1 ? 2u * at : 4u * at + 2u * static_cast<uint32_t>(channel);
+    return static_cast<int32_t>(position);
 }

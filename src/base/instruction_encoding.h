@@ -9,17 +9,21 @@
 // lane type (base/simd_lanes.h: Sse2Lanes, two doubles to a register, and AvxLanes, four) and
 // instantiated for both (ByEncoding<F<Sse2Lanes>, F<AvxLanes>>). Each lane computes the same IEEE
 // operations in the same order and none is fused (odl_float_model), so both paths give the same
-// results bit for bit; only the speed differs.
+// results bit for bit; only the speed differs. A routine bound by its arithmetic may add a third
+// path in AVX-512 (eight doubles to a register, and 32 registers natively), chosen by
+// ByEncodingWithAvx512; everywhere else a machine with AVX-512 takes the AVX paths.
 //
 // Choice: ActiveEncoding(), made once per library at its first SIMD call. AVX where the
 // processor has it and the system saves the upper register halves on a task switch (the
-// processor's AVX flag and, through OSXSAVE and XGETBV, the system's); SSE2 everywhere else, and
-// wherever the environment variable
+// processor's AVX flag and, through OSXSAVE and XGETBV, the system's), AVX-512 where it also has
+// the foundation, DQ, BW and VL parts and the system saves the mask and 512-bit registers; SSE2
+// everywhere else, and wherever the environment variable
 //
 //     ODL_SIMD=sse2
 //
 // is set when the library starts, so that the SSE2 paths can run (and be tested) on a machine
-// with AVX. Any other value, or none, takes the widest encoding the machine has.
+// with AVX; ODL_SIMD=avx holds it to AVX in the same way. Any other value, or none, takes the
+// widest encoding the machine has.
 //
 // AVX entries: ODL_AVX_ENTRY marks the function where a path enters AVX code. Everything it
 // calls is compiled into it (flatten), so the lane-generic code it reaches runs in its encoding;
@@ -39,7 +43,12 @@
 #endif
 
 #include <cpuid.h>
+// GCC 12 takes the undefined pass-through values of its own AVX-512 intrinsics for uninitialised
+// ones once they are inlined; the warning is about the compiler's header, not this tree's code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #include <stdlib.h>
 #include <string.h>
 
@@ -51,19 +60,32 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
+#define ODL_AVX512_TARGET "avx2,avx512f,avx512dq,avx512bw,avx512vl"
 #if defined(__i386__)
 #define ODL_AVX_ENTRY __attribute__((target("avx"), force_align_arg_pointer, flatten))
+#define ODL_AVX512_ENTRY __attribute__((target(ODL_AVX512_TARGET), force_align_arg_pointer, flatten))
 #else
 #define ODL_AVX_ENTRY __attribute__((target("avx"), flatten))
+#define ODL_AVX512_ENTRY __attribute__((target(ODL_AVX512_TARGET), flatten))
 #endif
 #define ODL_AVX_CODE __attribute__((target("avx")))
+#define ODL_AVX512_CODE __attribute__((target(ODL_AVX512_TARGET)))
 
-enum class Encoding { Sse2, Avx };
+// In order of width: a wider encoding runs every narrower one's code.
+enum class Encoding { Sse2, Avx, Avx512 };
 
 // Asked of the processor here, at the first SIMD call, rather than through the compiler's
 // run-time library, whose processor model is a constructor of every library that uses it: at
 // start-up it would run a score of CPUID instructions in each of them, which under a hypervisor
 // cost microseconds apiece, for a choice most runs never need.
+// The register state the system saves on a task switch (XCR0); call only where OSXSAVE is set.
+inline unsigned SavedRegisterState()
+{
+    unsigned low, high;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return low;
+}
+
 inline bool MachineHasAvx()
 {
     unsigned eax, ebx, ecx, edx;
@@ -72,10 +94,20 @@ inline bool MachineHasAvx()
     const unsigned osxsave = 1u << 27, avx = 1u << 28;
     if ((ecx & (osxsave | avx)) != (osxsave | avx))
         return false;
-    unsigned low, high;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));  // the register state the system saves
     const unsigned sseAndAvxState = 0x6;
-    return (low & sseAndAvxState) == sseAndAvxState;
+    return (SavedRegisterState() & sseAndAvxState) == sseAndAvxState;
+}
+
+// The parts of AVX-512 the paths use (foundation, DQ, BW, VL), with the mask registers and all
+// 512 bits of the vector registers saved by the system; call only where MachineHasAvx().
+inline bool MachineHasAvx512()
+{
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx))
+        return false;
+    const unsigned parts = (1u << 16) | (1u << 17) | (1u << 30) | (1u << 31);
+    const unsigned opmaskAndZmmState = 0xe0;
+    return (ebx & parts) == parts && (SavedRegisterState() & opmaskAndZmmState) == opmaskAndZmmState;
 }
 
 inline Encoding ChooseEncoding()
@@ -85,7 +117,7 @@ inline Encoding ChooseEncoding()
         return Encoding::Sse2;
 #if defined(ODL_AVX_DISPATCH)
     if (MachineHasAvx())
-        return Encoding::Avx;
+        return !(asked && strcmp(asked, "avx") == 0) && MachineHasAvx512() ? Encoding::Avx512 : Encoding::Avx;
 #endif
     return Encoding::Sse2;
 }
@@ -110,17 +142,35 @@ ODL_AVX_ENTRY auto InAvx(Args... args)
 {
     return Body(args...);
 }
+
+// `Body` compiled, inlined whole, for AVX-512.
+template <auto Body, typename... Args>
+ODL_AVX512_ENTRY auto InAvx512(Args... args)
+{
+    return Body(args...);
+}
 #endif
 
-// Sse2Body, or AvxBody where the active encoding is AVX.
+// Sse2Body, or AvxBody where the active encoding is AVX or wider.
 template <auto Sse2Body, auto AvxBody, typename... Args>
 auto ByEncoding(Args... args)
 {
 #if defined(ODL_AVX_DISPATCH)
-    if (ActiveEncoding() == Encoding::Avx)
+    if (ActiveEncoding() >= Encoding::Avx)
         return InAvx<AvxBody, Args...>(args...);
 #endif
     return InSse2<Sse2Body, Args...>(args...);
+}
+
+// ByEncoding, with Avx512Body where the active encoding is AVX-512.
+template <auto Sse2Body, auto AvxBody, auto Avx512Body, typename... Args>
+auto ByEncodingWithAvx512(Args... args)
+{
+#if defined(ODL_AVX_DISPATCH)
+    if (ActiveEncoding() == Encoding::Avx512)
+        return InAvx512<Avx512Body, Args...>(args...);
+#endif
+    return ByEncoding<Sse2Body, AvxBody, Args...>(args...);
 }
 
 // One body in the widest encoding the active one allows.

@@ -15,6 +15,7 @@
 #include "kernel_pairs.h"
 #include "kernel_sections.h"
 #include "kernel_stereo.h"
+#include "kernel_stereo_avx512.h"
 #include "kernel_stereo_wide.h"
 
 namespace {
@@ -108,8 +109,9 @@ void RunFrames(int16_t* samples, int32_t stride, const OutputMix& mix, BandSecti
     }
 }
 
-// Wide: the run in 256-bit registers (kernel_stereo_wide.h), on processors with AVX.
-template <int Bands, LowForm Low, bool High, bool Wide>
+// The stereo run in the registers of an encoding: 128-bit (kernel_stereo.h), 256-bit
+// (kernel_stereo_wide.h) or 512-bit (kernel_stereo_avx512.h).
+template <int Bands, LowForm Low, bool High, Encoding Registers>
 inline void RunStereoChains(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
                             int32_t frames)
 {
@@ -120,7 +122,9 @@ inline void RunStereoChains(int16_t* samples, const OutputMix& mix, ChannelFilte
         Chain a(first->bands, &first->lowShelf, &first->highShelf);
         Chain b(second->bands, &second->lowShelf, &second->highShelf);
 #if defined(ODL_AVX_DISPATCH)
-        if constexpr (Wide) {
+        if constexpr (Registers == Encoding::Avx512) {
+            OctetStereoRun<Bands, Low, High>(a, b, samples, mix, frames).Run();
+        } else if constexpr (Registers == Encoding::Avx) {
             WideStereoRun<Bands, Low, High>(a, b, samples, mix, frames).Run();
         } else
 #endif
@@ -144,12 +148,23 @@ void RunFramesEncoded(int16_t* samples, int32_t stride, const OutputMix& mix, Ba
                    ShelfSection*, int32_t>(samples, stride, mix, bands, lowShelf, highShelf, frames);
 }
 
+// The 32-bit build's eight vector registers cannot hold the 512-bit run's memories and
+// coefficients: there the 256-bit run measured faster (ODLFLT32.dll under Wine, every section in
+// use: 6.57-6.60 ns a frame against 6.66-7.01), and a machine with AVX-512 takes it.
+#if defined(__i386__)
+constexpr Encoding kWidestStereoRegisters = Encoding::Avx;
+#else
+constexpr Encoding kWidestStereoRegisters = Encoding::Avx512;
+#endif
+
 template <int Bands, LowForm Low, bool High>
 void RunStereoFrames(int16_t* samples, const OutputMix& mix, ChannelFilter* first, ChannelFilter* second,
                      int32_t frames)
 {
-    ByEncoding<RunStereoChains<Bands, Low, High, false>, RunStereoChains<Bands, Low, High, true>, int16_t*,
-               const OutputMix&, ChannelFilter*, ChannelFilter*, int32_t>(samples, mix, first, second, frames);
+    ByEncodingWithAvx512<RunStereoChains<Bands, Low, High, Encoding::Sse2>,
+                         RunStereoChains<Bands, Low, High, Encoding::Avx>,
+                         RunStereoChains<Bands, Low, High, kWidestStereoRegisters>, int16_t*, const OutputMix&,
+                         ChannelFilter*, ChannelFilter*, int32_t>(samples, mix, first, second, frames);
 }
 
 using FrameRunner = void (*)(int16_t*, int32_t, const OutputMix&, BandSection*, ShelfSection*, ShelfSection*, int32_t);

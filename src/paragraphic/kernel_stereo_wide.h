@@ -3,13 +3,12 @@
 // first and second channel, then the second section's). A step then takes half the instructions
 // of kernel_stereo.h, whose 128-bit registers hold one section each.
 //
-// The sections run skewed (section k works on frame t - k in step t, as in kernel_stereo.h), so
-// the second section of a register takes the first one's output of an earlier step: the halves of
-// the unit's last output exchanged with the previous unit's. The processor tracks registers, not
-// lanes, so each unit's step waits for the whole of its previous step: the chain through the unit's
-// formulas, once per step. The high shelf's chain is the longest, longer than a step's work, so its
-// second stage runs two frames behind its first and takes the first one's output of two steps
-// before: the shelf's chain then spans two steps.
+// The sections run skewed, three steps apart: in step t, the section at place k of the chain works
+// on frame t - 3k and takes the output that the section before it gave three steps earlier (the
+// second section of a register, the first one's: the halves of outputs exchanged). The processor
+// tracks registers, not lanes, so each unit's step waits for the whole of its input's: with three
+// steps between them, a step waits for the memories' recurrences of the step before rather than
+// for a whole section's formula.
 //
 // In the first and last steps of a block, where some sections have no frame yet or any more,
 // those lanes compute on whatever they hold and keep their memories: a mask chooses the old
@@ -177,7 +176,6 @@ class WideStereoRun {
     static constexpr int kOddBands = Bands % 2;
     static constexpr int kLowQuads = Low != LowForm::Off ? 1 : 0;
     static constexpr int kUnits = kBandQuads + kOddBands + kLowQuads + (High ? 1 : 0);
-    static constexpr int kHighUnit = High ? kUnits - 1 : -1;
 
 public:
     ODL_AVX_CODE WideStereoRun(Chain& first, Chain& second, int16_t* samples, const OutputMix& mix, int32_t frames)
@@ -205,18 +203,22 @@ public:
     }
 
 private:
+    // Steps between a section and the next: a section takes the output that the one before it
+    // gave kLag steps earlier, so that a step waits only for the recurrences of the step before
+    // (each section's memories), never for a whole section's formula.
+    static constexpr int kLag = 3;
     static constexpr bool Wide(int unit) { return unit < kBandQuads || unit >= kBandQuads + kOddBands; }
-    // Steps between the two sections of a unit (each unit keeps its outputs of the last two steps).
-    static constexpr int Lag(int unit) { return unit == kHighUnit ? 2 : 1; }
-    // How many frames behind the input unit's first section works.
-    static constexpr int FirstOffset(int unit)
+    // The unit's first section in the chain's order.
+    static constexpr int FirstSection(int unit)
     {
-        int offset = 0;
+        int section = 0;
         for (int u = 0; u < unit; ++u)
-            offset += Wide(u) ? Lag(u) + 1 : 1;
-        return offset;
+            section += Wide(u) ? 2 : 1;
+        return section;
     }
-    static constexpr int LastOffset(int unit) { return FirstOffset(unit) + (Wide(unit) ? Lag(unit) : 0); }
+    // How many frames behind the input the unit's first and last sections work.
+    static constexpr int FirstOffset(int unit) { return kLag * FirstSection(unit); }
+    static constexpr int LastOffset(int unit) { return FirstOffset(unit) + (Wide(unit) ? kLag : 0); }
     // The last section's offset: the frame that leaves it in step t is t - kDepth.
     static constexpr int kDepth = LastOffset(kUnits - 1);
 
@@ -261,26 +263,27 @@ private:
         return _mm256_castsi256_pd(_mm256_set_epi64x(last, last, first, first));
     }
 
-    // The output of unit U's last section in the previous step.
+    // The output of unit U's last section in an output register of U.
     template <int U>
-    ODL_AVX_CODE __m128d LastOutput() const
+    ODL_AVX_CODE static __m128d LastOf(__m256d output)
     {
-        return Wide(U) ? HighHalf(latest_[U]) : LowHalf(latest_[U]);
+        return Wide(U) ? HighHalf(output) : LowHalf(output);
     }
 
-    // The first section takes the previous unit's last output of one step before; the second,
-    // the first's output of Lag steps before.
+    // Each section takes the output of the section before of kLag steps before (the first one
+    // takes the frame x).
     template <int U>
     ODL_AVX_CODE __m256d Input(__m128d x) const
     {
+        const __m256d* before = outputs_[kLag - 1];
         if constexpr (!Wide(U))
-            return Quad(U == 0 ? x : LastOutput < U == 0 ? 0 : U - 1 > (), _mm_setzero_pd());
+            return Quad(U == 0 ? x : LastOf < U == 0 ? 0 : U - 1 > (before[U == 0 ? 0 : U - 1]), _mm_setzero_pd());
         else if constexpr (U == 0)
-            return Quad(x, LowHalf(Lag(0) == 1 ? latest_[0] : older_[0]));
+            return Quad(x, LowHalf(before[0]));
         else if constexpr (Wide(U - 1))
-            return _mm256_permute2f128_pd(latest_[U - 1], Lag(U) == 1 ? latest_[U] : older_[U], 0x21);
+            return _mm256_permute2f128_pd(before[U - 1], before[U], 0x21);
         else
-            return Quad(LowHalf(latest_[U - 1]), LowHalf(Lag(U) == 1 ? latest_[U] : older_[U]));
+            return Quad(LowHalf(before[U - 1]), LowHalf(before[U]));
     }
 
     template <int U, bool Guarded>
@@ -301,11 +304,15 @@ private:
     {
         __m256d in[kUnits];
         ((in[U] = Input<static_cast<int>(U)>(x)), ...);
+        for (int older = kLag - 1; older > 0; --older)
+            ((outputs_[older][U] = outputs_[older - 1][U]), ...);
         const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        ((older_[U] = latest_[U],
-          latest_[U] = RunUnit<static_cast<int>(U), Guarded>(in[U], Guarded ? Mask<static_cast<int>(U)>(t) : all)),
+        ((outputs_[0][U] = RunUnit<static_cast<int>(U), Guarded>(in[U], Guarded ? Mask<static_cast<int>(U)>(t) : all)),
          ...);
     }
+
+    // The frame that left the last section in the step just run.
+    ODL_AVX_CODE __m128d Filtered() const { return LastOf<kUnits - 1>(outputs_[0][kUnits - 1]); }
 
     // DryOff: the dry factor is zero, and its term is left out. wet v + 0 x is wet v but for the
     // sign of a zero, and every zero becomes the sample 0: the samples are the same.
@@ -317,10 +324,10 @@ private:
         for (; t + 1 < frames_; t += 2) {
             const __m256d in = LoadFrames(FrameAt(t));
             RunUnits<false>(LowHalf(in), t, std::make_index_sequence<kUnits>());
-            const __m128d first = LastOutput<kUnits - 1>();
+            const __m128d first = Filtered();
             RunUnits<false>(HighHalf(in), t + 1, std::make_index_sequence<kUnits>());
             int16_t* at = FrameAt(t - kDepth);
-            const __m256d wet = _mm256_mul_pd(_mm256_set_m128d(wet_, wet_), Quad(first, LastOutput<kUnits - 1>()));
+            const __m256d wet = _mm256_mul_pd(_mm256_set_m128d(wet_, wet_), Quad(first, Filtered()));
             StoreFrames(DryOff ? wet : _mm256_add_pd(wet, _mm256_mul_pd(_mm256_set_m128d(dry_, dry_), LoadFrames(at))),
                         at);
         }
@@ -336,8 +343,7 @@ private:
         const int32_t done = t - kDepth;
         if (!Guarded || InBlock(done)) {
             int16_t* at = FrameAt(done);
-            const __m128d filtered = LastOutput<kUnits - 1>();
-            const __m128d wet = _mm_mul_pd(wet_, filtered);
+            const __m128d wet = _mm_mul_pd(wet_, Filtered());
             StoreFrame(DryOff ? wet : _mm_add_pd(wet, _mm_mul_pd(dry_, LoadFrame(at))), at);
         }
     }
@@ -350,8 +356,8 @@ private:
     bool dryOff_;
     BandQuad bands_[3];  // two quads and the lone band
     StageQuad low_, high_;
-    // Each unit's output of the previous step and of the one before.
-    __m256d latest_[kUnits] = {}, older_[kUnits] = {};
+    // outputs_[k][u]: unit u's output of k steps before the coming one.
+    __m256d outputs_[kLag][kUnits] = {};
 };
 
 }  // namespace paragraphic_kernel

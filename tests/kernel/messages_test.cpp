@@ -33,6 +33,21 @@ TEST_F(MessagesTest, MessageBoxesAreRecordedInOrder)
     EXPECT_EQ(OdScript_MessageCount(), 0);
 }
 
+// A process call's notice names the sound the host placed the call's window on.
+TEST_F(MessagesTest, TheLowMemoryNoticeNamesTheSoundOfTheCall)
+{
+    ShowLowMemory(0, 0);
+    OdHostSound* sound = Keep(OdHostSound_Create(1, 44100, 100, nullptr));
+    OdHostSound_SetName(sound, "long.wav");
+    OdHostSound_CacheSelection(sound);
+    ShowLowMemory(0, 0);
+    OdMessage m{};
+    ASSERT_EQ(OdScript_MessageAt(0, &m), 0);
+    EXPECT_STREQ(m.text, "There is not enough memory to complete this operation.");
+    ASSERT_EQ(OdScript_MessageAt(1, &m), 0);
+    EXPECT_STREQ(m.text, "There is not enough memory to complete this operation on long.wav.");
+}
+
 TEST_F(MessagesTest, TheEchoToStandardErrorCanBeSilenced)
 {
     OdScript_SetMessageEcho(1);

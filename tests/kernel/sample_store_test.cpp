@@ -72,6 +72,50 @@ TEST_P(SampleStoreTest, EveryWayIntoTheSamplesSeesTheOthers)
     EXPECT_EQ(OdHostSound_WriteSamples(sound, -1, 1, written), -1);
 }
 
+// A window placed at the first sample call: none while a stream reads and writes the sound, then
+// from the first GetSampleValue16 or SetSampleValue16 on the window that
+// OdHostSound_CacheSelection places, which serves that call already.
+TEST_P(SampleStoreTest, AWindowOnFirstAccessComesWithTheFirstSampleCall)
+{
+    const int32_t frames = 70000;
+    OdHostSound* sound = MakeRamp(2, frames);
+    ASSERT_NE(sound, nullptr);
+    EditContext* ctx = OdHostSound_Context(sound);
+    OdHostSound_SetSelection(sound, 100, 60000);
+    OdHostSound_CacheSelection(sound);
+    const int32_t placedFirst = ctx->cacheFirst, placedLast = ctx->cacheLast;
+
+    OdHostSound_CacheSelectionOnFirstAccess(sound);
+    EXPECT_EQ(ctx->cacheData, nullptr);
+    EXPECT_EQ(ctx->cacheLast, -1);
+    OdAudioStream* stream = nullptr;
+    void* buffer = nullptr;
+    ASSERT_EQ(OdAudioStream_OpenBuffers(&stream, ctx, 16, 0, 0, 2, &buffer, 1, 0), 0);
+    int32_t done = 0;
+    OdAudioStream_Seek(stream, 100, 0, &done);
+    EXPECT_EQ(OdAudioStream_Read(stream, buffer, 10, &done), 0);
+    OdAudioStream_Seek(stream, 100, 0, &done);
+    EXPECT_EQ(OdAudioStream_Write(stream, buffer, 10, &done), 0);
+    OdAudioStream_Close(stream);
+    EXPECT_EQ(ctx->cacheData, nullptr);
+
+    EXPECT_EQ(GetSampleValue16(ctx, 100, 1, 1), static_cast<int16_t>(2 * 100 + 2));
+    ASSERT_NE(ctx->cacheData, nullptr);
+    EXPECT_EQ(ctx->cacheFirst, placedFirst);
+    EXPECT_EQ(ctx->cacheLast, placedLast);
+
+    OdHostSound_CacheSelectionOnFirstAccess(sound);
+    SetSampleValue16(ctx, 200, 0, -55);
+    ASSERT_NE(ctx->cacheData, nullptr);
+    EXPECT_EQ(ctx->cacheLast, placedLast);
+    int16_t cached;
+    memcpy(&cached, ctx->cacheData + (4 * 200 - placedFirst), sizeof cached);
+    EXPECT_EQ(cached, -55);
+    OdHostSound_CacheOff(sound);
+    EXPECT_EQ(GetSampleValue16(ctx, 200, 0, 1), -55);
+    EXPECT_EQ(ctx->cacheData, nullptr);  // a window turned off stays off
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SampleStoreTest,
                          testing::Values(StoreCase{"InMemory", 1u << 30, false}, StoreCase{"OnDisk", 1, true}),
                          [](const testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });

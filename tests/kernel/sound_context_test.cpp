@@ -1,6 +1,7 @@
 // The EditContext the host builds for a sound: its fields, its cache window and its preview.
 #include <string.h>
 
+#include "abi/sample_access.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -66,8 +67,8 @@ TEST_F(SoundContextTest, SoundsTheHostCannotHaveAreRefused)
     EXPECT_EQ(OdHostSound_Create(3, 44100, 10, nullptr), nullptr);
     EXPECT_EQ(OdHostSound_Create(1, 0, 10, nullptr), nullptr);
     EXPECT_EQ(OdHostSound_Create(1, 44100, -1, nullptr), nullptr);
-    // 2^29 stereo frames would put byte positions past 2^31.
-    EXPECT_EQ(OdHostSound_Create(2, 44100, 1 << 29, nullptr), nullptr);
+    // 2^30 stereo frames would put sample indices past 2^31.
+    EXPECT_EQ(OdHostSound_Create(2, 44100, 1 << 30, nullptr), nullptr);
 }
 
 // Every sample index k holds k + 1 (as 16 bits) up to `kept`, and 0 from there to the end.
@@ -109,9 +110,40 @@ TEST_F(SoundContextTest, AResizeTheHostCannotHaveLeavesTheSoundAsItWas)
     OdHostSound* sound = MakeRamp(2, 10);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(OdHostSound_Resize(sound, -1), -1);
-    EXPECT_EQ(OdHostSound_Resize(sound, 1 << 29), -1);
+    EXPECT_EQ(OdHostSound_Resize(sound, 1 << 30), -1);
     EXPECT_EQ(OdHostSound_Frames(sound), 10);
     ExpectRampThenSilence(sound, 20);
+}
+
+// A mono sound of 2^30 + 1000 frames: its last samples lie past the 2 GiB that 32-bit byte
+// positions reach. No cache window reaches them, the plug-in's own positions for them wrap to
+// negative ones that no window serves, and the sample calls serve them from the store.
+TEST_F(SoundContextTest, SamplesPastTwoGibibytesGoThroughTheSampleCalls)
+{
+    const int32_t frames = (1 << 30) + 1000;
+    OdHostSound* sound = Keep(OdHostSound_Create(1, 44100, frames, nullptr));
+    ASSERT_NE(sound, nullptr) << "no room for a 2 GiB store in " << OdHostSound_StoreFolder();
+    EditContext* ctx = OdHostSound_Context(sound);
+    EXPECT_EQ(ctx->cacheFirst, 0);
+    EXPECT_LE(ctx->cacheLast, INT32_MAX - 1);
+
+    const int32_t past = (1 << 30) + 5;
+    OdHostSound_SetSample(sound, 5, 0, 77);
+    SetSampleValue16(ctx, past, 0, 1234);
+    EXPECT_EQ(OdHostSound_GetSample(sound, past, 0), 1234);
+    EXPECT_LT(SampleBytePosition(ctx, past, 0), 0);
+    EXPECT_EQ(CachedSampleBytes(ctx, SampleBytePosition(ctx, past, 0)), nullptr);
+    EXPECT_EQ(ReadSampleValue(ctx, past, 0), 1234);
+    EXPECT_EQ(ReadSampleValue(ctx, 5, 0), 77);
+
+    // A selection that starts past 2 GiB has no window; one across the line ends its window there.
+    OdHostSound_SetSelection(sound, 1 << 30, frames - 1);
+    OdHostSound_CacheSelection(sound);
+    EXPECT_LT(ctx->cacheLast, ctx->cacheFirst);
+    OdHostSound_SetSelection(sound, (1 << 30) - 100, frames - 1);
+    OdHostSound_CacheSelection(sound);
+    EXPECT_EQ(ctx->cacheFirst, 2 * ((1 << 30) - 100));
+    EXPECT_EQ(ctx->cacheLast, INT32_MAX - 1);
 }
 
 TEST_F(SoundContextTest, TheHostSetsTheFieldsAProcessReads)

@@ -188,7 +188,52 @@ TEST_F(UndoTest, AnEntryOfADestroyedSoundCannotBeRestored)
     OdUndoEntry entry{};
     ASSERT_EQ(OdScript_UndoEntryAt(0, &entry), 0);
     EXPECT_EQ(entry.sound, nullptr);
+    EXPECT_EQ(entry.count, 0) << "the copy of a destroyed sound is kept";
     EXPECT_EQ(OdScript_RestoreUndo(0), -1);
+    EXPECT_EQ(OdScript_SwapUndo(0), -1);
+}
+
+// A swap puts the copy back and keeps what it replaced, which the next swap puts back again:
+// undo and redo with one copy. Long enough to take several steps.
+TEST_F(UndoTest, SwappingTakesTheChangeBackAndForth)
+{
+    const int32_t frames = 700000;
+    OdHostSound* sound = MakeRamp(2, frames);
+    EditContext* ctx = OdHostSound_Context(sound);
+    const int32_t first = 1001, count = 2 * frames - 2003;
+    UndoRequest request{2, first, count};
+    ASSERT_EQ(AddUndoOperation(ctx, &request, first, nullptr), 0);
+    const auto changed = [](int32_t k) { return static_cast<int16_t>(3 * k - 5); };
+    for (int32_t k = first; k < first + count; ++k)
+        OdHostSound_SetSample(sound, k / 2, k % 2, changed(k));
+
+    const auto expectEverySample = [&](bool undone) {
+        for (int32_t k = 0; k < 2 * frames; ++k) {
+            const bool inside = k >= first && k < first + count;
+            const int16_t expected = inside && !undone ? changed(k) : static_cast<int16_t>(k + 1);
+            ASSERT_EQ(OdHostSound_GetSample(sound, k / 2, k % 2), expected) << "sample " << k;
+        }
+    };
+    ASSERT_EQ(OdScript_SwapUndo(0), 0);
+    expectEverySample(true);
+    ASSERT_EQ(OdScript_SwapUndo(0), 0);
+    expectEverySample(false);
+    EXPECT_EQ(OdScript_SwapUndo(1), -1);
+}
+
+// A history that drops a step lets its copy go: the entry stays, empty, and restores nothing.
+TEST_F(UndoTest, AReleasedCopyIsGone)
+{
+    ASSERT_EQ(RecordUndo(2, 3), 0);
+    OdScript_ReleaseUndo(0);
+    OdScript_ReleaseUndo(5);
+    OdUndoEntry entry{};
+    ASSERT_EQ(OdScript_UndoEntryInfoAt(0, &entry), 0);
+    EXPECT_EQ(entry.sound, nullptr);
+    EXPECT_EQ(entry.count, 0);
+    EXPECT_EQ(entry.samples, nullptr);
+    EXPECT_EQ(OdScript_RestoreUndo(0), -1);
+    EXPECT_EQ(OdScript_SwapUndo(0), -1);
 }
 
 TEST_F(UndoTest, TheUndoTextNamesTheNewestEntryOfTheSound)

@@ -11,7 +11,6 @@ namespace {
 const char kEditorClass[] = "OdlHostEditor";
 const char kDialogClass[] = "#32770";
 const char kAppName[] = "odlhost";
-constexpr int kStartWaitMs = 60000;
 
 std::string FileNameOf(const std::string& path)
 {
@@ -62,11 +61,10 @@ std::string EditorSession::WriteTestSound(const std::string& name, int channels,
     return path;
 }
 
-void EditorSession::StartEditor(const std::string& path, const std::string& title)
+void EditorSession::StartEditor(const std::string& path, const std::string& title, int timeoutMs)
 {
     ASSERT_TRUE(program_.Start(EditorProgramPath(), path.empty() ? "" : "\"" + path + "\""));
-    // A program's start is what a busy machine slows most: its first window gets a minute.
-    window_ = program_.WaitWindow(title, kEditorClass, kStartWaitMs);
+    window_ = program_.WaitWindow(title, kEditorClass, timeoutMs);
     ASSERT_NE(window_, nullptr) << "no editor window titled \"" << title << "\"";
     view_ = gui::ChildOfClass(window_, "OdlWaveView");
     status_ = gui::ChildOfClass(window_, "msctls_statusbar32");

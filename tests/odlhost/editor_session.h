@@ -29,8 +29,9 @@ protected:
     std::string WriteTestSound(const std::string& name, int channels = 2, int frames = 11025);
 
     // Starts the editor, with a file on its command line when `path` is not empty; waits for the
-    // window whose title is `title` and finds its view and status bar.
-    void StartEditor(const std::string& path, const std::string& title);
+    // window whose title is `title` and finds its view and status bar. A program's start is what
+    // a busy machine slows most: its first window gets a minute.
+    void StartEditor(const std::string& path, const std::string& title, int timeoutMs = 60000);
     // The editor's window title.
     std::string Title() const { return gui::TextOf(window_); }
     bool WaitTitle(const std::string& title) const;

@@ -1,6 +1,8 @@
 // The editor's window: title, selection by mouse and keyboard, channel choice, status bar.
 #include "editor_session.h"
 
+#include <algorithm>
+
 namespace {
 
 // The editor's rule for the frame under a column of its view.
@@ -82,6 +84,86 @@ TEST_F(EditorWindow, PaintsTheSelectionOverTheColumnsDraggedAcross)
             wrong += " " + std::to_string(x);
     }
     EXPECT_EQ(wrong, "") << "columns painted wrongly";
+}
+
+// The colours of the wave, inside and outside the selection.
+constexpr uint32_t kWave = 0x60D680, kSelectedWave = 0xAAF0BE;
+
+// The editor's rule for the row of a sample value in a lane.
+int RowOf(int value, int top, int height)
+{
+    return top + static_cast<int>((32767 - value) * static_cast<int64_t>(height - 1) / 65535);
+}
+
+class WaveDrawing : public EditorSession {
+protected:
+    // Every column of the first channel's lane spans exactly the rows from its frames' highest
+    // sample to their lowest, as the samples of `wave` have them, once the view has been drawn;
+    // the columns that do not are listed in the failure.
+    void ExpectColumnsShow(const WaveData& wave)
+    {
+        std::string wrong;
+        EXPECT_TRUE(gui::WaitUntil([&] { return WrongColumns(wave, &wrong); })) << "columns drawn otherwise:" << wrong;
+    }
+
+    bool WrongColumns(const WaveData& wave, std::string* wrong)
+    {
+        const std::string shot = gui::UnixPathOf(Scratch("view.ppm"));
+        gui::Picture picture;
+        *wrong = " (no picture)";
+        if (!gui::CaptureWindow(view_, shot) || !gui::ReadPpm("Z:" + shot, &picture))
+            return false;
+        RECT box, client;
+        GetWindowRect(view_, &box);
+        GetClientRect(view_, &client);
+        const POINT origin = gui::ScreenPoint(view_, 0, 0);
+        const int left = origin.x - box.left, top = origin.y - box.top;
+        const int width = client.right, laneHeight = client.bottom / 2;
+        const long frames = static_cast<long>(wave.samples.size() / 2);
+        wrong->clear();
+        for (int x = 0; x < width; ++x) {
+            const long first = FrameAtColumn(x, width, frames);
+            const long end = std::min(std::max(first + 1, FrameAtColumn(x + 1, width, frames)), frames);
+            int low = 32767, high = -32768;
+            for (long frame = first; frame < end; ++frame) {
+                low = std::min<int>(low, wave.samples[2 * frame]);
+                high = std::max<int>(high, wave.samples[2 * frame]);
+            }
+            int shownTop = -1, shownBottom = -1;
+            for (int y = 0; y < laneHeight; ++y) {
+                const uint32_t colour = picture.At(left + x, top + y);
+                if (colour == kWave || colour == kSelectedWave) {
+                    shownTop = shownTop < 0 ? y : shownTop;
+                    shownBottom = y;
+                }
+            }
+            if (shownTop != RowOf(high, 0, laneHeight) || shownBottom != RowOf(low, 0, laneHeight))
+                *wrong += " " + std::to_string(x);
+        }
+        return wrong->empty();
+    }
+};
+
+// A long sound, whose columns span many blocks of frames, drawn as it opens, after a process
+// changed it and after undo took that back.
+TEST_F(WaveDrawing, EachColumnShowsTheExtremesOfItsFrames)
+{
+    const WaveData original = TestSound(2, 44100, 2400000);
+    WriteWave(Scratch("long.wav"), original);
+    StartEditor(Scratch("long.wav"), "long.wav - odlhost");
+    ExpectColumnsShow(original);
+
+    RunPreset(2, "Graphic EQ", 3);
+    ASSERT_TRUE(WaitTitle("*long.wav - odlhost")) << Title();
+    WaveData processed;
+    SaveAs(Scratch("processed.wav"));
+    ASSERT_TRUE(ReadWave(Scratch("processed.wav"), &processed));
+    ASSERT_FALSE(processed.samples == original.samples);
+    ExpectColumnsShow(processed);
+
+    ASSERT_TRUE(gui::Keys("ctrl+z"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart).rfind("Undone", 0) == 0; })) << Status(kOutcomePart);
+    ExpectColumnsShow(original);
 }
 
 TEST_F(EditorWindow, ChoosesTheChannelsOfAStereoSound)

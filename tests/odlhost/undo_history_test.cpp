@@ -8,7 +8,13 @@ constexpr int kGraphicRow = 2, kParametricRow = 0;
 constexpr int kGraphicPreset = 3, kParametricPreset = 2;
 // The bytes the host may keep in undo copies: a few hundred frames of the stereo test sound.
 constexpr int kUndoMemory = 4000;
-const char kNoMemoryQuestion[] = "There is not enough memory to keep undo for this change. Go on without undo?";
+
+// The question about a copy of the whole test sound (11025 stereo frames), saved last as `name`.
+std::string NoMemoryQuestion(const std::string& name)
+{
+    return "There is not enough memory to keep undo for this change to " + name +
+           ": it needs 45 KB. Go on without undo?";
+}
 
 class UndoHistory : public EditorSession {
 protected:
@@ -23,12 +29,12 @@ protected:
         return gui::WaitUntil([&] { return Status(kOutcomePart) == text; });
     }
 
-    // The host's question about undo, answered by `button`.
-    void AnswerUndoQuestion(int button)
+    // The host's question about undo of the sound saved last as `name`, answered by `button`.
+    void AnswerUndoQuestion(const std::string& name, int button)
     {
-        HWND box = program_.WaitWindow("odlflt", "#32770");
+        HWND box = program_.WaitWindow("odlhost", "#32770");
         ASSERT_NE(box, nullptr) << "no question about undo";
-        EXPECT_EQ(gui::MessageBoxText(box), kNoMemoryQuestion);
+        EXPECT_EQ(gui::MessageBoxText(box), NoMemoryQuestion(name));
         PressButton(box, button);
     }
 };
@@ -53,7 +59,7 @@ TEST_F(UndoHistory, AChangeWithoutUndoIsAskedFirstAndNeverUndoneOver)
     // The whole sound does not fit. No: nothing changes, and the step before stays undoable.
     ASSERT_TRUE(gui::Keys("ctrl+a"));
     RunPreset(kGraphicRow, "Graphic EQ", kGraphicPreset);
-    AnswerUndoQuestion(IDNO);
+    AnswerUndoQuestion("first.wav", IDNO);
     ASSERT_TRUE(WaitOutcome("Graphic cancelled: nothing changed"));
     EXPECT_TRUE(SavedSamples("refused.wav") == firstStep);
     ASSERT_TRUE(gui::Keys("ctrl+z"));
@@ -64,7 +70,7 @@ TEST_F(UndoHistory, AChangeWithoutUndoIsAskedFirstAndNeverUndoneOver)
 
     // Yes: the change is made without undo, and neither it nor the step before can be undone.
     RunPreset(kGraphicRow, "Graphic EQ", kGraphicPreset);
-    AnswerUndoQuestion(IDYES);
+    AnswerUndoQuestion("undone.wav", IDYES);
     ASSERT_TRUE(WaitOutcome("Graphic done"));
     const std::vector<int16_t> withoutUndo = SavedSamples("without-undo.wav");
     EXPECT_FALSE(withoutUndo == firstStep);

@@ -180,11 +180,13 @@ TEST_F(WaveFiles, SavingKeepsEveryOtherChunkInItsPlace)
     ExpectSameChunks(chunks, Scratch("other.wav"));
 }
 
-TEST_F(WaveFiles, ASoundTooLargeForMemoryGetsTheLowMemoryNotice)
+// A sound too long for memory goes to a store file in the folder of temporary files; where that
+// folder cannot take it, the editor says so in a box of its own, naming the file and its size.
+TEST_F(WaveFiles, ASoundTheStoreHasNoRoomForIsSaidWithItsSize)
 {
-    // Half a billion stereo frames, a sparse file: the header is honest, the memory is not there.
+    // 200 MB of stereo samples, a sparse file: past the size a store keeps in memory.
     const std::string path = Scratch("huge.wav");
-    const int64_t dataBytes = 2000000000;
+    const int64_t dataBytes = 200000000;
     WriteWaveBytes(path, 2, 44100, 16, {}, dataBytes);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -194,15 +196,25 @@ TEST_F(WaveFiles, ASoundTooLargeForMemoryGetsTheLowMemoryNotice)
     ASSERT_TRUE(SetEndOfFile(file));
     CloseHandle(file);
 
+    // The editor's temporary files go to a folder that is not there, for this start only.
+    char tmp[MAX_PATH] = {}, temp[MAX_PATH] = {};
+    GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+    GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+    const std::string nowhere = Scratch("no such folder");
+    SetEnvironmentVariableA("TMP", nowhere.c_str());
+    SetEnvironmentVariableA("TEMP", nowhere.c_str());
     StartEditor(path, "odlhost");
-    HWND box = nullptr;
-    ASSERT_TRUE(gui::WaitUntil([&] {
-        for (HWND window : program_.WindowsOfClass("#32770")) {
-            if (gui::MessageBoxText(window).find("memory") != std::string::npos)
-                box = window;
-        }
-        return box != nullptr;
-    }));
+    SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
+    SetEnvironmentVariableA("TEMP", temp[0] ? temp : nullptr);
+    HWND box = WaitMessageBox();
+    ASSERT_NE(box, nullptr);
+    const std::string said = gui::MessageBoxText(box);
+    EXPECT_EQ(said.rfind("huge.wav cannot be opened: the folder of temporary files, ", 0), 0u) << said;
+    EXPECT_NE(said.find("no such folder"), std::string::npos) << said;
+    EXPECT_NE(said.find(", has no room for its 200 MB of samples."), std::string::npos) << said;
+    char title[64] = {};
+    GetWindowTextA(box, title, sizeof title);
+    EXPECT_STREQ(title, "odlhost");
     PressButton(box, IDOK);
     EXPECT_EQ(Title(), "odlhost");
 }

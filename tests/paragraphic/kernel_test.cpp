@@ -55,6 +55,26 @@ void RunKernel(std::vector<int16_t>& samples, const OutputMix& mix, ChannelFilte
     FilterFrames(samples.data() + first, stride, &mix, filter.bands, &filter.lowShelf, &filter.highShelf, frames);
 }
 
+// RunKernel, or (stereo) both channels of a stereo pass, each with the same samples and a copy of
+// the filter: channel 0's samples and memories come back, and channel 1 must match them.
+void RunKernelPass(bool stereo, std::vector<int16_t>& samples, const OutputMix& mix, ChannelFilter& filter)
+{
+    if (!stereo) {
+        RunKernel(samples, mix, filter);
+        return;
+    }
+    std::vector<int16_t> both;
+    for (int16_t sample : samples)
+        both.insert(both.end(), {sample, sample});
+    ChannelFilter second = filter;
+    FilterStereoFrames(both.data(), &mix, &filter, &second, static_cast<int32_t>(samples.size()));
+    for (size_t n = 0; n < samples.size(); ++n) {
+        samples[n] = both[2 * n];
+        EXPECT_EQ(both[2 * n + 1], both[2 * n]) << "frame " << n;
+    }
+    EXPECT_TRUE(SameMemories(filter, second));
+}
+
 TEST(Kernel, WithNoSectionsTheMixAloneDecides)
 {
     ChannelFilter filter = EmptyFilter();
@@ -92,44 +112,52 @@ TEST(Kernel, OutputsAreTruncatedTowardZeroAndClamped)
     }
 }
 
+// In one channel's pass and in the stereo pass, over enough frames for its steady steps (the
+// same frame over and over: with no feedback every frame gives the same output).
 TEST(Kernel, ABandStoresQuietMemoriesAsZeroButUsesThemFirst)
 {
-    ChannelFilter filter = EmptyFilter();
-    filter.bands[0].active = 1;
-    BandCoefficients& band = filter.bands[0].coefficients;
-    band.g = 1000.0;  // y = 0.005 from b0 x, output x + g (y - y1)
-    band.b0 = 0.005;
-    std::vector<int16_t> samples = {1};
-    RunKernel(samples, {1.0, 0.0}, filter);
-    EXPECT_EQ(samples[0], 6);  // 1 + 1000 * 0.005
-    EXPECT_EQ(band.y1, 0.0);
-    EXPECT_EQ(band.y2, 0.0);
+    for (bool stereo : {false, true}) {
+        SCOPED_TRACE(stereo ? "stereo pass" : "one channel");
+        ChannelFilter filter = EmptyFilter();
+        filter.bands[0].active = 1;
+        BandCoefficients& band = filter.bands[0].coefficients;
+        band.g = 1000.0;  // y = 0.005 from b0 x, output x + g (y - y1)
+        band.b0 = 0.005;
+        std::vector<int16_t> samples(9, 1);
+        RunKernelPass(stereo, samples, {1.0, 0.0}, filter);
+        EXPECT_EQ(samples, std::vector<int16_t>(9, 6));  // 1 + 1000 * 0.005
+        EXPECT_EQ(band.y1, 0.0);
+        EXPECT_EQ(band.y2, 0.0);
 
-    // Exactly +-0.01 is not strictly inside and stays.
-    for (double edge : {0.01, -0.01}) {
-        band.y1 = 0.0;
-        band.b0 = edge;
-        samples = {1};
-        RunKernel(samples, {1.0, 0.0}, filter);
-        EXPECT_EQ(band.y1, edge);
+        // Exactly +-0.01 is not strictly inside and stays.
+        for (double edge : {0.01, -0.01}) {
+            band.y1 = 0.0;
+            band.b0 = edge;
+            samples.assign(9, 1);
+            RunKernelPass(stereo, samples, {1.0, 0.0}, filter);
+            EXPECT_EQ(band.y1, edge);
+        }
     }
 }
 
 TEST(Kernel, AShelfStageZeroesItsQuietStateBeforeUsingIt)
 {
-    for (ShelfKind kind : {ShelfBoost, ShelfCut}) {
-        ChannelFilter filter = EmptyFilter();
-        filter.lowShelf.kind = kind;
-        ShelfCoefficients& first = filter.lowShelf.first;
-        first.bLow = -0.005;  // w = -0.005 for x = 1: used and stored as 0
-        first.d = 1.0;
-        first.e = 1000.0;
-        filter.lowShelf.second.d = 1.0;  // passes its input on
-        std::vector<int16_t> samples = {1};
-        RunKernel(samples, {1.0, 0.0}, filter);
-        EXPECT_EQ(first.w1, 0.0);
-        // Boost: d v + e w = 1 + 1000 * 0. Cut: d v + e (v - w) = 1 + 1000 * (1 - 0).
-        EXPECT_EQ(samples[0], kind == ShelfBoost ? 1 : 1001);
+    for (bool stereo : {false, true}) {
+        for (ShelfKind kind : {ShelfBoost, ShelfCut}) {
+            SCOPED_TRACE(stereo ? "stereo pass" : "one channel");
+            ChannelFilter filter = EmptyFilter();
+            filter.lowShelf.kind = kind;
+            ShelfCoefficients& first = filter.lowShelf.first;
+            first.bLow = -0.005;  // w = -0.005 for x = 1: used and stored as 0
+            first.d = 1.0;
+            first.e = 1000.0;
+            filter.lowShelf.second.d = 1.0;  // passes its input on
+            std::vector<int16_t> samples(9, 1);
+            RunKernelPass(stereo, samples, {1.0, 0.0}, filter);
+            EXPECT_EQ(first.w1, 0.0);
+            // Boost: d v + e w = 1 + 1000 * 0. Cut: d v + e (v - w) = 1 + 1000 * (1 - 0).
+            EXPECT_EQ(samples, std::vector<int16_t>(9, kind == ShelfBoost ? 1 : 1001));
+        }
     }
 }
 

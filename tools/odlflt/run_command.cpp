@@ -86,12 +86,14 @@ std::string DescribeFailure(const PluginLibrary& plugin, const ToolOptions& opti
 }
 
 // The cache window of the call covers the selection (as much as the address space has room
-// for), as an editor places it for a process.
+// for), as an editor places it for a process; it is placed at the process's first sample call,
+// so that a process that streams the sound (the Paragraphic EQ) has no window made present that
+// it never reads.
 void SelectInHostSound(OdHostSound* sound, const ToolSelection& selection)
 {
     OdHostSound_SetSelection(sound, selection.selStart, selection.selEnd);
     OdHostSound_SetChannelSelect(sound, selection.channelSelect);
-    OdHostSound_CacheSelection(sound);
+    OdHostSound_CacheSelectionOnFirstAccess(sound);
 }
 
 // The tool never changes its input, and a run that does not finish writes nothing: the input

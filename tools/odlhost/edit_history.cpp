@@ -1,7 +1,6 @@
 #include "edit_history.h"
 
 #include <algorithm>
-#include <new>
 
 #include "odl_host_script.h"
 
@@ -16,9 +15,16 @@ StepRange RangeOf(const OdUndoEntry& entry, int32_t channels)
 
 }  // namespace
 
+void EditHistory::DropFrom(size_t first)
+{
+    for (size_t k = first; k < steps_.size(); ++k)
+        OdScript_ReleaseUndo(steps_[k].entryIndex);
+    steps_.resize(std::min(first, steps_.size()));
+}
+
 void EditHistory::Clear()
 {
-    steps_.clear();
+    DropFrom(0);
     done_ = 0;
     savedAt_ = 0;
 }
@@ -28,15 +34,15 @@ void EditHistory::Record(int32_t entryIndex)
     // The steps undone go, and the saved sound with them when it lay among them.
     if (savedAt_ != kOutOfReach && savedAt_ > done_)
         savedAt_ = kOutOfReach;
-    steps_.resize(done_);
-    steps_.push_back(Step{entryIndex, {}});
+    DropFrom(done_);
+    steps_.push_back(Step{entryIndex});
     done_ = steps_.size();
 }
 
 std::string EditHistory::TextOf(const Step& step) const
 {
     OdUndoEntry entry{};
-    return OdScript_UndoEntryAt(step.entryIndex, &entry) == 0 && entry.text ? entry.text : "";
+    return OdScript_UndoEntryInfoAt(step.entryIndex, &entry) == 0 && entry.text ? entry.text : "";
 }
 
 std::string EditHistory::UndoText() const
@@ -49,38 +55,33 @@ std::string EditHistory::RedoText() const
     return CanRedo() ? TextOf(steps_[done_]) : "";
 }
 
+StepResult EditHistory::Swap(const Step& step, OdHostSound* sound, StepRange* changed)
+{
+    OdUndoEntry entry{};
+    if (OdScript_UndoEntryInfoAt(step.entryIndex, &entry) != 0 || entry.sound != sound)
+        return StepResult::NothingToDo;
+    if (OdScript_SwapUndo(step.entryIndex) != 0)
+        return StepResult::Failed;
+    *changed = RangeOf(entry, OdHostSound_Channels(sound));
+    return StepResult::Done;
+}
+
 StepResult EditHistory::Undo(OdHostSound* sound, StepRange* changed)
 {
     if (!CanUndo())
         return StepResult::NothingToDo;
-    Step& step = steps_[done_ - 1];
-    OdUndoEntry entry{};
-    if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound)
-        return StepResult::NothingToDo;
-    const int16_t* now = OdHostSound_Data(sound) + entry.first;
-    try {
-        step.redoSamples.assign(now, now + entry.count);
-    } catch (const std::bad_alloc&) {
-        return StepResult::NoMemory;
-    }
-    if (OdScript_RestoreUndo(step.entryIndex) != 0)
-        return StepResult::NothingToDo;
-    --done_;
-    *changed = RangeOf(entry, OdHostSound_Channels(sound));
-    return StepResult::Done;
+    const StepResult result = Swap(steps_[done_ - 1], sound, changed);
+    if (result == StepResult::Done)
+        --done_;
+    return result;
 }
 
 StepResult EditHistory::Redo(OdHostSound* sound, StepRange* changed)
 {
     if (!CanRedo())
         return StepResult::NothingToDo;
-    Step& step = steps_[done_];
-    OdUndoEntry entry{};
-    if (OdScript_UndoEntryAt(step.entryIndex, &entry) != 0 || entry.sound != sound ||
-        step.redoSamples.size() != static_cast<size_t>(entry.count))
-        return StepResult::NothingToDo;
-    std::copy(step.redoSamples.begin(), step.redoSamples.end(), OdHostSound_Data(sound) + entry.first);
-    ++done_;
-    *changed = RangeOf(entry, OdHostSound_Channels(sound));
-    return StepResult::Done;
+    const StepResult result = Swap(steps_[done_], sound, changed);
+    if (result == StepResult::Done)
+        ++done_;
+    return result;
 }

@@ -1,8 +1,10 @@
 // Undo and redo over the host kernel's undo copies.
 //
-// A process that changes samples has the kernel copy them first (an undo entry). Undo writes that
-// copy back through the kernel, keeping the samples it replaces as the step's redo copy; redo puts
-// those back. A new process run drops the steps that were undone.
+// A process that changes samples has the kernel copy them first (an undo entry, on disk once it
+// is long). Undo swaps that copy with the samples it covers, so that the copy then holds what redo
+// swaps back: one copy per step, and no third one made on the way. A new process run drops the
+// steps that were undone, and their copies go with them, as every copy goes when the history is
+// cleared.
 #pragma once
 
 #include <stdint.h>
@@ -18,7 +20,8 @@ struct StepRange {
     int32_t frames = 0;
 };
 
-enum class StepResult { Done, NothingToDo, NoMemory };
+// Failed: the copy and the sound could not be swapped (the disk failed part way).
+enum class StepResult { Done, NothingToDo, Failed };
 
 class EditHistory {
 public:
@@ -38,16 +41,18 @@ public:
     void LoseSaved() { savedAt_ = kOutOfReach; }
     bool AtSaved() const { return savedAt_ == done_; }
 
-    // Done with the range changed, or why nothing changed (no step, or no memory for the redo copy).
+    // Done with the range changed, or why it is not.
     StepResult Undo(OdHostSound* sound, StepRange* changed);
     StepResult Redo(OdHostSound* sound, StepRange* changed);
 
 private:
     struct Step {
         int32_t entryIndex;
-        std::vector<int16_t> redoSamples;
     };
     std::string TextOf(const Step& step) const;
+    StepResult Swap(const Step& step, OdHostSound* sound, StepRange* changed);
+    // The steps from `first` on go, with their copies.
+    void DropFrom(size_t first);
 
     static constexpr size_t kOutOfReach = static_cast<size_t>(-1);
 

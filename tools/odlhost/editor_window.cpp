@@ -241,12 +241,9 @@ void TogglePlaying(Editor& editor)
         StopPlaying(editor);
         return;
     }
-    OdHostSound* sound = Sound(editor);
     const Selection& selection = editor.model.selection;
-    const uint32_t channels = static_cast<uint32_t>(OdHostSound_Channels(sound));
-    if (Frames(editor) == 0 ||
-        !editor.player.Play(editor.window, OdHostSound_Data(sound) + static_cast<size_t>(selection.First()) * channels,
-                            static_cast<uint32_t>(selection.Length()), channels, OdHostSound_SampleRate(sound))) {
+    if (Frames(editor) == 0 || !editor.player.Play(editor.window, Sound(editor), selection.First(),
+                                                   static_cast<uint32_t>(selection.Length()))) {
         MessageBeep(MB_ICONWARNING);
         SetStatusPart(editor, kOutcomePart, "No sound output device to play on");
         return;
@@ -274,16 +271,19 @@ void SelectAll(Editor& editor)
     editor.model.selection.caret = std::max(Frames(editor) - 1, 0);
 }
 
-void ReplaceSound(Editor& editor, OdHostSound* sound, std::vector<WaveChunk> otherChunks, const std::string& path)
+void ReplaceSound(Editor& editor, OdHostSound* sound, WaveSummary summary, std::vector<WaveChunk> otherChunks,
+                  const std::string& path)
 {
     StopPlaying(editor);
     OdHostSound* old = Sound(editor);
     editor.history.Clear();
     editor.model.sound = sound;
+    editor.model.summary = std::move(summary);
     OdHostSound_SetWindow(sound, editor.window);
     if (old)
         OdHostSound_Destroy(old);
     editor.path = path;
+    OdHostSound_SetName(sound, FileNameOf(path).c_str());
     editor.otherChunks = std::move(otherChunks);
     editor.model.selection = Selection{};
     SelectAll(editor);
@@ -292,18 +292,33 @@ void ReplaceSound(Editor& editor, OdHostSound* sound, std::vector<WaveChunk> oth
     SetStatusPart(editor, kOutcomePart, "");
 }
 
+// The editor's own notice of a sound the store could not hold, naming the file and what it needed.
+void TellNoStore(Editor& editor, const WaveLoad& load, const std::string& path)
+{
+    const std::string name = FileNameOf(path);
+    const std::string size = MegabytesText(load.neededBytes);
+    Warn(editor, load.status == WaveStatus::NoRoom
+                     ? Sentence("%s cannot be opened: the folder of temporary files, %s, has no room for its ", name,
+                                OdHostSound_StoreFolder()) +
+                           size + " of samples."
+                     : Sentence("%s cannot be opened: there is not enough memory for its %s of samples.", name, size));
+}
+
 bool OpenPath(Editor& editor, const std::string& path)
 {
-    WaveLoad load = LoadWaveFile(path);
-    if (load.status == WaveStatus::NoMemory) {
-        ShowLowMemory(0, 0);
+    HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    WaveSummary summary;
+    WaveLoad load = LoadWaveFile(path, &summary);
+    SetCursor(cursor);
+    if (load.status == WaveStatus::NoMemory || load.status == WaveStatus::NoRoom) {
+        TellNoStore(editor, load, path);
         return false;
     }
     if (load.status != WaveStatus::Ok) {
         Warn(editor, load.problem);
         return false;
     }
-    ReplaceSound(editor, load.sound, std::move(load.otherChunks), path);
+    ReplaceSound(editor, load.sound, std::move(summary), std::move(load.otherChunks), path);
     return true;
 }
 
@@ -337,6 +352,7 @@ bool SaveTo(Editor& editor, const std::string& path)
         return false;
     }
     editor.path = path;
+    OdHostSound_SetName(Sound(editor), FileNameOf(path).c_str());
     editor.history.MarkSaved();
     ShowEverything(editor);
     return true;
@@ -389,11 +405,14 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     OdHostSound_SetSelection(sound, selection.First(), selection.Last());
     OdHostSound_SetChannelSelect(sound, ChannelSelectOf(selection.channels, OdHostSound_Channels(sound)));
     OdHostSound_SetWindow(sound, editor.window);
-    OdHostSound_CacheWholeSound(sound);
+    // The call's cache window holds as much of the selection as the address space has room
+    // for; the samples beyond it go through the sample calls. It goes once the call is over.
+    OdHostSound_CacheSelection(sound);
 
     const int32_t entriesBefore = OdScript_UndoEntryCount();
     const int32_t undoChecksBefore = OdScript_CheckUndoCount();
     const int32_t result = row.entry->process(OdHostSound_Context(sound));
+    OdHostSound_CacheOff(sound);
     const int32_t entriesAfter = OdScript_UndoEntryCount();
     // A run that recorded undo data has changed samples, or was cancelled part way; either
     // way its copy takes it back.
@@ -407,6 +426,8 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     if (withoutUndo)
         editor.history.Clear();
     const bool changed = recorded || withoutUndo || result == PROCESS_DONE;
+    if (changed)
+        editor.model.summary.Refresh(sound, selection.First(), selection.Length());
     if (changed && !recorded)
         editor.history.LoseSaved();
     ShowEverything(editor);
@@ -420,12 +441,19 @@ void TakeStep(Editor& editor, bool back)
     StepRange changed;
     const StepResult result =
         back ? editor.history.Undo(Sound(editor), &changed) : editor.history.Redo(Sound(editor), &changed);
-    if (result == StepResult::NoMemory)
-        ShowLowMemory(0, 0);
+    if (result == StepResult::Failed) {
+        editor.model.summary.Refresh(Sound(editor), 0, Frames(editor));
+        InvalidateRect(editor.view, nullptr, FALSE);
+        Warn(editor, Sentence(back ? "%s: the change cannot be undone: its copy in %s cannot be read or written."
+                                   : "%s: the change cannot be redone: its copy in %s cannot be read or written.",
+                              FileNameOf(editor.path), std::string(OdHostSound_StoreFolder())));
+        return;
+    }
     if (result != StepResult::Done) {
         MessageBeep(MB_ICONWARNING);
         return;
     }
+    editor.model.summary.Refresh(Sound(editor), changed.firstFrame, changed.frames);
     ShowEverything(editor);
     SetStatusPart(editor, kOutcomePart, std::string(back ? "Undone" : "Redone") + (text.empty() ? "" : ": " + text));
 }
@@ -509,6 +537,10 @@ bool Create(Editor& editor, HWND window)
     editor.model.sound = OdHostSound_Create(1, kEmptySoundRate, 0, nullptr);
     if (!editor.model.sound)
         return false;
+    editor.model.summary.Reset(1, 0);
+    // The kernel's boxes are the editor's; no one reads the log of sample calls here.
+    OdScript_SetMessageTitle(kAppName);
+    OdScript_SetSampleLogLimit(0);
     OdHostSound_SetWindow(editor.model.sound, window);
     editor.view = CreateWaveView(window, kViewId, &editor.model);
     ShowWholeSound(editor.view);
@@ -568,7 +600,7 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             MovePlayCursor(*editor);
         return 0;
     case MM_WOM_DONE:
-        if (editor && editor->player.Done(wParam))
+        if (editor && editor->player.Done(wParam, lParam))
             StopPlaying(*editor);
         return 0;
     case WM_MENUSELECT:

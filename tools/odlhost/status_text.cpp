@@ -74,3 +74,8 @@ std::string OutcomeText(const char* menuItem, int32_t result, bool changed)
     }
     return name + " ended with code " + std::to_string(result) + (changed ? "" : ": nothing changed");
 }
+
+std::string MegabytesText(int64_t bytes)
+{
+    return std::to_string((bytes + 999999) / 1000000) + " MB";
+}

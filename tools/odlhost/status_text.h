@@ -17,6 +17,9 @@ std::string FileNameOf(const std::string& path);
 // when no file is open.
 std::string WindowTitle(const std::string& path, bool modified);
 
+// "635 MB": a size in bytes as megabytes of a million bytes, rounded up.
+std::string MegabytesText(int64_t bytes);
+
 // "Start 1200 (0.054 s)" and the like: a count of frames and the time it stands for.
 std::string FrameText(const char* label, int32_t frames, uint32_t sampleRate);
 

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <new>
 
 #include "disk_file.h"
@@ -183,16 +184,40 @@ WaveLoad Refuse(std::string problem)
     return load;
 }
 
-WaveLoad NoMemory()
+WaveLoad NoStore(int64_t neededBytes)
 {
     WaveLoad load;
-    load.status = WaveStatus::NoMemory;
+    load.status = OdHostSound_LastStoreFailure() == OD_STORE_NO_ROOM ? WaveStatus::NoRoom : WaveStatus::NoMemory;
+    load.neededBytes = neededBytes;
     return load;
+}
+
+// Frames moved from the file to the store per step: a whole number of the summary's blocks.
+constexpr int32_t kLoadFrames = 256 * WaveSummary::kBlockFrames;
+
+enum class SamplesRead { Done, FileEnded, StoreFailed };
+
+// The samples from the data chunk into the sound and its summary.
+SamplesRead ReadSamples(DiskFile& file, int64_t dataOffset, OdHostSound* sound, WaveSummary* summary)
+{
+    const int32_t channels = OdHostSound_Channels(sound);
+    const int32_t frames = OdHostSound_Frames(sound);
+    std::vector<int16_t> chunk(static_cast<size_t>(std::min(kLoadFrames, frames)) * channels);
+    for (int32_t at = 0; at < frames; at += kLoadFrames) {
+        const int32_t n = std::min(kLoadFrames, frames - at);
+        const int64_t offset = dataOffset + static_cast<int64_t>(at) * channels * 2;
+        if (!file.ReadAt(offset, chunk.data(), static_cast<size_t>(n) * channels * 2))
+            return SamplesRead::FileEnded;
+        if (OdHostSound_WriteSamples(sound, at * channels, n * channels, chunk.data()) != 0)
+            return SamplesRead::StoreFailed;
+        summary->Take(at, chunk.data(), n);
+    }
+    return SamplesRead::Done;
 }
 
 }  // namespace
 
-WaveLoad LoadWaveFile(const std::string& path)
+WaveLoad LoadWaveFile(const std::string& path, WaveSummary* summary)
 {
     const std::string name = FileNameOf(path);
     DiskFile file(path, DiskFile::kRead);
@@ -205,25 +230,26 @@ WaveLoad LoadWaveFile(const std::string& path)
         if (!WaveReader(file, name).Walk(&layout, &problem))
             return Refuse(problem);
     } catch (const std::bad_alloc&) {
-        return NoMemory();
+        return NoStore(0);
     }
     const int64_t frames = layout.dataBytes / layout.format.nBlockAlign;
+    const int64_t bytes = frames * layout.format.nBlockAlign;
+    if (frames * layout.format.nChannels > INT32_MAX)
+        return Refuse(Sentence("%s is too long: odlhost opens sounds of up to 2^31 - 1 samples.", name));
     WaveLoad load;
-    load.sound = frames > INT32_MAX ? nullptr
-                                    : OdHostSound_Create(layout.format.nChannels, layout.format.nSamplesPerSec,
-                                                         static_cast<int32_t>(frames), nullptr);
-    // The editor reads and draws the sound through one view of the whole of it: a sound the
-    // address space has no room for is as much too large as one the store cannot hold.
-    if (load.sound && frames > 0 && !OdHostSound_Data(load.sound)) {
-        OdHostSound_Destroy(load.sound);
-        load.sound = nullptr;
-    }
+    load.sound = OdHostSound_Create(layout.format.nChannels, layout.format.nSamplesPerSec, static_cast<int32_t>(frames),
+                                    nullptr);
     if (!load.sound)
-        return NoMemory();
-    const size_t bytes = static_cast<size_t>(frames) * layout.format.nBlockAlign;
-    if (bytes > 0 && !file.ReadAt(layout.dataOffset, OdHostSound_Data(load.sound), bytes)) {
+        return NoStore(bytes);
+    SamplesRead read = SamplesRead::StoreFailed;
+    try {
+        if (summary->Reset(layout.format.nChannels, static_cast<int32_t>(frames)))
+            read = ReadSamples(file, layout.dataOffset, load.sound, summary);
+    } catch (const std::bad_alloc&) {
+    }
+    if (read != SamplesRead::Done) {
         OdHostSound_Destroy(load.sound);
-        return Refuse(Sentence("%s is truncated.", name));
+        return read == SamplesRead::FileEnded ? Refuse(Sentence("%s is truncated.", name)) : NoStore(bytes);
     }
     load.otherChunks = std::move(layout.otherChunks);
     load.status = WaveStatus::Ok;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "odl_host_sound.h"
+#include "wave_summary.h"
 
 // A chunk the editor does not read but keeps, in its place relative to the two it does.
 enum class ChunkPlace { BeforeFormat, BeforeData, AfterData };
@@ -18,20 +19,25 @@ struct WaveChunk {
     ChunkPlace place;
 };
 
-enum class WaveStatus { Ok, Refused, NoMemory };
+// NoMemory and NoRoom: the sound's store could not be had, in memory or in the store folder.
+enum class WaveStatus { Ok, Refused, NoMemory, NoRoom };
 
 struct WaveLoad {
     WaveStatus status = WaveStatus::Refused;
     OdHostSound* sound = nullptr;  // the caller's once loaded
     std::vector<WaveChunk> otherChunks;
-    std::string problem;  // for Refused: what is wrong with the file, as a sentence
+    std::string problem;      // for Refused: what is wrong with the file, as a sentence
+    int64_t neededBytes = 0;  // for NoMemory and NoRoom: what the sound's samples take
 };
 
 // A RIFF size of 0 or 0xFFFFFFFF (what a recorder leaves when it stops abruptly) is read as "to
 // the end of the file", and so is a data size of 0xFFFFFFFF, or of 0 in such a file.
-WaveLoad LoadWaveFile(const std::string& path);
+// The samples go into the kernel's store (on disk once long) a bounded chunk at a time, and into
+// `summary` as they pass.
+WaveLoad LoadWaveFile(const std::string& path, WaveSummary* summary);
 
-// Writes the whole sound with `otherChunks` to `path`, through a file beside it that replaces
+// Writes the whole sound with `otherChunks` to `path`, a bounded chunk of samples at a time read
+// from the store, through a file beside it that replaces
 // `path` only once it is complete and reads back as written (its size and its headers). False
 // with the reason in `problem` (saying so when the disk is full); `path` is then as it was and
 // the file beside it is gone.

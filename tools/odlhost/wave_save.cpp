@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "disk_file.h"
 #include "durable_replace.h"
 #include "riff_bytes.h"
@@ -17,15 +19,18 @@ constexpr int64_t kLargestRiffSize = 0xFFFFFFFFll;
 // How much of the samples' end is read back besides the headers.
 constexpr size_t kSampleEndChecked = 1 << 16;
 
-// The file as bytes: everything before the samples, the samples (the sound's own memory), and
+// Samples written per step, read from the store into memory first.
+constexpr int32_t kSaveSamples = 1 << 19;
+
+// The file as bytes: everything before the samples, the samples (in the sound's store), and
 // everything after them.
 struct WaveImage {
     std::vector<uint8_t> head;
-    const uint8_t* samples = nullptr;
-    size_t sampleBytes = 0;
+    OdHostSound* sound = nullptr;
+    int64_t sampleBytes = 0;
     std::vector<uint8_t> tail;
 
-    int64_t Size() const { return static_cast<int64_t>(head.size() + sampleBytes + tail.size()); }
+    int64_t Size() const { return static_cast<int64_t>(head.size()) + sampleBytes + static_cast<int64_t>(tail.size()); }
 };
 
 void PutChunks(std::vector<uint8_t>& out, const std::vector<WaveChunk>& chunks, ChunkPlace place)
@@ -59,8 +64,8 @@ void PutFormat(std::vector<uint8_t>& out, OdHostSound* sound)
 // False when the sound and its chunks do not fit one RIFF file.
 bool BuildImage(OdHostSound* sound, const std::vector<WaveChunk>& chunks, WaveImage* image)
 {
-    image->samples = reinterpret_cast<const uint8_t*>(OdHostSound_Data(sound));
-    image->sampleBytes = static_cast<size_t>(OdHostSound_Frames(sound)) * OdHostSound_Channels(sound) * 2;
+    image->sound = sound;
+    image->sampleBytes = static_cast<int64_t>(OdHostSound_Frames(sound)) * OdHostSound_Channels(sound) * 2;
     std::vector<uint8_t>& head = image->head;
     riff::PutId(head, "RIFF");
     riff::Put32(head, 0);  // below, once the size is known
@@ -80,10 +85,27 @@ bool BuildImage(OdHostSound* sound, const std::vector<WaveChunk>& chunks, WaveIm
     return true;
 }
 
-bool WriteImage(DiskFile& file, const WaveImage& image)
+// The samples from the store to the file, a step at a time. False when the store cannot be read
+// (`storeFailed` then says so) or the file cannot be written.
+bool WriteSamples(DiskFile& file, const WaveImage& image, bool* storeFailed)
 {
-    const bool written = file.Write(image.head.data(), image.head.size()) &&
-                         file.Write(image.samples, image.sampleBytes) &&
+    const int32_t samples = static_cast<int32_t>(image.sampleBytes / 2);
+    std::vector<int16_t> step(static_cast<size_t>(std::min(samples, kSaveSamples)));
+    for (int32_t at = 0; at < samples; at += kSaveSamples) {
+        const int32_t n = std::min(kSaveSamples, samples - at);
+        if (OdHostSound_ReadSamples(image.sound, at, n, step.data()) != 0) {
+            *storeFailed = true;
+            return false;
+        }
+        if (!file.Write(step.data(), static_cast<size_t>(n) * 2))
+            return false;
+    }
+    return true;
+}
+
+bool WriteImage(DiskFile& file, const WaveImage& image, bool* storeFailed)
+{
+    const bool written = file.Write(image.head.data(), image.head.size()) && WriteSamples(file, image, storeFailed) &&
                          file.Write(image.tail.data(), image.tail.size());
     return file.Close() && written;
 }
@@ -96,16 +118,22 @@ bool ReadsBack(DiskFile& file, int64_t offset, const uint8_t* expected, size_t s
     return file.ReadAt(offset, bytes.data(), size) && memcmp(bytes.data(), expected, size) == 0;
 }
 
-// The file holds what was written: its size, its headers, the end of its samples and what follows.
+// The file holds what was written: its size, its headers, the end of its samples (as the store
+// has them) and what follows.
 bool ImageReadsBack(const std::string& path, const WaveImage& image)
 {
     DiskFile file(path, DiskFile::kRead);
     if (file.Size() != image.Size())
         return false;
-    const size_t end = image.sampleBytes < kSampleEndChecked ? image.sampleBytes : kSampleEndChecked;
-    const int64_t samplesEnd = static_cast<int64_t>(image.head.size() + image.sampleBytes);
+    const int32_t endSamples = static_cast<int32_t>(std::min<int64_t>(image.sampleBytes, kSampleEndChecked) / 2);
+    std::vector<int16_t> end(static_cast<size_t>(endSamples));
+    const int32_t samples = static_cast<int32_t>(image.sampleBytes / 2);
+    if (OdHostSound_ReadSamples(image.sound, samples - endSamples, endSamples, end.data()) != 0)
+        return false;
+    const int64_t samplesEnd = static_cast<int64_t>(image.head.size()) + image.sampleBytes;
     return ReadsBack(file, 0, image.head.data(), image.head.size()) &&
-           ReadsBack(file, samplesEnd - static_cast<int64_t>(end), image.samples + image.sampleBytes - end, end) &&
+           ReadsBack(file, samplesEnd - 2 * endSamples, reinterpret_cast<const uint8_t*>(end.data()),
+                     static_cast<size_t>(endSamples) * 2) &&
            ReadsBack(file, samplesEnd, image.tail.data(), image.tail.size());
 }
 
@@ -154,7 +182,8 @@ bool SaveWaveFile(const std::string& path, OdHostSound* sound, const std::vector
         return false;
     }
     DiskFile file(temporary, DiskFile::kReplace);
-    const bool written = WriteImage(file, image);
+    bool storeFailed = false;
+    const bool written = WriteImage(file, image, &storeFailed);
     const bool readsBack = written && ImageReadsBack(temporary, image);
     DWORD error = file.Error();
     if (readsBack && ReplaceDurably(temporary, path))
@@ -162,7 +191,9 @@ bool SaveWaveFile(const std::string& path, OdHostSound* sound, const std::vector
     if (readsBack)
         error = GetLastError();
     DeleteFileA(temporary);
-    *problem =
-        Sentence("%s cannot be written: %s.", name, WriteProblem(folder, error, image.Size(), written && !readsBack));
+    *problem = storeFailed ? Sentence("%s cannot be written: the sound's store in %s cannot be read.", name,
+                                      std::string(OdHostSound_StoreFolder()))
+                           : Sentence("%s cannot be written: %s.", name,
+                                      WriteProblem(folder, error, image.Size(), written && !readsBack));
     return false;
 }

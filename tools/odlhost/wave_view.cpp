@@ -31,21 +31,6 @@ void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
 }
 
-// The lowest and highest sample of one channel over frames [first, end).
-void Extremes(OdHostSound* sound, int32_t channel, int32_t first, int32_t end, int* low, int* high)
-{
-    const int32_t channels = OdHostSound_Channels(sound);
-    const int16_t* data = OdHostSound_Data(sound);
-    int lo = 32767, hi = -32768;
-    for (int32_t frame = first; frame < end; ++frame) {
-        const int value = data[frame * channels + channel];
-        lo = std::min(lo, value);
-        hi = std::max(hi, value);
-    }
-    *low = lo;
-    *high = hi;
-}
-
 int RowOf(int value, int top, int height)
 {
     // +32767 at the lane's top row, -32768 at its bottom row.
@@ -100,7 +85,7 @@ void PaintLane(HDC dc, const WaveViewModel& model, int32_t channel, int top, int
         const int32_t first = FrameOfColumn(model, x, width);
         const int32_t end = std::max(first + 1, FrameOfColumn(model, x + 1, width));
         int low, high;
-        Extremes(sound, channel, first, std::min(end, frames), &low, &high);
+        model.summary.Extremes(sound, channel, first, std::min(end, frames), &low, &high);
         const bool inside = chosen && x >= selLeft && x < selRight;
         Fill(dc, x, RowOf(high, top, height), x + 1, RowOf(low, top, height) + 1, inside ? kSelectedWave : kWave);
     }

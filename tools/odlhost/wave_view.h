@@ -10,10 +10,12 @@
 
 #include "odl_host_sound.h"
 #include "selection.h"
+#include "wave_summary.h"
 
 // What the view shows and changes; the editor owns it and outlives the view.
 struct WaveViewModel {
     OdHostSound* sound = nullptr;  // null: nothing to show
+    WaveSummary summary;           // of the sound, kept up to date by whoever changes it
     Selection selection;
     // The frames shown: `shown` of them from `first` (0: the whole sound).
     int32_t first = 0;
