@@ -1,5 +1,5 @@
-// Sound files through libsndfile: read into the host's sound as the 16-bit samples the plug-in
-// works on, and written back from it, both in bounded chunks.
+// Sound files through libsndfile (plain 16-bit WAV files by the tool itself): read into the host's sound as the 16-bit
+// samples the plug-in works on, and written back from it, both in bounded chunks.
 //
 // The host keeps a long sound on disk (a store file of TMPDIR, or the file OUT will be, where
 // Read's placement gives it and the samples are OUT's own bytes) and so does this class with the
@@ -27,6 +27,9 @@
 struct sf_private_tag;  // libsndfile's SNDFILE
 struct ImaWavInput;
 struct InPlaceFile;  // sound_file_in_place.cpp
+struct PlainWavLayout;
+class FrameReader;
+class FrameWriter;
 
 // The samples a process may have changed: frames firstFrame..lastFrame of the channels that
 // channelSelect names (0 the first, 1 the second, 2 both; a mono sound has only the first).
@@ -101,9 +104,11 @@ public:
 private:
     enum class Precision { Sixteen, Integer, Real };
 
-    bool ReadSamples(sf_private_tag* file, int64_t firstCapacity, std::string& error);
+    bool ReadPlainWav(int fd, const PlainWavLayout& layout, std::string& error);
+    bool ReadThroughSndfile(int fd, int64_t fileBytes, std::string& error);
+    bool ReadSamples(FrameReader& reader, int64_t firstCapacity, std::string& error);
     // Frames read, 0 at the end, -1 when the store could not take them.
-    int64_t ReadChunk(sf_private_tag* file, int64_t have, int64_t frames);
+    int64_t ReadChunk(FrameReader& reader, int64_t have, int64_t frames);
     bool StoreFailed(int64_t frames, std::string& error) const;
     bool Reserve(int64_t frames, std::string& error);
     bool TooLong(std::string& error) const;
@@ -115,7 +120,11 @@ private:
     bool OneByteAiffFrames(int format) const;
     // Write without the clean-up: what it created may be left behind when it fails.
     bool WriteWhole(const std::string& path, const WriteRequest& request, std::string& error) const;
-    bool WriteSamples(sf_private_tag* file, const WriteRequest& request) const;
+    // Whether `path` is written by the tool itself as a plain WAV file (plain_wav.h).
+    bool WritesPlainWav(const std::string& path, const WriteRequest& request) const;
+    bool WritePlainWav(const std::string& path, const WriteRequest& request, std::string& error) const;
+    bool WriteThroughSndfile(const std::string& path, const WriteRequest& request, std::string& error) const;
+    bool WriteSamples(FrameWriter& writer, const WriteRequest& request) const;
     bool WriteIntegerBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                            const std::vector<int16_t>& results, std::vector<int>& block) const;
     bool WriteRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
@@ -128,6 +137,9 @@ private:
     bool WriteAroundSamples(InPlaceFile& io, int format, size_t count, const SampleBlock& blockAt,
                             bool (*stopRequested)()) const;
     bool CreateSound(int64_t frames);
+    bool IsPlainWav(int format) const;
+    bool WritePlainHeader(int fd) const;
+    void PlaceStore();
 
     // Frames per block of a write, whatever the length.
     static constexpr int64_t kWriteBlockFrames = 65536;
@@ -142,6 +154,7 @@ private:
     int64_t notANumbers_ = 0;
     int eightBitLowBits_ = 0;  // the bits below the top 8 of every 8-bit sample, or-ed
     HostSound sound_;
+    StorePlacement placement_;  // the read's, while it reads
     SampleStorePlace place_;
     int64_t storeOffset_ = -1;                  // where the samples lie in place_'s file; -1 in the host's store
     odl_store::ValueStore<int32_t> exactInts_;  // Integer: the file's values, left-justified

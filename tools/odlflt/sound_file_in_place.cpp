@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "plain_wav.h"
+#include "sndfile_library.h"
 #include "sound_file.h"
 
 // The file libsndfile sees: `fd` (or nothing, -1, to find where the samples would go) whose
@@ -143,11 +145,12 @@ bool SoundFile::WriteAroundSamples(InPlaceFile& io, int format, size_t count, co
     info.samplerate = sampleRate_;
     info.channels = channels_;
     info.format = format;
+    const SndfileFunctions* sndfile = Sndfile();
     SF_VIRTUAL_IO calls = InPlaceIo();
-    SNDFILE* file = sf_open_virtual(&calls, SFM_WRITE, &info, &io);
+    SNDFILE* file = sndfile != nullptr ? sndfile->openVirtual(&calls, SFM_WRITE, &info, &io) : nullptr;
     if (file == nullptr)
         return false;
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sndfile->command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     metadata_.Write(file);
     const size_t blockSamples = static_cast<size_t>(kWriteBlockFrames) * channels_;
     bool written = true;
@@ -161,15 +164,31 @@ bool SoundFile::WriteAroundSamples(InPlaceFile& io, int format, size_t count, co
         io.blockBytes = static_cast<int64_t>(n * sizeof(int16_t));
         io.blockAt = io.dataOffset < 0 ? -1 : io.dataOffset + static_cast<int64_t>(begin * sizeof(int16_t));
         const sf_count_t frames = static_cast<sf_count_t>(n / channels_);
-        written = sf_writef_short(file, block, frames) == frames;
+        written = sndfile->writefShort(file, block, frames) == frames;
     }
-    return sf_close(file) == 0 && written;
+    return sndfile->close(file) == 0 && written;
+}
+
+// The plainest WAV file, whose header the tool writes itself as libsndfile would (plain_wav.h).
+bool SoundFile::IsPlainWav(int format) const
+{
+    return format == kPlainWavFormat && metadata_.Empty();
+}
+
+bool SoundFile::WritePlainHeader(int fd) const
+{
+    const std::vector<uint8_t> header = PlainWavHeader(PlainWavLayout{channels_, sampleRate_, frames_});
+    const auto bytes = static_cast<ssize_t>(header.size());
+    return pwrite(fd, header.data(), header.size(), 0) == bytes &&
+           ftruncate(fd, kPlainWavHeaderBytes + static_cast<off_t>(SampleCount() * sizeof(int16_t))) == 0;
 }
 
 int64_t SoundFile::StoreOffsetInOutput(int format) const
 {
     if (precision_ != Precision::Sixteen || !StoreBytesAreTheData(format))
         return -1;
+    if (IsPlainWav(format))
+        return kPlainWavHeaderBytes;
     // The same header written around one frame, into nothing: where that frame lands.
     const std::vector<int16_t> frame(static_cast<size_t>(channels_));
     InPlaceFile sink;
@@ -201,8 +220,10 @@ bool SoundFile::WriteInPlace(int fd, const std::string& path, const WriteRequest
                    : nullptr;
     };
     errno = 0;
-    const bool written = WriteAroundSamples(file, format, SampleCount(), blockAt, request.stopRequested) &&
-                         !file.failed && ftruncate(fd, file.length) == 0;
+    const bool written = IsPlainWav(format) && frames_ > 0
+                             ? WritePlainHeader(fd)
+                             : WriteAroundSamples(file, format, SampleCount(), blockAt, request.stopRequested) &&
+                                   !file.failed && ftruncate(fd, file.length) == 0;
     if (written)
         return true;
     error = request.stopRequested && request.stopRequested()
