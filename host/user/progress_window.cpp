@@ -26,6 +26,7 @@ struct ProgressWindowState {
     bool cancelRequested = false;
     DWORD lastPump = 0;
     int32_t holdAtPercent = -1;  // -1: the phase runs freely
+    bool cancellable = true;
 };
 
 ProgressWindowState* StateOf(HWND window)
@@ -55,7 +56,7 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
             state->cancelRequested = true;
         return 0;
     case WM_CLOSE:
-        if (state)
+        if (state && state->cancellable)
             state->cancelRequested = true;
         return 0;
     case WM_PAINT: {
@@ -130,6 +131,14 @@ void DestroyProgressWindow(HWND window)
         SetActiveWindow(owner);
 }
 
+void RemoveProgressCancel(HWND window)
+{
+    ProgressWindowState* state = StateOf(window);
+    state->cancellable = false;
+    ShowWindow(GetDlgItem(window, IDCANCEL), SW_HIDE);
+    EnableMenuItem(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+}
+
 void ShowProgressPhase(HWND window, const char* title)
 {
     ProgressWindowState* state = StateOf(window);
@@ -159,7 +168,7 @@ void ShowProgressPercent(HWND window, int32_t percent)
 bool TakeProgressCancel(HWND window)
 {
     ProgressWindowState* state = StateOf(window);
-    if (state->holdAtPercent >= 0 && state->percent >= state->holdAtPercent) {
+    if (state->cancellable && state->holdAtPercent >= 0 && state->percent >= state->holdAtPercent) {
         state->holdAtPercent = -1;
         UpdateWindow(window);
         HoldUntilCancelled(window, state);

@@ -8,6 +8,8 @@
 // A hidden window over `owner` (or the active window), which stays disabled while it exists.
 HWND CreateProgressWindow(HWND owner);
 void DestroyProgressWindow(HWND window);
+// Cancel hidden and the close box ignored: the work shown cannot be stopped.
+void RemoveProgressCancel(HWND window);
 
 // A new phase: the title (null keeps the one shown), the bar back at the start, the window shown.
 void ShowProgressPhase(HWND window, const char* title);
