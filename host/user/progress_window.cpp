@@ -27,6 +27,7 @@ struct ProgressWindowState {
     DWORD lastPump = 0;
     int32_t holdAtPercent = -1;  // -1: the phase runs freely
     bool cancellable = true;
+    bool holdReleased = false;  // Escape in a window without Cancel
 };
 
 ProgressWindowState* StateOf(HWND window)
@@ -52,8 +53,9 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
     ProgressWindowState* state = StateOf(window);
     switch (message) {
     case WM_COMMAND:
+        // Escape in a window without Cancel stops nothing; it only ends a test's hold.
         if (state && LOWORD(wParam) == IDCANCEL)
-            state->cancelRequested = true;
+            (state->cancellable ? state->cancelRequested : state->holdReleased) = true;
         return 0;
     case WM_CLOSE:
         if (state && state->cancellable)
@@ -75,7 +77,8 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 // A test holds the work at a known point instead of racing it: ODL_PROGRESS_HOLD="TITLE@PERCENT"
 // makes the phase titled TITLE wait at its first update at PERCENT or beyond, working the window,
-// until Cancel is pressed or kHoldBoundMs pass. The percent for `title`, or -1.
+// until Cancel is pressed (Escape, in a window without Cancel) or kHoldBoundMs pass. The percent
+// for `title`, or -1.
 int32_t HoldPercentFor(const char* title)
 {
     const char* hold = getenv("ODL_PROGRESS_HOLD");
@@ -88,7 +91,8 @@ int32_t HoldPercentFor(const char* title)
 void HoldUntilCancelled(HWND window, ProgressWindowState* state)
 {
     const DWORD start = GetTickCount();
-    while (!state->cancelRequested) {
+    state->holdReleased = false;
+    while (!state->cancelRequested && !state->holdReleased) {
         const DWORD waited = GetTickCount() - start;
         if (waited >= kHoldBoundMs)
             break;
@@ -168,7 +172,7 @@ void ShowProgressPercent(HWND window, int32_t percent)
 bool TakeProgressCancel(HWND window)
 {
     ProgressWindowState* state = StateOf(window);
-    if (state->cancellable && state->holdAtPercent >= 0 && state->percent >= state->holdAtPercent) {
+    if (state->holdAtPercent >= 0 && state->percent >= state->holdAtPercent) {
         state->holdAtPercent = -1;
         UpdateWindow(window);
         HoldUntilCancelled(window, state);

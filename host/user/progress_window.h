@@ -17,5 +17,5 @@ void ShowProgressPercent(HWND window, int32_t percent);
 // Lets the window work (paint, take clicks) and answers whether Cancel was pressed since the
 // last call. With ODL_PROGRESS_HOLD="TITLE@PERCENT" set, the phase titled TITLE waits here at its
 // first call at PERCENT or beyond until Cancel is pressed (or half a minute passes): tests cancel
-// at a known point that way.
+// at a known point that way. A window without Cancel waits for Escape, which cancels nothing.
 bool TakeProgressCancel(HWND window);

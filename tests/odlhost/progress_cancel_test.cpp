@@ -159,4 +159,23 @@ TEST_F(HeldEditorWork, CancellingASaveLeavesTheFileAsItWas)
     EXPECT_FALSE(filtered == original_.samples);
 }
 
+// Undo shows its progress without Cancel, for a swap stopped part way would leave the sound
+// partly changed; Escape, which holds the phase here, stops nothing.
+TEST_F(HeldEditorWork, UndoShowsItsProgressWithoutCancel)
+{
+    StartHeld("Undoing Graphic EQ", 0);
+    RunPreset(2, "Graphic EQ", 3);
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart) == "Graphic done"; })) << Status(kOutcomePart);
+    ASSERT_TRUE(gui::Keys("ctrl+z"));
+    HWND progress = WaitProgress("Undoing Graphic EQ");
+    ASSERT_NE(progress, nullptr) << "no progress window at \"Undoing Graphic EQ\"";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(progress, IDCANCEL)));
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(progress)));
+    ASSERT_TRUE(gui::Keys("Escape"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(progress); }));
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart).rfind("Undone", 0) == 0; })) << Status(kOutcomePart);
+    EXPECT_EQ(Title(), "long.wav - odlhost");
+    EXPECT_TRUE(SavedSamples("undone.wav") == original_.samples);
+}
+
 }  // namespace
