@@ -381,6 +381,8 @@ void OdHostSound_CacheSelection(OdHostSound* sound)
 void OdHostSound_CacheSelectionOnFirstAccess(OdHostSound* sound)
 {
     OdHostSound_CacheOff(sound);
+    // The call is this sound's from now on, window or not: its low-memory notice names it.
+    odl_kernel::State().callSoundName = sound->name;
     sound->cacheOnFirstAccess = true;
 }
 

@@ -48,6 +48,28 @@ inline size_t DiskFromBytes()
     return gDiskStoreFrom != 0 ? gDiskStoreFrom : fromEnvironment;
 }
 
+// A disk failing part way, for tests: the write numbered `gFailWritesFrom` (counted from 1 since
+// FailWritesFrom, over every store) and the `gFailingWrites` after it (-1: all) put only half of
+// their values and fail. 0: no write fails.
+inline int64_t gWritesCounted = 0;
+inline int64_t gFailWritesFrom = 0;
+inline int64_t gFailingWrites = 0;
+
+inline void FailWritesFrom(int64_t nth, int64_t failing)
+{
+    gWritesCounted = 0;
+    gFailWritesFrom = nth;
+    gFailingWrites = failing;
+}
+
+inline bool WriteFailsNow()
+{
+    if (gFailWritesFrom <= 0)
+        return false;
+    const int64_t number = ++gWritesCounted;
+    return number >= gFailWritesFrom && (gFailingWrites < 0 || number < gFailWritesFrom + gFailingWrites);
+}
+
 template <typename T>
 class ValueStore {
 public:
@@ -139,11 +161,11 @@ public:
     {
         if (count == 0)
             return true;
-        if (!OnDisk()) {
-            memcpy(InMemory() + first, values, count * sizeof(T));
-            return true;
+        if (WriteFailsNow()) {
+            WriteNow(first, count / 2, values);
+            return Fail(StoreFailure::NoRoom);
         }
-        return (DropBlock() && file_.WriteAt(Offset(first), values, count * sizeof(T))) || Fail(file_.LastFailure());
+        return WriteNow(first, count, values);
     }
     // One value; index inside the store.
     T Get(size_t index) const
@@ -248,6 +270,17 @@ private:
     static uint64_t Offset(size_t index)
     {
         return static_cast<uint64_t>(index) * sizeof(T);
+    }
+
+    bool WriteNow(size_t first, size_t count, const T* values)
+    {
+        if (count == 0)
+            return true;
+        if (!OnDisk()) {
+            memcpy(InMemory() + first, values, count * sizeof(T));
+            return true;
+        }
+        return (DropBlock() && file_.WriteAt(Offset(first), values, count * sizeof(T))) || Fail(file_.LastFailure());
     }
 
     bool Fail(StoreFailure failure)
