@@ -75,6 +75,18 @@ public:
         return ResizeInMemory(count) || (MoveToDisk() && ResizeOnDisk(count));
     }
     void Clear() { Resize(0); }
+#if !defined(_WIN32)
+    // From now on the values live in the caller's file `fd` from byte `offset` on, at any length
+    // (the file the values will end up in anyway, so that they need no other copy). Only for an
+    // empty store in memory; false (store unchanged) when the file cannot be taken.
+    bool PlaceInFile(int fd, uint64_t offset)
+    {
+        if (count_ != 0 || OnDisk())
+            return false;
+        memory_.Release();
+        return file_.Adopt(fd, offset) || Fail(file_.LastFailure());
+    }
+#endif
     // The same length and values as `other`; false (with no length promised) on failure.
     bool CopyFrom(const ValueStore& other)
     {
@@ -94,10 +106,22 @@ public:
         return true;
     }
 
-    size_t Size() const { return count_; }
-    bool Empty() const { return count_ == 0; }
-    bool OnDisk() const { return file_.IsOpen(); }
-    StoreFailure LastFailure() const { return failure_; }
+    size_t Size() const
+    {
+        return count_;
+    }
+    bool Empty() const
+    {
+        return count_ == 0;
+    }
+    bool OnDisk() const
+    {
+        return file_.IsOpen();
+    }
+    StoreFailure LastFailure() const
+    {
+        return failure_;
+    }
 
     // Values first..first+count-1, which must lie inside the store, copied out or in. False
     // when the disk fails.
@@ -185,7 +209,10 @@ public:
             StoreFile::Prefault(window_.At(first), count * sizeof(T));
     }
     // The whole store in memory, or null (empty, or no room in the address space).
-    T* Data() { return View(0, count_); }
+    T* Data()
+    {
+        return View(0, count_);
+    }
     // Gives the views' pages back to the system (the values stay in the file).
     void CloseViews()
     {
@@ -218,7 +245,10 @@ private:
         T* At(size_t index) const { return reinterpret_cast<T*>(view.data) + (index - first); }
     };
 
-    static uint64_t Offset(size_t index) { return static_cast<uint64_t>(index) * sizeof(T); }
+    static uint64_t Offset(size_t index)
+    {
+        return static_cast<uint64_t>(index) * sizeof(T);
+    }
 
     bool Fail(StoreFailure failure)
     {
@@ -226,7 +256,10 @@ private:
         return false;
     }
 
-    T* InMemory() const { return reinterpret_cast<T*>(memory_.Data()); }
+    T* InMemory() const
+    {
+        return reinterpret_cast<T*>(memory_.Data());
+    }
 
     bool ResizeInMemory(size_t count)
     {
