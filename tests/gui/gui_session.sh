@@ -166,7 +166,7 @@ wait_windows "Save Preset" 0 >/dev/null
 keys alt+d
 wait_windows "Graphic EQ" 2 >/dev/null   # the question
 keys y
-for i in $(seq 100); do grep -q "^Mine=" "$STORE" || break; sleep 0.1; done
+for i in $(seq 600); do grep -q "^Mine=" "$STORE" || break; sleep 0.1; done
 grep -q "^Mine=" "$STORE" && fail "reuse: Delete left the preset in the store"
 keys alt+F4
 wait_driver
@@ -184,7 +184,7 @@ keys Down Down
 import -window "$frame" "$WORK/before_preview.png"
 keys alt+p
 told=
-for i in $(seq 200); do
+for i in $(seq 600); do
     if [ "$(busy_windows)" -eq 1 ]; then
         import -window "$frame" "$WORK/graphic_preview.png"
         if [ "$(compare -metric AE "$WORK/before_preview.png" "$WORK/graphic_preview.png" null: 2>&1 || true)" != 0 ]; then

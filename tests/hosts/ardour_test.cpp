@@ -33,6 +33,14 @@ constexpr int kExportAttempts = 10, kMostHangs = 3;
 constexpr int kExportSeconds = 30, kSessionSeconds = 120;
 constexpr int kTimedOut = 124;  // the exit status of timeout(1) when it stopped the program
 
+// timeout(1) stopped the program: with its TERM (status 124), or, when the program ignored that
+// for the 5 s of -k (a hung Ardour waits in its own handler), with a KILL to the whole process
+// group, timeout itself among them.
+bool TimedOut(const ToolOutcome& run)
+{
+    return run.exitStatus == kTimedOut || run.signal == SIGKILL;
+}
+
 // The runs of ardour7-export that ended by its own faults, and were made again.
 struct FailedExports {
     std::atomic<int32_t> aborted{0}, hung{0}, misaligned{0};
@@ -326,7 +334,7 @@ std::string ExportSession(const std::string& home, const std::string& folder, co
             ++failed.aborted;
             continue;
         }
-        if (run.exitStatus == kTimedOut) {
+        if (TimedOut(run)) {
             ++failed.hung;
             ++hangs;
             continue;

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,10 @@ public:
     ~PipeLock() { close(fd_); }
     bool Acquire()
     {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        // Said, so that a run stopped by its time limit shows where the time went.
+        std::cout << "waiting for another run's Audacity to let go of the script pipe\n" << std::flush;
         for (const double end = MonotonicSeconds() + 60.0; MonotonicSeconds() < end; poll(nullptr, 0, 50))
             if (flock(fd_, LOCK_EX | LOCK_NB) == 0)
                 return true;

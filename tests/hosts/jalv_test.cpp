@@ -14,19 +14,23 @@
 
 namespace {
 
+// Seconds a step of jalv or its JACK server may take on a busy machine before it counts as stuck.
+constexpr double kStepSeconds = 60.0;
+
 // Asks jalv for its output controls (its "monitors" command) until they read `latency` and
-// `status`, for at most 20 seconds.
+// `status`, for at most kStepSeconds: an answer may be slow in coming, as long as it comes in that time.
 bool Reports(InteractiveProgram& host, int latency, int status)
 {
     const std::string wanted =
         "latency = " + std::to_string(latency) + ".000000\nstatus = " + std::to_string(status) + ".000000";
-    for (const double end = MonotonicSeconds() + 20.0; MonotonicSeconds() < end;) {
+    for (const double end = MonotonicSeconds() + kStepSeconds; MonotonicSeconds() < end;) {
         const size_t from = host.output.size();
         EXPECT_TRUE(host.Send("monitors"));
-        const size_t at = host.WaitFor("status = ", from, 5.0);
+        const size_t at = host.WaitFor("status = ", from, end - MonotonicSeconds());
         if (at == std::string::npos)
             return false;
-        if (host.WaitFor("\n", at, 5.0) != std::string::npos && host.output.find(wanted, from) != std::string::npos)
+        if (host.WaitFor("\n", at, end - MonotonicSeconds()) != std::string::npos &&
+            host.output.find(wanted, from) != std::string::npos)
             return true;
     }
     return false;
@@ -45,7 +49,7 @@ TEST(Jalv, DesignsChangesOnItsWorkerAndReportsLatencyAndStatus)
     InteractiveProgram jack(jackd, {"-n", server, "-d", "dummy", "-r", "48000", "-p", "256"});
     ASSERT_TRUE(jack.Started());
     bool up = false;
-    for (const double end = MonotonicSeconds() + 20.0; !up && MonotonicSeconds() < end;)
+    for (const double end = MonotonicSeconds() + kStepSeconds; !up && MonotonicSeconds() < end;)
         up = RunProgram(lsp, {"-s", server}).exitStatus == 0;
     ASSERT_TRUE(up) << "the JACK server did not start: " << jack.output;
 

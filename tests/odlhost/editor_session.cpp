@@ -110,7 +110,18 @@ void EditorSession::FocusEditor()
 
 void EditorSession::DragColumns(int fromX, int toX)
 {
-    ASSERT_TRUE(gui::DragBetween(ViewPoint(fromX), ViewPoint(toX)));
+    // Pressed at fromX, a step down the same column, then to toX: until the editor has taken in
+    // the last motion its selection is the one frame under fromX, so the drag has landed once
+    // the selection spans frames (a poll of the first frame alone could read it halfway).
+    const POINT from = ViewPoint(fromX), down{from.x, from.y + 2}, to = ViewPoint(toX);
+    const auto at = [](POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    ASSERT_TRUE(gui::Xdo("mousemove " + at(from) + " mousedown 1 mousemove " + at(down) + " mousemove " + at(to) +
+                         " mouseup 1"));
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        const long first = StatusNumber(kStartPart);
+        return first > 0 && StatusNumber(kEndPart) > first;
+    })) << "the drag from column "
+        << fromX << " to " << toX << " did not land: " << Status(kStartPart) << ", " << Status(kEndPart);
 }
 
 HWND EditorSession::WaitMessageBox(int timeoutMs) const
@@ -126,8 +137,15 @@ void EditorSession::PressButton(HWND dialog, int id)
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
 }
 
+void EditorSession::WaitKeyboard() const
+{
+    ASSERT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == window_; }))
+        << "the editor did not get the keyboard back";
+}
+
 void EditorSession::SaveAs(const std::string& path, bool expectTitle)
 {
+    WaitKeyboard();
     ASSERT_TRUE(gui::Keys("ctrl+shift+s"));
     HWND dialog = program_.WaitWindow("Save As", kDialogClass);
     ASSERT_NE(dialog, nullptr) << "no Save As dialog";
@@ -152,6 +170,7 @@ void EditorSession::SaveAs(const std::string& path, bool expectTitle)
 
 void EditorSession::OpenThroughDialog(const std::string& path)
 {
+    WaitKeyboard();
     ASSERT_TRUE(gui::Keys("ctrl+o"));
     HWND dialog = program_.WaitWindow("Open", kDialogClass);
     ASSERT_NE(dialog, nullptr) << "no Open dialog";

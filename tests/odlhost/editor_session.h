@@ -46,7 +46,8 @@ protected:
     // Brings the editor's window to the front by a click on its view's left edge. Placing the
     // caret there, it changes the selection.
     void FocusEditor();
-    // Selects by a drag in the view between two columns.
+    // Selects by a drag in the view between two columns (neither of them 0), and waits until the
+    // editor has taken it in.
     void DragColumns(int fromX, int toX);
 
     // A message box of the editor (title "odlhost"); its text.
@@ -57,6 +58,9 @@ protected:
     // File > Save As through the common dialog, typed like a person; waits for the title to
     // carry the new name (or, when `expectTitle` is false, only for the dialog to go).
     void SaveAs(const std::string& path, bool expectTitle = true);
+    // Until the editor is the foreground window again (a dialog that went gives it back a moment
+    // later), so that the keys of a shortcut go to it and are not lost.
+    void WaitKeyboard() const;
     void OpenThroughDialog(const std::string& path);
 
     // Opens the menu group "EQ" from the keyboard and chooses its item `row` (0 is the first).

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +25,7 @@ struct ChildSetup {
     std::string standardOutput;
     int standardError = -1;
     size_t openFiles = 0;
+    bool highWaterAtExit = false;
 };
 
 ChildSetup SetupOf(const ToolLaunch& launch)
@@ -36,6 +39,7 @@ ChildSetup SetupOf(const ToolLaunch& launch)
     setup.workingFolder = launch.workingFolder;
     setup.standardError = launch.standardError;
     setup.openFiles = launch.openFiles;
+    setup.highWaterAtExit = launch.highWaterAtExit;
     return setup;
 }
 
@@ -75,6 +79,8 @@ ChildSetup SetupOf(const ToolLaunch& launch)
     }
     if (setup.user != static_cast<uid_t>(-1) && (setgid(setup.user) != 0 || setuid(setup.user) != 0))
         _exit(126);
+    if (setup.highWaterAtExit && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
 }
@@ -99,12 +105,46 @@ pid_t SpawnProgram(std::string program, const std::vector<std::string>& args, co
     return child;
 }
 
+// A kilobyte figure of /proc/PID/status ("VmHWM:" and the like); 0 when it has none.
+long StatusKilobytes(pid_t process, const std::string& field)
+{
+    const std::string status = ReadWholeFile("/proc/" + std::to_string(process) + "/status");
+    const size_t at = status.find("\n" + field);
+    return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 1 + field.size(), nullptr, 10);
+}
+
+// Follows a child that asked to be traced until it ends: its exec stop turns on the exit stop,
+// where its high-water mark is read (its memory is still all there), and every other stop is a
+// signal passed on to it unchanged.
+int WaitForTracedChild(pid_t child, rusage& usage, ToolOutcome& outcome)
+{
+    int status = 0;
+    bool execed = false;
+    while (wait4(child, &status, 0, &usage) == child && WIFSTOPPED(status)) {
+        int passOn = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            outcome.exitHighWaterKilobytes = StatusKilobytes(child, "VmHWM:");
+        } else if (!execed && WSTOPSIG(status) == SIGTRAP) {
+            execed = true;
+            ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+        } else {
+            passOn = WSTOPSIG(status);
+        }
+        ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(passOn)));
+    }
+    return status;
+}
+
 // How the child ended, and the most memory it held.
-void WaitForChild(pid_t child, ToolOutcome& outcome)
+void WaitForChild(pid_t child, ToolOutcome& outcome, bool traced = false)
 {
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+    if (child < 0)
+        return;
+    if (traced)
+        status = WaitForTracedChild(child, usage, outcome);
+    else if (wait4(child, &status, 0, &usage) != child)
         return;
     outcome.peakResidentKilobytes = usage.ru_maxrss;
     if (WIFEXITED(status))
@@ -144,15 +184,17 @@ ToolOutcome RunProgram(const std::string& program, const std::vector<std::string
 
 struct RunningTool::Files {
     ScratchFolder folder;
+    bool traced = false;
 };
 
 RunningTool::RunningTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
-    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), 0, "", "", -1, 0, nullptr})
+    : RunningTool(args, ToolLaunch{environment, 0, static_cast<uid_t>(-1), 0, "", "", -1, 0, false, nullptr})
 {
 }
 
 RunningTool::RunningTool(const std::vector<std::string>& args, const ToolLaunch& launch) : files_(new Files)
 {
+    files_->traced = launch.highWaterAtExit;
     pid_ =
         SpawnProgram(ODLFLT_TOOL_PATH, args, SetupOf(launch), files_->folder.Path("out"), files_->folder.Path("err"));
 }
@@ -162,14 +204,14 @@ RunningTool::~RunningTool()
     if (pid_ > 0) {
         kill(-pid_, SIGKILL);
         ToolOutcome ignored;
-        WaitForChild(pid_, ignored);
+        WaitForChild(pid_, ignored, files_->traced);
     }
 }
 
 ToolOutcome RunningTool::Wait()
 {
     ToolOutcome outcome;
-    WaitForChild(pid_, outcome);
+    WaitForChild(pid_, outcome, files_->traced);
     pid_ = -1;
     outcome.out = ReadWholeFile(files_->folder.Path("out"));
     outcome.err = ReadWholeFile(files_->folder.Path("err"));

@@ -12,6 +12,10 @@ struct ToolOutcome {
     int exitStatus = -1;  // -1 when the tool did not exit normally
     int signal = 0;       // the signal that ended it, 0 when it exited
     long peakResidentKilobytes = 0;
+    // The tool's own peak resident memory (its VmHWM), read as it exited; only with
+    // ToolLaunch::highWaterAtExit. Unlike peakResidentKilobytes it leaves out the test's memory
+    // that the forked child held before it became the tool.
+    long exitHighWaterKilobytes = 0;
     std::string out;
     std::string err;
 };
@@ -26,6 +30,7 @@ struct ToolLaunch {
     std::string workingFolder;             // where the tool starts ("": the test's own folder)
     int standardError = -1;                // a descriptor the tool's standard error goes to instead (-1: kept)
     size_t openFiles = 0;                  // the most files the tool may hold open (ulimit -n; 0: as the test)
+    bool highWaterAtExit = false;          // the tool is held as it exits, for exitHighWaterKilobytes
     // Called once the tool runs, with its process id; the tool is waited for afterwards.
     std::function<void(pid_t)> whileRunning;
 };

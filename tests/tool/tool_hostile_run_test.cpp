@@ -9,11 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "scratch_folder.h"
 #include "sound_fixtures.h"
@@ -167,33 +165,10 @@ TEST(ToolMemory, ALongSoundRunsInLessAddressSpaceThanItsSize)
     }
 }
 
-// The most anonymous memory (what the system cannot take back without swap) the process held
-// while it ran, polled every millisecond until it ends: the store's views are file pages the
-// system writes back and reclaims, so they are left out.
-long PeakAnonymousKilobytes(pid_t process)
-{
-    // (One buffer for every poll: the test's own memory, which a child's peak starts from, stays
-    // as it was.)
-    const std::string status = "/proc/" + std::to_string(process) + "/status";
-    char text[4096];
-    long peak = 0;
-    for (int poll = 0; poll < 60000; ++poll) {
-        const int fd = open(status.c_str(), O_RDONLY);
-        const ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
-        if (fd >= 0)
-            close(fd);
-        text[got > 0 ? got : 0] = '\0';
-        const char* at = std::strstr(text, "RssAnon:");
-        if (at == nullptr)
-            break;  // ended
-        peak = std::max(peak, std::strtol(at + 8, nullptr, 10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return peak;
-}
-
 // Memory does not follow the length: a long sound and its values stay on disk, and a run holds
-// a few chunks of them. These sounds are put on disk as one of over 128 MiB would be.
+// a few chunks of them. These sounds are put on disk as one of over 128 MiB would be, and seen
+// through views of at most 1 MiB, so that the tool's whole peak (the kernel's high-water mark,
+// read as it exits: nothing is sampled) is what it holds of its own beside a bounded window.
 TEST(ToolMemory, MemoryDoesNotGrowWithTheLength)
 {
     if (kAddressSanitizer)
@@ -205,11 +180,12 @@ TEST(ToolMemory, MemoryDoesNotGrowWithTheLength)
             const std::string in = folder.Path("in.wav");
             ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, Sine(2 * 44100 * (k == 0 ? 30 : 150))));
             ToolLaunch onDisk;
-            onDisk.environment = {"ODL_STORE_DISK_FROM=1"};
-            onDisk.whileRunning = [&](pid_t tool) { peak[k] = PeakAnonymousKilobytes(tool); };
+            onDisk.environment = {"ODL_STORE_DISK_FROM=1", "ODL_STORE_VIEW_LIMIT=" + std::to_string(1 << 20)};
+            onDisk.highWaterAtExit = true;
             ToolOutcome outcome =
                 RunTool({"run", process, in, "-o", folder.Path("out.wav"), "--preset", "2", "--quiet"}, onDisk);
             ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+            peak[k] = outcome.exitHighWaterKilobytes;
         }
         // Five times the length (held: 26 MB and 132 MB) within 8 MB of the same peak.
         EXPECT_GT(peak[0], 0);
