@@ -276,18 +276,14 @@ std::string Differences(const SoundSamples& output, const SoundSamples& referenc
     return wrong == 0 ? "" : std::to_string(wrong) + " samples differ by more than 1:" + first;
 }
 
-// Every built-in preset of the Parametric and Graphic EQs, mono and stereo, at both rates, and a
-// few of the Paragraphic EQ's.
+// Every built-in preset of every process, mono and stereo, at both rates.
 std::vector<AudacityCase> Cases(const std::vector<Recording>& recordings)
 {
     std::vector<AudacityCase> cases;
     for (const Recording& recording : recordings)
-        for (const EqProcess process : {EqProcess::Parametric, EqProcess::Graphic})
+        for (const EqProcess process : {EqProcess::Parametric, EqProcess::Graphic, EqProcess::Paragraphic})
             for (size_t row = 1; row <= EqProcessViewOf(process).presets.size(); ++row)
                 cases.push_back({{process, recording.channels}, row, &recording, {}});
-    for (const Recording& recording : recordings)
-        cases.push_back(
-            {{EqProcess::Paragraphic, recording.channels}, recording.channels == 2 ? 7u : 3u, &recording, {}});
     return cases;
 }
 
