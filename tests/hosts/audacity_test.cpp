@@ -162,15 +162,16 @@ bool Succeeded(const std::string& answer)
     return answer.find("BatchCommand finished: OK") != std::string::npos;
 }
 
-// Holds the script pipe's names for this test, waiting up to a minute for another run's
-// Audacity to let them go.
+// Holds the script pipe's names for this test, waiting for another run's Audacity to let them
+// go: a run of this suite holds them for a minute or so, twice that on a busy machine.
+constexpr double kPipeWaitSeconds = 180.0;
 class PipeLock {
 public:
     PipeLock() : fd_(open((PipePath("lock")).c_str(), O_RDWR | O_CREAT, 0600)) {}
     ~PipeLock() { close(fd_); }
     bool Acquire()
     {
-        for (const double end = MonotonicSeconds() + 60.0; MonotonicSeconds() < end; poll(nullptr, 0, 50))
+        for (const double end = MonotonicSeconds() + kPipeWaitSeconds; MonotonicSeconds() < end; poll(nullptr, 0, 50))
             if (flock(fd_, LOCK_EX | LOCK_NB) == 0)
                 return true;
         return false;
@@ -308,7 +309,7 @@ TEST(Audacity, AppliesEachPresetWithinOneOfTheProcess)
         ASSERT_EQ(failure, "");
 
     PipeLock lock;
-    ASSERT_TRUE(lock.Acquire()) << "another Audacity held the script pipe for a minute";
+    ASSERT_TRUE(lock.Acquire()) << "another Audacity held the script pipe for " << kPipeWaitSeconds << " s";
     // A first start finds the plug-ins in a child process (`audacity --host PORT`) that starts
     // the script module too and takes over its pipe: it runs without the module, and ends once
     // the six plug-ins are in its registry and the child is gone.
