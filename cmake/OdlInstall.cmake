@@ -9,6 +9,14 @@ set(ODL_INSTALLED_LIBRARIES odlflt32 odlkrn32 odlusr32 odlsig32 odlwin32)
 # $ORIGIN: relative to the file itself, so that the prefix can be anywhere. Each library carries
 # its own, because a run path serves only the direct needs of the file that holds it.
 set_target_properties(odlflt PROPERTIES INSTALL_RPATH "$ORIGIN/../${ODL_INSTALL_LIBDIR}")
+# The build tree lays the libraries out as they are installed (lib/odlflt/ beside bin/, lib/lv2/
+# and lib/ladspa/), so that each file is built with the run path it is installed with. Left to
+# edit a run path at install, CMake would end the build tree's with an empty entry to make room,
+# and the loader reads an empty entry as the current folder: every start of the tool searched it
+# for each library it needs (a hundred failed opens), and would load one planted there.
+set_target_properties(${ODL_INSTALLED_LIBRARIES} PROPERTIES LIBRARY_OUTPUT_DIRECTORY
+                                                            ${CMAKE_BINARY_DIR}/${ODL_INSTALL_LIBDIR})
+set_target_properties(odlflt ${ODL_INSTALLED_LIBRARIES} odlflt_lv2 odlflt_ladspa PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 set_target_properties(${ODL_INSTALLED_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS odlflt RUNTIME DESTINATION bin)
 install(TARGETS ${ODL_INSTALLED_LIBRARIES} LIBRARY DESTINATION ${ODL_INSTALL_LIBDIR})
@@ -63,8 +71,11 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_CONTACT "odlflt maintainers <odlflt@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# Depends on the libraries' packages as dpkg-shlibdeps finds them (libsndfile, FFTW, libpng).
+# Depends on the libraries' packages as dpkg-shlibdeps finds them, and on those the tool and the
+# signal library open only when a run needs them, which no file names as needed: libsndfile
+# (every file but a plain WAV file), FFTW (the FFT convolution) and libpng (odlflt view).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1, libfftw3-double3, libpng16-16")
 # The hosts the README shows the plug-ins in; none is needed by the tool itself.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, sox, lv2file, lilv-utils, jalv, jackd2, ardour, audacity")
 set(CPACK_STRIP_FILES ON)

@@ -54,6 +54,22 @@ endif()
 if(WIN32)
   # Nothing but the system DLLs and the host libraries is to be found at load time.
   add_link_options(-static -static-libgcc -static-libstdc++)
+elseif(NOT ODL_SANITIZE AND NOT ODL_FUZZ)
+  # Start-up: loading and binding the shared C++ runtime is half a millisecond of every run of
+  # the tool, a third of a short one. Each product carries the part of it that it uses, kept
+  # inside (no interface of ours passes exceptions or streams between libraries), so that a
+  # plug-in in a host's process never binds to the host's C++ runtime or the host to ours. Each
+  # shared library gives back its copy's exception pool when it is unloaded
+  # (static_runtime_release.cpp). The sanitizers' runtimes take the shared one.
+  add_link_options(-static-libstdc++ -static-libgcc LINKER:--exclude-libs,libstdc++.a:libgcc.a:libgcc_eh.a)
+  add_library(odl_static_runtime INTERFACE)
+  set(is_library "$<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>")
+  target_sources(odl_static_runtime INTERFACE $<${is_library}:${CMAKE_CURRENT_LIST_DIR}/static_runtime_release.cpp>)
+  link_libraries(odl_static_runtime)
+  # A library's calls to its own functions go straight to them, not through the loader's table to
+  # be looked up by name on their first call of every run.
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 endif()
 
 # The Win32 API: the real one on Windows, the headless layer elsewhere.

@@ -33,7 +33,7 @@ bool SyncFolderOf(const std::string&)
     return true;
 }
 
-bool ReplaceDurably(const std::string& temporary, const std::string& target)
+bool ReplaceLeavingFolder(const std::string& temporary, const std::string& target)
 {
     if (!SyncFileBytes(temporary))
         return false;
@@ -42,6 +42,11 @@ bool ReplaceDurably(const std::string& temporary, const std::string& target)
         return false;
     }
     return true;
+}
+
+bool ReplaceDurably(const std::string& temporary, const std::string& target)
+{
+    return ReplaceLeavingFolder(temporary, target);
 }
 
 #else
@@ -80,9 +85,14 @@ bool SyncFolderOf(const std::string& path)
     return SyncOpened(FolderOf(path), O_RDONLY | O_DIRECTORY);
 }
 
+bool ReplaceLeavingFolder(const std::string& temporary, const std::string& target)
+{
+    return SyncFileBytes(temporary) && std::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
 bool ReplaceDurably(const std::string& temporary, const std::string& target)
 {
-    if (!SyncFileBytes(temporary) || std::rename(temporary.c_str(), target.c_str()) != 0)
+    if (!ReplaceLeavingFolder(temporary, target))
         return false;
     SyncFolderOf(target);
     return true;

@@ -14,3 +14,7 @@ bool SyncFolderOf(const std::string& path);
 // when the file cannot be flushed or renamed (the temporary file is then still there); a folder
 // that cannot be flushed (some file systems refuse) does not undo the rename.
 bool ReplaceDurably(const std::string& temporary, const std::string& target);
+// ReplaceDurably without the folder's flush, for a caller that puts many files in place in one
+// folder and then flushes it once (SyncFolderOf): until then a power cut may undo the rename,
+// leaving the old file or none, never a part of the new one.
+bool ReplaceLeavingFolder(const std::string& temporary, const std::string& target);

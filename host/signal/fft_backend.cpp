@@ -5,14 +5,21 @@
 #include <string.h>
 
 #include "fft_script.h"
+#if defined(ODL_HAVE_FFTW)
+#include "fftw_library.h"
+#endif
 
 namespace {
 
+// Whether FFTW is there to transform with: asked only when a transform is to be made.
+bool HasFftw()
+{
 #if defined(ODL_HAVE_FFTW)
-constexpr bool kHasFftw = true;
+    return Fftw() != nullptr;
 #else
-constexpr bool kHasFftw = false;
+    return false;
 #endif
+}
 
 int32_t gScriptedBackend = OD_SIG_FFT_DEFAULT;
 int32_t gLiveHandles = 0;
@@ -22,7 +29,7 @@ int32_t BackendFromEnvironment()
     const char* choice = getenv("ODLSIG_FFT");
     if (choice && strcmp(choice, "own") == 0)
         return OD_SIG_FFT_OWN;
-    return kHasFftw ? OD_SIG_FFT_FFTW : OD_SIG_FFT_OWN;
+    return HasFftw() ? OD_SIG_FFT_FFTW : OD_SIG_FFT_OWN;
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ extern "C" {
 int32_t ODLAPI OdSigScript_SetFftBackend(int32_t backend)
 {
     const bool known =
-        backend == OD_SIG_FFT_DEFAULT || backend == OD_SIG_FFT_OWN || (backend == OD_SIG_FFT_FFTW && kHasFftw);
+        backend == OD_SIG_FFT_DEFAULT || backend == OD_SIG_FFT_OWN || (backend == OD_SIG_FFT_FFTW && HasFftw());
     if (!known)
         return -1;
     gScriptedBackend = backend;
@@ -60,7 +67,7 @@ int32_t ODLAPI OdSigScript_FftBackend(void)
 
 int32_t ODLAPI OdSigScript_HasFftw(void)
 {
-    return kHasFftw ? 1 : 0;
+    return HasFftw() ? 1 : 0;
 }
 
 int32_t ODLAPI OdSigScript_LiveFftHandles(void)

@@ -15,13 +15,13 @@
 
 #if defined(ODL_HAVE_FFTW)
 
-#include <fftw3.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <new>
 
 #include "base/instruction_encoding.h"
+#include "fftw_library.h"
 #include "fftw_wisdom.h"
 
 namespace {
@@ -67,19 +67,19 @@ void ScaleRun(double* out, const double* in, double factor, int32_t count)
 
 class FftwRealTransform : public RealTransform {
 public:
-    explicit FftwRealTransform(int32_t n) : n_(n) {}
+    FftwRealTransform(const FftwFunctions& fftw, int32_t n) : fftw_(fftw), n_(n) {}
 
     ~FftwRealTransform() override
     {
         DestroyPlans();
-        fftw_free(samples_);
-        fftw_free(bins_);
+        fftw_.free(samples_);
+        fftw_.free(bins_);
     }
 
     bool Plan()
     {
-        samples_ = fftw_alloc_real(n_);
-        bins_ = fftw_alloc_complex(n_ / 2 + 1);
+        samples_ = fftw_.allocReal(n_);
+        bins_ = fftw_.allocComplex(n_ / 2 + 1);
         if (!samples_ || !bins_)
             return false;
         switch (ChosenPlanner()) {
@@ -131,16 +131,16 @@ public:
     }
 
 private:
-    bool FitsPlans(double* data) const { return fftw_alignment_of(data) == fftw_alignment_of(samples_); }
+    bool FitsPlans(double* data) const { return fftw_.alignmentOf(data) == fftw_.alignmentOf(samples_); }
 
     // data's n real samples into the half spectrum in bins_.
     void TransformIntoBins(double* data)
     {
         if (FitsPlans(data)) {
-            fftw_execute_dft_r2c(forward_, data, bins_);
+            fftw_.executeRealToComplex(forward_, data, bins_);
         } else {
             memcpy(samples_, data, sizeof(double) * n_);
-            fftw_execute(forward_);
+            fftw_.execute(forward_);
         }
     }
 
@@ -180,9 +180,9 @@ private:
     void TransformBinsInto(double* data)
     {
         if (FitsPlans(data)) {
-            fftw_execute_dft_c2r(inverse_, bins_, data);
+            fftw_.executeComplexToReal(inverse_, bins_, data);
         } else {
-            fftw_execute(inverse_);
+            fftw_.execute(inverse_);
             memcpy(data, samples_, sizeof(double) * n_);
         }
     }
@@ -191,8 +191,8 @@ private:
     bool MakePlans(unsigned flags, int32_t planning)
     {
         DestroyPlans();
-        forward_ = fftw_plan_dft_r2c_1d(n_, samples_, bins_, flags);
-        inverse_ = fftw_plan_dft_c2r_1d(n_, bins_, samples_, flags);
+        forward_ = fftw_.planRealToComplex(n_, samples_, bins_, flags);
+        inverse_ = fftw_.planComplexToReal(n_, bins_, samples_, flags);
         if (!forward_ || !inverse_)
             return false;
         gLastPlanning = planning;
@@ -202,12 +202,13 @@ private:
     void DestroyPlans()
     {
         if (forward_)
-            fftw_destroy_plan(forward_);
+            fftw_.destroyPlan(forward_);
         if (inverse_)
-            fftw_destroy_plan(inverse_);
+            fftw_.destroyPlan(inverse_);
         forward_ = inverse_ = nullptr;
     }
 
+    const FftwFunctions& fftw_;
     int32_t n_;
     double* samples_ = nullptr;
     fftw_complex* bins_ = nullptr;
@@ -215,19 +216,14 @@ private:
     fftw_plan inverse_ = nullptr;
 };
 
-// FFTW keeps its planner's memory in globals of its own. When a host unloads the plug-in, and
-// with it this library and FFTW, that memory would be lost; give it back first. No plan
-// outlives the library: every handle is released by the routine that prepared it.
-__attribute__((destructor)) void ReleaseFftwPlanner()
-{
-    fftw_cleanup();
-}
-
 }  // namespace
 
 std::unique_ptr<RealTransform> MakeFftwRealTransform(int32_t n)
 {
-    std::unique_ptr<FftwRealTransform> transform(new (std::nothrow) FftwRealTransform(n));
+    const FftwFunctions* fftw = Fftw();
+    if (!fftw)
+        return nullptr;
+    std::unique_ptr<FftwRealTransform> transform(new (std::nothrow) FftwRealTransform(*fftw, n));
     if (!transform || !transform->Plan())
         return nullptr;
     return transform;

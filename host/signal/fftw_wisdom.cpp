@@ -4,7 +4,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <fftw3.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "durable_replace.h"
+#include "fftw_library.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void FftwWisdomCache::Read() const
 {
     // Wisdom of another FFTW build, or a damaged file, is refused as a whole and changes nothing.
     if (!file_.empty())
-        fftw_import_wisdom_from_filename(file_.c_str());
+        Fftw()->importWisdomFromFilename(file_.c_str());
 }
 
 void FftwWisdomCache::Save() const
@@ -87,7 +87,7 @@ void FftwWisdomCache::Save() const
     // A reader never sees half a file: the new wisdom replaces the old in one rename, once its
     // bytes are on the disk (a power cut leaves the old wisdom, not an empty file).
     std::string temporary = file_ + ".new";
-    if (fftw_export_wisdom_to_filename(temporary.c_str()) == 0 || !ReplaceDurably(temporary, file_))
+    if (Fftw()->exportWisdomToFilename(temporary.c_str()) == 0 || !ReplaceDurably(temporary, file_))
         unlink(temporary.c_str());
 }
 

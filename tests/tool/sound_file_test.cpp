@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "scratch_folder.h"
@@ -113,6 +114,73 @@ INSTANTIATE_TEST_SUITE_P(Formats, SoundFileFormats,
                                          FormatCase{"Aiff8SignedMono", "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1},
                                          FormatCase{"Flac8Stereo", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 2}),
                          PrintFormat);
+
+// The tool reads and writes the plainest WAV files itself (libsndfile is not loaded for them):
+// what it writes must be the very bytes libsndfile writes for the same sound, from a plain WAV
+// file or from another container's 16-bit samples, and a WAV file with anything more in it is
+// read as libsndfile reads it.
+TEST(PlainWav, IsWrittenByteForByteAsLibsndfileWritesIt)
+{
+    struct Case {
+        int inputFormat;
+        int channels;
+        int sampleRate;
+        int32_t frames;
+    } cases[] = {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 5000},
+                 {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 1},
+                 {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 192000, 70001},
+                 {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050, 300}};
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        SoundFixture fixture = MakeFixture(c.inputFormat, c.channels, c.frames);
+        fixture.sampleRate = c.sampleRate;
+        ASSERT_TRUE(WriteFixture(folder.Path("in"), fixture));
+        fixture.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        ASSERT_TRUE(WriteFixture(folder.Path("libsndfile.wav"), fixture));
+
+        SoundFile sound;
+        std::string error;
+        ASSERT_TRUE(sound.Read(folder.Path("in"), error)) << error;
+        WriteRequest request;
+        request.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        ASSERT_TRUE(sound.Write(folder.Path("out.wav"), request, error)) << error;
+        EXPECT_EQ(ReadWholeFile(folder.Path("out.wav")), ReadWholeFile(folder.Path("libsndfile.wav")))
+            << c.channels << " channels, " << c.frames << " frames at " << c.sampleRate << " Hz";
+    }
+}
+
+TEST(PlainWav, AFileWithMoreThanItsSamplesIsReadAsLibsndfileReadsIt)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Path("in.wav");
+    ASSERT_TRUE(WriteFixture(path, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 400)));
+    std::string bytes = ReadWholeFile(path);
+    struct Change {
+        const char* name;
+        std::string bytes;
+    } changes[] = {
+        // A chunk after the samples, the RIFF size grown to hold it.
+        {"chunk after the data",
+         [&] {
+             std::string grown = bytes + std::string("junk\4\0\0\0abcd", 12);
+             grown[4] = static_cast<char>(grown[4] + 12);
+             return grown;
+         }()},
+        // The data chunk claims more than the file holds.
+        {"cut short", bytes.substr(0, bytes.size() - 6)},
+    };
+    for (const Change& change : changes) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(change.bytes.data(), 1, change.bytes.size(), file);
+        std::fclose(file);
+        SoundFile sound;
+        std::string error;
+        ASSERT_TRUE(sound.Read(path, error)) << change.name << ": " << error;
+        EXPECT_EQ(std::vector<int16_t>(sound.Samples(), sound.Samples() + sound.SampleCount()), ReadShorts(path))
+            << change.name;
+    }
+}
 
 struct CodecCase {
     const char* name;

@@ -5,6 +5,8 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "scratch_folder.h"
 #include "sound_fixtures.h"
 #include "tool_process.h"
@@ -81,6 +83,50 @@ TEST_P(DurableWrite, FlushesTheFileBeforeItsRenameAndTheFolderAfter)
     const size_t folderFlushed = FindLine(lines, rename, {"fsync(", "<" + targetFolder + ">)"});
     EXPECT_LT(folderFlushed, lines.size()) << "the folder was not flushed after the rename:\n"
                                            << ReadWholeFile(folder.Path("trace"));
+}
+
+// A batch's workers flush their files before putting them in place, and the batch flushes the
+// output folder once, after the last of them: one flush of the folder for the whole batch.
+TEST(DurableBatch, FlushesEachFileBeforeItsRenameAndTheFolderOnceAfterAll)
+{
+    if (access(kStrace, X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed";
+    ScratchFolder folder;
+    std::vector<std::string> args = {"-f", "-y", "-e", "trace=fsync,rename", "-o", folder.Path("trace")};
+#if defined(__SANITIZE_ADDRESS__)
+    args.push_back("-E");
+    args.push_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
+    args.insert(args.end(),
+                {ToolPath(), "run", "parametric", "--quiet", "--jobs", "1", "--output-dir", folder.Path("outs")});
+    const std::vector<std::string> names = {"one.wav", "two.wav", "three.wav"};
+    for (const std::string& name : names) {
+        ASSERT_TRUE(WriteFixture(folder.Path(name), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 3000)));
+        args.push_back(folder.Path(name));
+    }
+    const ToolOutcome outcome = RunProgram(kStrace, args);
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+
+    const std::string trace = ReadWholeFile(folder.Path("trace"));
+    const std::vector<std::string> lines = SplitLines(trace);
+    std::string outs = folder.Path("outs");
+    size_t lastRename = 0;
+    for (const std::string& name : names) {
+        const size_t rename = FindLine(lines, 0, {"rename(", "\"" + outs + "/" + name + "\")"});
+        ASSERT_LT(rename, lines.size()) << "no rename onto " << name << ":\n" << trace;
+        const std::string& call = lines[rename];
+        const size_t open = call.find("rename(\"") + 8;
+        const std::string from = call.substr(open, call.find('"', open) - open);
+        EXPECT_LT(FindLine(lines, 0, {"fsync(", from.substr(from.rfind('/') + 1) + ">)", "= 0"}), rename)
+            << name << " was not flushed before its rename:\n"
+            << trace;
+        lastRename = std::max(lastRename, rename);
+    }
+    const size_t folderFlushed = FindLine(lines, 0, {"fsync(", "<" + outs + ">)"});
+    EXPECT_GT(folderFlushed, lastRename) << "the folder was flushed before the last rename, or never:\n" << trace;
+    EXPECT_EQ(FindLine(lines, folderFlushed + 1, {"fsync(", "<" + outs + ">)"}), lines.size())
+        << "the folder was flushed more than once:\n"
+        << trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(

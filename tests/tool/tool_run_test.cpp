@@ -79,6 +79,22 @@ TEST_F(ToolRun, RefusesFilesItCannotProcess)
     EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wav", "quad.wav"}));
 }
 
+// A short run starts in less time than loading libraries it does not need would take: from a
+// plain WAV file to another, the tool reads and writes the file itself (no libsndfile, and with
+// it no FLAC, Vorbis, Opus or MPEG decoders), the Parametric EQ's short kernel is applied without
+// an FFT (no FFTW) and nothing is drawn (no libpng).
+TEST_F(ToolRun, ARunOnPlainWavLoadsNoLibraryItDoesNotNeed)
+{
+    const std::string plain = folder_.Path("plain.wav");
+    ASSERT_TRUE(WriteFixture(plain, MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4410)));
+    const ToolOutcome outcome =
+        RunTool({"run", "parametric", plain, "-o", output_, "--preset", "3", "--quiet"}, {"LD_DEBUG=files"});
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    ASSERT_NE(outcome.err.find("libodlflt32.so"), std::string::npos) << "the loader's report is missing";
+    for (const char* library : {"libsndfile", "libFLAC", "libfftw3", "libpng"})
+        EXPECT_EQ(outcome.err.find(library), std::string::npos) << library << " was loaded";
+}
+
 TEST_F(ToolRun, NeverWritesOverItsInput)
 {
     ExpectRefusal(RunTool({"run", "graphic", input_, "-o", folder_.Path("./in.wav")}), 1, "input file itself");

@@ -1,5 +1,6 @@
 #include "batch_run.h"
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,7 +20,9 @@
 
 #include "batch_bar.h"
 #include "batch_options.h"
+#include "durable_replace.h"
 #include "output_file.h"
+#include "plugin_loader.h"
 #include "tool_commands.h"
 #include "worker_report.h"
 
@@ -133,6 +136,10 @@ public:
             ShowProgress();
         }
         bar_.Clear();
+        // The workers' files reached the disk before each was renamed into place; their names
+        // in the folder reach it here, once for all of them, before the batch says it is done.
+        if (written_ > 0)
+            SyncFolderOf(BatchOutputPath(options_.outputDir, options_.inputs.front()));
         return Summary();
     }
 
@@ -208,6 +215,7 @@ private:
         single.outputDir.clear();
         single.jobs.reset();
         single.temporaryTag = TemporaryTag(file);
+        single.folderFlushedByBatch = true;
         // The worker's bar goes to the batch, which reads how far the worker is from it; with
         // no bar of the batch's own to draw, the worker draws none either.
         single.quiet = !barShown_;
@@ -368,6 +376,24 @@ private:
     bool stopping_ = false;
 };
 
+// The plug-in, loaded once before the workers are forked: each worker's own load of it then
+// finds it in place, instead of mapping and binding it again for its one file. None of its
+// functions is called here; each worker starts it as a host does.
+class PluginKeptLoaded {
+public:
+    PluginKeptLoaded() : handle_(dlopen(DefaultPluginPath().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~PluginKeptLoaded()
+    {
+        if (handle_)
+            dlclose(handle_);
+    }
+    PluginKeptLoaded(const PluginKeptLoaded&) = delete;
+    PluginKeptLoaded& operator=(const PluginKeptLoaded&) = delete;
+
+private:
+    void* handle_;
+};
+
 }  // namespace
 
 int32_t AvailableCores()
@@ -394,6 +420,7 @@ int RunBatchCommand(const ToolOptions& options)
     fcntl(wake[1], F_SETFL, O_NONBLOCK);
     gWakeWriteEnd = wake[1];
     CatchStopSignals();
+    const PluginKeptLoaded plugin;
     const int status = BatchRunner(options, wake[0]).Run();
     // The handlers stay until the program ends: a stop from now on (Ctrl-C as the batch ends)
     // finds every file done and must not end the batch by the signal, without a word. Only the

@@ -31,6 +31,7 @@ struct ToolOptions {
     bool barAlways = false;                  // run: the bar even off a terminal (a batch worker's, read by the batch)
     std::string temporaryTag;                // run: names OUT's temporary file (a batch worker's, which the batch
                                              // removes should the worker be killed)
+    bool folderFlushedByBatch = false;       // run: OUT's folder is flushed by the batch, once for all its files
     std::optional<std::string> preset;       // a built-in preset: its number or its name
     std::optional<std::string> settings;     // the payload in its text format
     std::optional<uint32_t> rate;            // taps, response: the sample rate the filter is for

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "riff_bytes.h"
+
 namespace {
 
 constexpr uint16_t kImaAdpcmTag = 0x0011;
@@ -30,25 +32,6 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
-
-uint32_t Little(const uint8_t* bytes, int count)
-{
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
-void PutLittle(std::vector<uint8_t>& out, uint32_t value, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void PutTag(std::vector<uint8_t>& out, const char* tag)
-{
-    out.insert(out.end(), tag, tag + 4);
-}
 
 // One channel's IMA ADPCM encoder state.
 struct ImaEncoder {

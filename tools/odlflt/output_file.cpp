@@ -227,7 +227,9 @@ bool OutputFile::CopyThrough(std::string& error)
 
 bool OutputFile::Commit(std::string& error)
 {
-    bool done = writeThrough_ ? CopyThrough(error) : ReplaceDurably(temporary_, target_);
+    bool done = writeThrough_ ? CopyThrough(error)
+                : folderLeft_ ? ReplaceLeavingFolder(temporary_, target_)
+                              : ReplaceDurably(temporary_, target_);
     if (!done && !writeThrough_)
         error = Failure(path_, "cannot be replaced");
     if (done && !writeThrough_)

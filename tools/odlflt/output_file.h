@@ -33,6 +33,9 @@ public:
     const std::string& TemporaryPath() const { return temporary_; }
     // Puts the complete temporary file's bytes in place as OUT.
     bool Commit(std::string& error);
+    // From now on Commit leaves OUT's folder for the caller to flush, once for many files
+    // (SyncFolderOf): a batch's workers put their files in place, the batch flushes the folder.
+    void LeaveFolderToCaller() { folderLeft_ = true; }
     // Removes the temporary file, if any.
     void Abandon();
 
@@ -54,6 +57,7 @@ private:
     std::string temporary_;
     std::string tag_;
     bool writeThrough_ = false;
+    bool folderLeft_ = false;
     bool pipe_ = false;
     bool exists_ = false;
     mode_t mode_ = 0;

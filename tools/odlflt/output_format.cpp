@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "sndfile_library.h"
 #include "subtype_traits.h"
 
 namespace {
@@ -80,14 +81,14 @@ bool Writable(int format, int channels, int sampleRate)
     info.format = format;
     info.channels = channels;
     info.samplerate = sampleRate;
-    return sf_format_check(&info) == SF_TRUE;
+    return Sndfile() && Sndfile()->formatCheck(&info) == SF_TRUE;
 }
 
 std::string FormatName(int format, int command)
 {
     SF_FORMAT_INFO info{};
     info.format = format;
-    if (sf_command(nullptr, command, &info, sizeof info) != 0 || info.name == nullptr)
+    if (!Sndfile() || Sndfile()->command(nullptr, command, &info, sizeof info) != 0 || info.name == nullptr)
         return "format " + std::to_string(format);
     return info.name;
 }
@@ -107,11 +108,12 @@ int FirstTaken(int major, const Candidates& candidates, int channels, int sample
 int AnySubtype(int major, int channels, int sampleRate)
 {
     int count = 0;
-    sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &count, sizeof count);
+    if (Sndfile())
+        Sndfile()->command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &count, sizeof count);
     for (int i = 0; i < count; ++i) {
         SF_FORMAT_INFO info{};
         info.format = i;
-        sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE, &info, sizeof info);
+        Sndfile()->command(nullptr, SFC_GET_FORMAT_SUBTYPE, &info, sizeof info);
         if (Writable(major | info.format, channels, sampleRate))
             return info.format;
     }
@@ -179,6 +181,10 @@ bool FormatForExtension(const std::string& outPath, int inputFormat, int channel
     const int inputSubtype = inputFormat & SF_FORMAT_SUBMASK;
     if (major == (inputFormat & SF_FORMAT_TYPEMASK) && (codec == 0 || codec == inputSubtype))
         return true;  // IN's own container: IN's own format, byte order included
+    if (!Sndfile()) {
+        error = outPath + ": writing ." + extension + " needs libsndfile, which " + SndfileMissing();
+        return false;
+    }
     const int subtype = ChooseSubtype(major, codec, inputSubtype, channels, sampleRate);
     if (subtype == 0) {
         error = outPath + ": " + ContainerName(major) + " cannot be written with " + std::to_string(channels) +

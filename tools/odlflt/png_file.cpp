@@ -7,7 +7,39 @@
 #include <cerrno>
 #include <memory>
 
+#include "loaded_library.h"
+
 namespace {
+
+// libpng's functions, bound when the first picture is written: only `view` draws, and every
+// other command would load and bind libpng (and zlib) for nothing.
+struct PngFunctions {
+    decltype(png_create_write_struct)* createWriteStruct;
+    decltype(png_create_info_struct)* createInfoStruct;
+    decltype(png_destroy_write_struct)* destroyWriteStruct;
+    decltype(png_set_longjmp_fn)* setLongjmpFn;
+    decltype(png_init_io)* initIo;
+    decltype(png_set_IHDR)* setIhdr;
+    decltype(png_write_info)* writeInfo;
+    decltype(png_write_row)* writeRow;
+    decltype(png_write_end)* writeEnd;
+};
+
+bool BindPng(LoadedLibrary& library, PngFunctions& f)
+{
+    return library.Bind(f.createWriteStruct, "png_create_write_struct") &&
+           library.Bind(f.createInfoStruct, "png_create_info_struct") &&
+           library.Bind(f.destroyWriteStruct, "png_destroy_write_struct") &&
+           library.Bind(f.setLongjmpFn, "png_set_longjmp_fn") && library.Bind(f.initIo, "png_init_io") &&
+           library.Bind(f.setIhdr, "png_set_IHDR") && library.Bind(f.writeInfo, "png_write_info") &&
+           library.Bind(f.writeRow, "png_write_row") && library.Bind(f.writeEnd, "png_write_end");
+}
+
+const BoundFunctions<PngFunctions>& Png()
+{
+    static const BoundFunctions<PngFunctions> library("libpng16.so.16", BindPng);
+    return library;
+}
 
 struct FileCloser {
     void operator()(FILE* file) const { fclose(file); }
@@ -32,27 +64,29 @@ std::vector<png_byte> ScaledRow(const RgbPicture& picture, int32_t y, int32_t sc
 
 // libpng reports failures by long jump; nothing with a destructor may live between the setjmp
 // and the calls that can fail, so the rows are made before.
-bool Encode(FILE* file, const RgbPicture& picture, int32_t scale, const std::vector<std::vector<png_byte>>& rows)
+bool Encode(const PngFunctions& f, FILE* file, const RgbPicture& picture, int32_t scale,
+            const std::vector<std::vector<png_byte>>& rows)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = f.createWriteStruct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
+    png_infop info = f.createInfoStruct(png);
+    // png_jmpbuf(png), through the bound function.
+    if (!info || setjmp(*f.setLongjmpFn(png, longjmp, sizeof(jmp_buf)))) {
+        f.destroyWriteStruct(&png, info ? &info : nullptr);
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width * scale),
-                 static_cast<png_uint_32>(picture.height * scale), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    f.initIo(png, file);
+    f.setIhdr(png, info, static_cast<png_uint_32>(picture.width * scale),
+              static_cast<png_uint_32>(picture.height * scale), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+              PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    f.writeInfo(png, info);
     for (const std::vector<png_byte>& row : rows) {
         for (int32_t repeat = 0; repeat < scale; ++repeat)
-            png_write_row(png, row.data());
+            f.writeRow(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    f.writeEnd(png, nullptr);
+    f.destroyWriteStruct(&png, &info);
     return true;
 }
 
@@ -65,6 +99,11 @@ bool WritePng(const std::string& path, const RgbPicture& picture, int32_t scale,
         error = path + ": nothing to draw";
         return false;
     }
+    const PngFunctions* png = Png().Get();
+    if (!png) {
+        error = path + ": pictures are written with libpng, which cannot be loaded (" + Png().Error() + ")";
+        return false;
+    }
     std::vector<std::vector<png_byte>> rows;
     for (int32_t y = 0; y < picture.height; ++y)
         rows.push_back(ScaledRow(picture, y, scale));
@@ -74,7 +113,7 @@ bool WritePng(const std::string& path, const RgbPicture& picture, int32_t scale,
         error = path + ": " + strerror(errno);
         return false;
     }
-    const bool encoded = Encode(file.get(), picture, scale, rows);
+    const bool encoded = Encode(*png, file.get(), picture, scale, rows);
     const bool closed = fclose(file.release()) == 0;
     if (!encoded || !closed) {
         error = path + ": the picture could not be written";

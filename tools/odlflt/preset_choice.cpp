@@ -90,8 +90,11 @@ int ResolveTypedControls(const ToolOptions& options, const PluginProcess& proces
     return kExitSuccess;
 }
 
+// Whether settings text still needs its check, or has had it (CheckSettingsText) already.
+enum class TextCheck { Needed, Done };
+
 int ResolveChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
-                  ResolvedChoice& choice, std::string& error)
+                  ResolvedChoice& choice, std::string& error, TextCheck textCheck = TextCheck::Needed)
 {
     if (!options.assignments.empty()) {
         choice.kind = ResolvedChoice::Kind::Typed;
@@ -99,6 +102,8 @@ int ResolveChoice(const ToolOptions& options, const PluginProcess& process, int3
     }
     if (options.settings) {
         choice.kind = ResolvedChoice::Kind::Text;
+        if (textCheck == TextCheck::Done)
+            return kExitSuccess;
         return CheckSettingsText(process, *options.settings, error) ? kExitSuccess : kExitUsage;
     }
     if (!options.preset)
@@ -107,6 +112,27 @@ int ResolveChoice(const ToolOptions& options, const PluginProcess& process, int3
     if (IsPresetNumber(*options.preset))
         return ResolveBuiltinNumber(process.name, catalogue, std::atoi(options.preset->c_str()), choice, error);
     return ResolvePresetName(process, catalogue, *options.preset, choice, error);
+}
+
+// Scripts the next preset dialog with the resolved choice.
+void ScriptChoice(const ToolOptions& options, const ResolvedChoice& choice)
+{
+    switch (choice.kind) {
+    case ResolvedChoice::Kind::Defaults:
+        break;
+    case ResolvedChoice::Kind::Text:
+        OdUiScript_PresetChooseText(options.settings->c_str());
+        break;
+    case ResolvedChoice::Kind::Builtin:
+        OdUiScript_PresetChooseBuiltin(choice.builtin);
+        break;
+    case ResolvedChoice::Kind::Saved:
+        OdUiScript_PresetChooseSaved(options.preset->c_str());
+        break;
+    case ResolvedChoice::Kind::Typed:
+        OdUiScript_PresetChooseText(choice.typedText.c_str());
+        break;
+    }
 }
 
 }  // namespace
@@ -135,21 +161,16 @@ bool ScriptPresetChoice(const ToolOptions& options, const PluginProcess& process
     ResolvedChoice choice;
     if (ResolveChoice(options, process, channels, sampleRate, choice, error) != kExitSuccess)
         return false;
-    switch (choice.kind) {
-    case ResolvedChoice::Kind::Defaults:
-        break;
-    case ResolvedChoice::Kind::Text:
-        OdUiScript_PresetChooseText(options.settings->c_str());
-        break;
-    case ResolvedChoice::Kind::Builtin:
-        OdUiScript_PresetChooseBuiltin(choice.builtin);
-        break;
-    case ResolvedChoice::Kind::Saved:
-        OdUiScript_PresetChooseSaved(options.preset->c_str());
-        break;
-    case ResolvedChoice::Kind::Typed:
-        OdUiScript_PresetChooseText(choice.typedText.c_str());
-        break;
-    }
+    ScriptChoice(options, choice);
     return true;
+}
+
+int CheckAndScriptPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels,
+                               uint32_t sampleRate, std::string& error)
+{
+    ResolvedChoice choice;
+    const int status = ResolveChoice(options, process, channels, sampleRate, choice, error, TextCheck::Done);
+    if (status == kExitSuccess)
+        ScriptChoice(options, choice);
+    return status;
 }

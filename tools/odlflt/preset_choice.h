@@ -21,5 +21,11 @@ int CheckPresetChoice(const ToolOptions& options, const PluginProcess& process, 
 bool ScriptPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels, uint32_t sampleRate,
                         std::string& error);
 
+// CheckPresetChoice, then ScriptPresetChoice, as a run does them: the choice is resolved once
+// (each resolution opens the process's preset dialog). Settings text is taken as checked by
+// CheckSettingsText already.
+int CheckAndScriptPresetChoice(const ToolOptions& options, const PluginProcess& process, int32_t channels,
+                               uint32_t sampleRate, std::string& error);
+
 // True when the text is a preset number rather than a name.
 bool IsPresetNumber(const std::string& text);

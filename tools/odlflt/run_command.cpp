@@ -166,6 +166,8 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
         return Fail(error);
     if (!options.temporaryTag.empty())
         output.NameTemporaryBy(options.temporaryTag);
+    if (options.folderFlushedByBatch)
+        output.LeaveFolderToCaller();
     if (IsSameFile(options.input, output.Target()))
         return Fail(options.output + ": is the input file itself; the input is never overwritten");
     if (!file.Read(options.input, error))
@@ -178,10 +180,9 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
     if (!ResolveSelection(options, file.Frames(), file.Channels(), selection, error))
         return Fail(options.input + ": " + error, kExitUsage);
     const uint32_t rate = static_cast<uint32_t>(file.SampleRate());
-    if (const int status = CheckPresetChoice(options, *process, file.Channels(), rate, error); status != kExitSuccess)
+    if (const int status = CheckAndScriptPresetChoice(options, *process, file.Channels(), rate, error);
+        status != kExitSuccess)
         return Fail(error, status);
-    if (!ScriptPresetChoice(options, *process, file.Channels(), rate, error))
-        return Fail(error);
     for (const std::string& note : format.notes)
         Note(note);
     if (file.NotANumberCount() > 0)

@@ -1,12 +1,13 @@
 #include "sound_file.h"
 
 #include <fcntl.h>
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "aiff_frame_count.h"
 #include "ima_adpcm_wav.h"
+#include "plain_wav.h"
+#include "sndfile_library.h"
 #include "subtype_traits.h"
 
 #include <algorithm>
@@ -39,15 +40,18 @@ struct InputDescriptor {
     const int fd;
 };
 
+// A file open in libsndfile, which must be loaded.
 class OpenSoundFile {
 public:
-    OpenSoundFile(const std::string& path, int mode, SF_INFO& info) : file_(sf_open(path.c_str(), mode, &info)) {}
+    OpenSoundFile(const std::string& path, int mode, SF_INFO& info) : file_(Sndfile()->open(path.c_str(), mode, &info))
+    {
+    }
     // Over a file already open, which stays open after.
-    OpenSoundFile(int fd, int mode, SF_INFO& info) : file_(sf_open_fd(fd, mode, &info, SF_FALSE)) {}
+    OpenSoundFile(int fd, int mode, SF_INFO& info) : file_(Sndfile()->openFd(fd, mode, &info, SF_FALSE)) {}
     ~OpenSoundFile()
     {
         if (file_)
-            sf_close(file_);
+            Sndfile()->close(file_);
     }
     OpenSoundFile(const OpenSoundFile&) = delete;
     OpenSoundFile& operator=(const OpenSoundFile&) = delete;
@@ -56,7 +60,7 @@ public:
     // Closes now, so that a failing close (a full disk) is seen.
     bool Close()
     {
-        int result = sf_close(file_);
+        int result = Sndfile()->close(file_);
         file_ = nullptr;
         return result == 0;
     }
@@ -118,6 +122,106 @@ std::string Megabytes(double bytes)
 
 }  // namespace
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a plain WAV file's samples are taken as they lie");
+
+// Where a read takes its frames from: libsndfile's decoder, or the data of a plain WAV file as it
+// lies in the file.
+class FrameReader {
+public:
+    FrameReader(SNDFILE* file, int channels) : file_(file), channels_(channels) {}
+    FrameReader(int fd, int channels, int64_t dataOffset, int64_t frames)
+        : fd_(fd), channels_(channels), frameBytes_(2 * channels), offset_(dataOffset),
+          dataEnd_(dataOffset + frames * frameBytes_)
+    {
+    }
+
+    sf_count_t Shorts(int16_t* into, sf_count_t frames)
+    {
+        if (file_)
+            return Sndfile()->readfShort(file_, into, frames);
+        const size_t got = ReadBytes(reinterpret_cast<char*>(into), static_cast<size_t>(frames) * frameBytes_);
+        return static_cast<sf_count_t>(got / frameBytes_);
+    }
+    sf_count_t Ints(int32_t* into, sf_count_t frames) { return Sndfile()->readfInt(file_, into, frames); }
+    sf_count_t Reals(double* into, sf_count_t frames) { return Sndfile()->readfDouble(file_, into, frames); }
+
+    // Whether every frame the file holds has been read, as far as is known without reading on: a
+    // plain WAV file's length is exact, a length libsndfile gives may not be.
+    bool AtKnownEnd() const { return !file_ && offset_ >= dataEnd_; }
+
+    // Whether the file holds another frame after those read.
+    bool MoreFrames()
+    {
+        if (file_) {
+            std::vector<double> probe(static_cast<size_t>(channels_));
+            return Sndfile()->readfDouble(file_, probe.data(), 1) > 0;
+        }
+        char byte;
+        return ReadBytes(&byte, 1) > 0;
+    }
+
+private:
+    size_t ReadBytes(char* into, size_t wanted)
+    {
+        size_t got = 0;
+        while (got < wanted) {
+            const ssize_t n = pread(fd_, into + got, wanted - got, static_cast<off_t>(offset_ + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        offset_ += static_cast<int64_t>(got);
+        return got;
+    }
+
+    SNDFILE* file_ = nullptr;
+    int fd_ = -1;
+    int channels_ = 0;
+    int frameBytes_ = 0;
+    int64_t offset_ = 0;
+    int64_t dataEnd_ = 0;
+};
+
+// Where a write puts its frames: libsndfile's encoder, or a plain WAV file's data as it lies.
+class FrameWriter {
+public:
+    explicit FrameWriter(SNDFILE* file) : file_(file) {}
+    FrameWriter(int fd, int channels) : fd_(fd), frameBytes_(2 * channels) {}
+
+    // libsndfile's file, for the samples of wider precision (which are never plain WAV).
+    SNDFILE* File() const { return file_; }
+
+    bool Shorts(const int16_t* from, sf_count_t frames)
+    {
+        if (file_)
+            return Sndfile()->writefShort(file_, from, frames) == frames;
+        return Bytes(from, static_cast<size_t>(frames) * frameBytes_);
+    }
+
+    // False with errno set when the file fails.
+    bool Bytes(const void* from, size_t count)
+    {
+        const char* bytes = static_cast<const char*>(from);
+        while (count > 0) {
+            const ssize_t n = write(fd_, bytes, count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            bytes += n;
+            count -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    SNDFILE* file_ = nullptr;
+    int fd_ = -1;
+    int frameBytes_ = 0;
+};
+
 bool SoundFile::Read(const std::string& path, std::string& error)
 {
     struct stat status {};
@@ -136,13 +240,43 @@ bool SoundFile::Read(const std::string& path, std::string& error)
         return false;
     }
     inputIsRegular_ = S_ISREG(status.st_mode);
+    path_ = path;
+    PlainWavLayout plain;
+    if (inputIsRegular_ && ReadPlainWavLayout(input.fd, status.st_size, plain))
+        return ReadPlainWav(input.fd, plain, error);
+    return ReadThroughSndfile(input.fd, inputIsRegular_ ? status.st_size : 0, error);
+}
+
+bool SoundFile::ReadPlainWav(int fd, const PlainWavLayout& layout, std::string& error)
+{
+    channels_ = layout.channels;
+    sampleRate_ = layout.sampleRate;
+    format_ = kPlainWavFormat;
+    precision_ = Precision::Sixteen;
+    metadata_ = SoundMetadata();
+    imaInput_.reset();
+    if (layout.frames > HostFrameLimit(channels_))
+        return TooLong(error);
+    FrameReader reader(fd, channels_, kPlainWavHeaderBytes, layout.frames);
+    return ReadSamples(reader, layout.frames, error);
+}
+
+bool SoundFile::ReadThroughSndfile(int fd, int64_t fileBytes, std::string& error)
+{
+    const std::string& path = path_;
+    if (!Sndfile()) {
+        error =
+            path + ": not a plain 16-bit WAV file, and reading any other needs libsndfile, which " + SndfileMissing();
+        return false;
+    }
+    imaInput_.reset();
     auto ima = std::make_shared<ImaWavInput>();
-    if (inputIsRegular_ && ReadImaWavInput(input.fd, *ima))
+    if (inputIsRegular_ && ReadImaWavInput(fd, *ima))
         imaInput_ = std::move(ima);
     SF_INFO info{};
-    OpenSoundFile file(input.fd, SFM_READ, info);
+    OpenSoundFile file(fd, SFM_READ, info);
     if (!file.Get()) {
-        error = path + ": not a sound file that libsndfile reads (" + sf_strerror(nullptr) + ")";
+        error = path + ": not a sound file that libsndfile reads (" + Sndfile()->strerror(nullptr) + ")";
         // libsndfile guesses headerless samples from a file's name alone, which an open file
         // does not give it: asked by name, only to say what the file is.
         SF_INFO guess{};
@@ -165,7 +299,6 @@ bool SoundFile::Read(const std::string& path, std::string& error)
         error = path + ": a sample rate of " + std::to_string(info.samplerate) + " Hz; it cannot be filtered";
         return false;
     }
-    path_ = path;
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
     format_ = info.format;
@@ -181,10 +314,10 @@ bool SoundFile::Read(const std::string& path, std::string& error)
 
     // A length that is not known up front (a pipe) is found by reading.
     const int64_t headerFrames = info.seekable ? info.frames : 0;
-    const int64_t fileBytes = inputIsRegular_ ? status.st_size : 0;
     if (HeaderAndSizeTooLong(headerFrames, fileBytes, format_, channels_))
         return TooLong(error);
-    if (!ReadSamples(file.Get(), FirstCapacity(headerFrames, fileBytes, format_, channels_), error))
+    FrameReader reader(file.Get(), channels_);
+    if (!ReadSamples(reader, FirstCapacity(headerFrames, fileBytes, format_, channels_), error))
         return false;
     if (HoldsWiderThanEightBits()) {
         // A damaged file (FLAC frames wider than the stream's header, say): what was decoded
@@ -273,7 +406,7 @@ bool SoundFile::Reserve(int64_t frames, std::string& error)
 
 // Up to `frames` frames from the file, through one chunk in memory, into frames have.. of the
 // sound (and of the exact values beside it); the frames read, or -1 when a store failed.
-int64_t SoundFile::ReadChunk(SNDFILE* file, int64_t have, int64_t frames)
+int64_t SoundFile::ReadChunk(FrameReader& reader, int64_t have, int64_t frames)
 {
     const size_t offset = static_cast<size_t>(have) * channels_;
     const size_t room = static_cast<size_t>(frames) * channels_;
@@ -283,13 +416,13 @@ int64_t SoundFile::ReadChunk(SNDFILE* file, int64_t have, int64_t frames)
     bool stored = true;
     switch (precision_) {
     case Precision::Sixteen:
-        got = std::max<sf_count_t>(0, sf_readf_short(file, shorts, frames));
+        got = std::max<sf_count_t>(0, reader.Shorts(shorts, frames));
         for (size_t i = 0, n = static_cast<size_t>(got) * channels_; i < n; ++i)
             eightBitLowBits_ |= shorts[i] & 0xFF;
         break;
     case Precision::Integer: {
         intChunk_.resize(room);
-        got = std::max<sf_count_t>(0, sf_readf_int(file, intChunk_.data(), frames));
+        got = std::max<sf_count_t>(0, reader.Ints(intChunk_.data(), frames));
         std::transform(intChunk_.data(), intChunk_.data() + got * channels_, shorts, TopHalf);
         stored = exactInts_.Write(offset, static_cast<size_t>(got) * channels_, intChunk_.data());
         break;
@@ -297,7 +430,7 @@ int64_t SoundFile::ReadChunk(SNDFILE* file, int64_t have, int64_t frames)
     case Precision::Real: {
         realChunk_.resize(room);
         const double* values = realChunk_.data();
-        got = std::max<sf_count_t>(0, sf_readf_double(file, realChunk_.data(), frames));
+        got = std::max<sf_count_t>(0, reader.Reals(realChunk_.data(), frames));
         std::transform(values, values + got * channels_, shorts, ShortOfReal);
         notANumbers_ += std::count_if(values, values + got * channels_, [](double v) { return std::isnan(v); });
         stored = exactReals_.Write(offset, static_cast<size_t>(got) * channels_, values);
@@ -312,8 +445,9 @@ int64_t SoundFile::ReadChunk(SNDFILE* file, int64_t have, int64_t frames)
 
 // Every frame there is, however many the header promised: read straight into the sound, which
 // grows while more frames come (by one chunk when the first room is full, so that an honest
-// header costs one allocation, and by doubling after that) and is cut to the frames read.
-bool SoundFile::ReadSamples(SNDFILE* file, int64_t firstCapacity, std::string& error)
+// header costs one allocation, and by doubling after that) and is cut to the frames read. A plain
+// WAV file's exact length is not looked past.
+bool SoundFile::ReadSamples(FrameReader& reader, int64_t firstCapacity, std::string& error)
 {
     const int64_t limit = HostFrameLimit(channels_);
     notANumbers_ = 0;
@@ -324,7 +458,7 @@ bool SoundFile::ReadSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
     bool grown = false;
     for (;;) {
         if (have == capacity) {
-            if (capacity == limit)
+            if (capacity == limit || reader.AtKnownEnd())
                 break;  // whether the file ends here is seen below
             const int64_t step = grown ? std::max<int64_t>(capacity, kChunkFrames) : kChunkFrames;
             capacity = std::min(limit, capacity + step);
@@ -332,19 +466,16 @@ bool SoundFile::ReadSamples(SNDFILE* file, int64_t firstCapacity, std::string& e
             if (!Reserve(capacity, error))
                 return false;
         }
-        const int64_t got = ReadChunk(file, have, std::min<int64_t>(capacity - have, kChunkFrames));
+        const int64_t got = ReadChunk(reader, have, std::min<int64_t>(capacity - have, kChunkFrames));
         if (got < 0)
             return StoreFailed(capacity, error);
         if (got == 0)
             break;
         have += got;
     }
-    if (have == limit) {
-        // Full to the host's limit: one frame more would be too many.
-        std::vector<double> probe(static_cast<size_t>(channels_));
-        if (sf_readf_double(file, probe.data(), 1) > 0)
-            return TooLong(error);
-    }
+    // Full to the host's limit: one frame more would be too many.
+    if (have == limit && reader.MoreFrames())
+        return TooLong(error);
     if (!Reserve(have, error))
         return false;
     frames_ = static_cast<int32_t>(have);
@@ -383,7 +514,7 @@ bool SoundFile::WriteIntegerBlock(SNDFILE* file, size_t begin, size_t end, const
     FillBlock<int32_t>(
         results, begin, end, channels_, touched, [](int16_t v) { return v * 65536; }, block);
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
-    return sf_writef_int(file, block.data(), frames) == frames;
+    return Sndfile()->writefInt(file, block.data(), frames) == frames;
 }
 
 bool SoundFile::WriteRealBlock(SNDFILE* file, size_t begin, size_t end, const TouchedRegion& touched,
@@ -395,12 +526,12 @@ bool SoundFile::WriteRealBlock(SNDFILE* file, size_t begin, size_t end, const To
     FillBlock<double>(
         results, begin, end, channels_, touched, [](int16_t v) { return v / kShortScale; }, block);
     const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
-    return sf_writef_double(file, block.data(), frames) == frames;
+    return Sndfile()->writefDouble(file, block.data(), frames) == frames;
 }
 
 // In blocks of kChunkFrames, read out of the host's sound (and the file's own values beside it):
 // memory holds a block, whatever the length.
-bool SoundFile::WriteSamples(SNDFILE* file, const WriteRequest& request) const
+bool SoundFile::WriteSamples(FrameWriter& writer, const WriteRequest& request) const
 {
     const size_t count = SampleCount();
     const size_t blockSamples = static_cast<size_t>(kChunkFrames) * channels_;
@@ -417,16 +548,14 @@ bool SoundFile::WriteSamples(SNDFILE* file, const WriteRequest& request) const
                                     shorts.data()) != 0)
             return false;
         switch (precision_) {
-        case Precision::Sixteen: {
-            const sf_count_t frames = static_cast<sf_count_t>((end - begin) / channels_);
-            ok = sf_writef_short(file, shorts.data(), frames) == frames;
+        case Precision::Sixteen:
+            ok = writer.Shorts(shorts.data(), static_cast<sf_count_t>((end - begin) / channels_));
             break;
-        }
         case Precision::Integer:
-            ok = WriteIntegerBlock(file, begin, end, request.touched, shorts, ints);
+            ok = WriteIntegerBlock(writer.File(), begin, end, request.touched, shorts, ints);
             break;
         case Precision::Real:
-            ok = WriteRealBlock(file, begin, end, request.touched, shorts, reals);
+            ok = WriteRealBlock(writer.File(), begin, end, request.touched, shorts, reals);
             break;
         }
     }
@@ -468,24 +597,73 @@ bool SoundFile::WriteWhole(const std::string& path, const WriteRequest& request,
     const bool asRead = request.format == 0 || request.format == format_;
     if (asRead && KeepsInputBlocks())
         return WriteImaBlocks(path, request, error);
+    if (WritesPlainWav(path, request))
+        return WritePlainWav(path, request, error);
+    return WriteThroughSndfile(path, request, error);
+}
+
+bool SoundFile::WritesPlainWav(const std::string& path, const WriteRequest& request) const
+{
+    // A pipe or a device takes libsndfile's own way of writing to it.
+    struct stat status;
+    const bool fileOrNothing = stat(path.c_str(), &status) == 0 ? S_ISREG(status.st_mode) : errno == ENOENT;
+    const int format = request.format != 0 ? request.format : format_;
+    return format == kPlainWavFormat && precision_ == Precision::Sixteen && metadata_.Empty() && frames_ > 0 &&
+           fileOrNothing;
+}
+
+bool SoundFile::WritePlainWav(const std::string& path, const WriteRequest& request, std::string& error) const
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    FrameWriter writer(fd, channels_);
+    const std::vector<uint8_t> header = PlainWavHeader(PlainWavLayout{channels_, sampleRate_, frames_});
+    errno = 0;
+    const bool written = writer.Bytes(header.data(), header.size()) && WriteSamples(writer, request);
+    const int failure = errno;
+    const bool closed = close(fd) == 0;
+    if (!written && request.stopRequested && request.stopRequested()) {
+        error = path + ": writing stopped";
+        return false;
+    }
+    if (!written || !closed) {
+        const std::string reason = written        ? "closing failed"
+                                   : failure != 0 ? std::strerror(failure)
+                                                  : "the host's sound could not be read";
+        error = path + ": writing failed (" + reason + ")";
+        return false;
+    }
+    return true;
+}
+
+bool SoundFile::WriteThroughSndfile(const std::string& path, const WriteRequest& request, std::string& error) const
+{
+    if (!Sndfile()) {
+        error = path + ": writing this format needs libsndfile, which " + SndfileMissing();
+        return false;
+    }
     SF_INFO info{};
     info.samplerate = sampleRate_;
     info.channels = channels_;
     info.format = request.format != 0 ? request.format : format_;
     OpenSoundFile file(path, SFM_WRITE, info);
     if (!file.Get()) {
-        error = path + ": cannot be written in that format (" + sf_strerror(nullptr) + ")";
+        error = path + ": cannot be written in that format (" + Sndfile()->strerror(nullptr) + ")";
         return false;
     }
-    sf_command(file.Get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    Sndfile()->command(file.Get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     metadata_.Write(file.Get());
 
-    bool written = WriteSamples(file.Get(), request);
+    FrameWriter writer(file.Get());
+    bool written = WriteSamples(writer, request);
     if (!written && request.stopRequested && request.stopRequested()) {
         error = path + ": writing stopped";
         return false;
     }
-    std::string reason = written ? std::string() : sf_strerror(file.Get());
+    std::string reason = written ? std::string() : Sndfile()->strerror(file.Get());
     if (!file.Close() && written) {
         written = false;
         reason = "closing failed";

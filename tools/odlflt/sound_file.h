@@ -1,5 +1,5 @@
-// Sound files through libsndfile: read into the host's sound as the 16-bit samples the plug-in
-// works on, and written back from it, both in bounded chunks.
+// Sound files through libsndfile (plain 16-bit WAV files by the tool itself): read into the host's sound as the 16-bit
+// samples the plug-in works on, and written back from it, both in bounded chunks.
 //
 // The host keeps a long sound on disk (a store file of TMPDIR) and so does this class with the
 // file's own values beside it: 32-bit ints for wider integer data, doubles for floating-point
@@ -24,6 +24,9 @@
 
 struct sf_private_tag;  // libsndfile's SNDFILE
 struct ImaWavInput;
+struct PlainWavLayout;
+class FrameReader;
+class FrameWriter;
 
 // The samples a process may have changed: frames firstFrame..lastFrame of the channels that
 // channelSelect names (0 the first, 1 the second, 2 both; a mono sound has only the first).
@@ -76,9 +79,11 @@ public:
 private:
     enum class Precision { Sixteen, Integer, Real };
 
-    bool ReadSamples(sf_private_tag* file, int64_t firstCapacity, std::string& error);
+    bool ReadPlainWav(int fd, const PlainWavLayout& layout, std::string& error);
+    bool ReadThroughSndfile(int fd, int64_t fileBytes, std::string& error);
+    bool ReadSamples(FrameReader& reader, int64_t firstCapacity, std::string& error);
     // Frames read, 0 at the end, -1 when the store could not take them.
-    int64_t ReadChunk(sf_private_tag* file, int64_t have, int64_t frames);
+    int64_t ReadChunk(FrameReader& reader, int64_t have, int64_t frames);
     bool StoreFailed(int64_t frames, std::string& error) const;
     bool Reserve(int64_t frames, std::string& error);
     bool TooLong(std::string& error) const;
@@ -90,7 +95,11 @@ private:
     bool OneByteAiffFrames(int format) const;
     // Write without the clean-up: what it created may be left behind when it fails.
     bool WriteWhole(const std::string& path, const WriteRequest& request, std::string& error) const;
-    bool WriteSamples(sf_private_tag* file, const WriteRequest& request) const;
+    // Whether `path` is written by the tool itself as a plain WAV file (plain_wav.h).
+    bool WritesPlainWav(const std::string& path, const WriteRequest& request) const;
+    bool WritePlainWav(const std::string& path, const WriteRequest& request, std::string& error) const;
+    bool WriteThroughSndfile(const std::string& path, const WriteRequest& request, std::string& error) const;
+    bool WriteSamples(FrameWriter& writer, const WriteRequest& request) const;
     bool WriteIntegerBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,
                            const std::vector<int16_t>& results, std::vector<int>& block) const;
     bool WriteRealBlock(sf_private_tag* file, size_t begin, size_t end, const TouchedRegion& touched,

@@ -1,6 +1,6 @@
 #include "sound_metadata.h"
 
-#include <sndfile.h>
+#include "sndfile_library.h"
 
 #include <cstring>
 
@@ -17,7 +17,7 @@ template <typename Record>
 std::vector<uint8_t> ReadRecord(SNDFILE* file, int get)
 {
     std::vector<uint8_t> bytes(sizeof(Record));
-    if (sf_command(file, get, bytes.data(), static_cast<int>(bytes.size())) != SF_TRUE)
+    if (Sndfile()->command(file, get, bytes.data(), static_cast<int>(bytes.size())) != SF_TRUE)
         bytes.clear();
     return bytes;
 }
@@ -25,7 +25,7 @@ std::vector<uint8_t> ReadRecord(SNDFILE* file, int get)
 void WriteRecord(SNDFILE* file, int set, const std::vector<uint8_t>& bytes)
 {
     if (!bytes.empty())
-        sf_command(file, set, const_cast<uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+        Sndfile()->command(file, set, const_cast<uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
 // Whether `text` is well-formed UTF-8: no stray continuation bytes, no truncated, overlong or
@@ -69,7 +69,7 @@ bool IsUtf8(const std::string& text)
 bool TakesText(SNDFILE* file, const std::string& text)
 {
     SF_INFO info{};
-    sf_command(file, SFC_GET_CURRENT_SF_INFO, &info, sizeof info);
+    Sndfile()->command(file, SFC_GET_CURRENT_SF_INFO, &info, sizeof info);
     const int container = info.format & SF_FORMAT_TYPEMASK;
     return (container != SF_FORMAT_FLAC && container != SF_FORMAT_OGG) || IsUtf8(text);
 }
@@ -80,24 +80,24 @@ void SoundMetadata::Read(SNDFILE* file, int channels)
 {
     texts_.clear();
     for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
-        if (const char* text = sf_get_string(file, kind))
+        if (const char* text = Sndfile()->getString(file, kind))
             texts_.emplace_back(kind, text);
     }
     cues_.clear();
     uint32_t cueCount = 0;
-    if (sf_command(file, SFC_GET_CUE_COUNT, &cueCount, sizeof cueCount) == SF_TRUE && cueCount > 0) {
+    if (Sndfile()->command(file, SFC_GET_CUE_COUNT, &cueCount, sizeof cueCount) == SF_TRUE && cueCount > 0) {
         // The count, then the points: as SF_CUES_VAR (count) lays them out.
         const size_t bytes = sizeof(uint32_t) + cueCount * sizeof(SF_CUE_POINT);
         cues_.assign((bytes + sizeof(uint32_t) - 1) / sizeof(uint32_t), 0);
-        if (sf_command(file, SFC_GET_CUE, cues_.data(), static_cast<int>(bytes)) != SF_TRUE)
+        if (Sndfile()->command(file, SFC_GET_CUE, cues_.data(), static_cast<int>(bytes)) != SF_TRUE)
             cues_.clear();
     }
     instrument_ = ReadRecord<SF_INSTRUMENT>(file, SFC_GET_INSTRUMENT);
     broadcast_ = ReadRecord<BroadcastRecord>(file, SFC_GET_BROADCAST_INFO);
     cart_ = ReadRecord<CartRecord>(file, SFC_GET_CART_INFO);
     channelMap_.assign(static_cast<size_t>(channels), 0);
-    if (sf_command(file, SFC_GET_CHANNEL_MAP_INFO, channelMap_.data(),
-                   static_cast<int>(channelMap_.size() * sizeof(int))) != SF_TRUE)
+    if (Sndfile()->command(file, SFC_GET_CHANNEL_MAP_INFO, channelMap_.data(),
+                           static_cast<int>(channelMap_.size() * sizeof(int))) != SF_TRUE)
         channelMap_.clear();
 }
 
@@ -105,15 +105,15 @@ void SoundMetadata::Write(SNDFILE* file) const
 {
     for (const auto& [kind, text] : texts_) {
         if (TakesText(file, text))
-            sf_set_string(file, kind, text.c_str());
+            Sndfile()->setString(file, kind, text.c_str());
     }
     if (!cues_.empty())
-        sf_command(file, SFC_SET_CUE, const_cast<uint32_t*>(cues_.data()),
-                   static_cast<int>(cues_.size() * sizeof(uint32_t)));
+        Sndfile()->command(file, SFC_SET_CUE, const_cast<uint32_t*>(cues_.data()),
+                           static_cast<int>(cues_.size() * sizeof(uint32_t)));
     WriteRecord(file, SFC_SET_INSTRUMENT, instrument_);
     WriteRecord(file, SFC_SET_BROADCAST_INFO, broadcast_);
     WriteRecord(file, SFC_SET_CART_INFO, cart_);
     if (!channelMap_.empty())
-        sf_command(file, SFC_SET_CHANNEL_MAP_INFO, const_cast<int*>(channelMap_.data()),
-                   static_cast<int>(channelMap_.size() * sizeof(int)));
+        Sndfile()->command(file, SFC_SET_CHANNEL_MAP_INFO, const_cast<int*>(channelMap_.data()),
+                           static_cast<int>(channelMap_.size() * sizeof(int)));
 }

@@ -16,6 +16,12 @@ public:
     void Read(sf_private_tag* file, int channels);
     // Before any sample is written. A format that takes no such chunk simply goes without it.
     void Write(sf_private_tag* file) const;
+    // True when there is nothing to carry over (as for a file that was not read through libsndfile).
+    bool Empty() const
+    {
+        return texts_.empty() && cues_.empty() && instrument_.empty() && broadcast_.empty() && cart_.empty() &&
+               channelMap_.empty();
+    }
 
 private:
     std::vector<std::pair<int, std::string>> texts_;
