@@ -8,9 +8,9 @@
 #   bench/cost_per_minute.sh [ODLFLT] [MINUTES...]
 #
 # ODLFLT defaults to build/native/bin/odlflt. Lengths up to ten minutes run 5 rounds, longer ones
-# 3 (the median counts), the commands taking turns within a round. The long files repeat one
-# minute of the signal; they need 11 MB a minute in TMPDIR, twice (input and output), and
-# odlflt's store as much again.
+# 3 (the median counts), the lengths and within them the commands taking turns within a round.
+# The long files repeat one minute of the signal; every length's input is made first, 11 MB a
+# minute of them in TMPDIR, and an output as long as the longest beside them.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -103,18 +103,32 @@ mkdir -p "$(dirname "$results")"
         "16-bit stereo 48 kHz, mixed signal; median of the rounds"
     printf 'minutes\twork\ttool\tseconds\tms_per_minute\tpeak_resident_mib\tpeak_anonymous_mib\n'
 } >"$results"
+rounds_of() { echo $(($1 <= 10 ? 5 : 3)); }
+most_rounds=0
 for minutes in "${lengths[@]}"; do
-    "$root/bench/repeat_wav.py" "$work/minute.raw" "$work/in.wav" "$minutes" 48000 2 16
-    rounds=$((minutes <= 10 ? 5 : 3))
-    # A first run of each command fills the FFT plan cache and the page cache.
-    commands | while IFS='|' read -r work_name tool line; do timed "$line" "$work/in.wav" "$work/out.wav" >/dev/null; done
-    for round in $(seq "$rounds"); do
-        commands | while IFS='|' read -r work_name tool line; do
-            echo "$work_name|$tool|$(timed "$line" "$work/in.wav" "$work/out.wav")"
-        done
-    done >"$work/runs.txt"
+    "$root/bench/repeat_wav.py" "$work/minute.raw" "$work/in-$minutes.wav" "$minutes" 48000 2 16
+    most_rounds=$((most_rounds > $(rounds_of "$minutes") ? most_rounds : $(rounds_of "$minutes")))
+done
+# The lengths take turns within a round as the commands do, so that a change of the machine's
+# load or memory shows in every length alike, and their ratios are measured in one run. A first
+# run of each command fills the FFT plan cache and the page cache.
+for minutes in "${lengths[@]}"; do
     commands | while IFS='|' read -r work_name tool line; do
-        grep -F "$work_name|$tool|" "$work/runs.txt" | cut -d'|' -f3 >"$work/mine.txt"
+        timed "$line" "$work/in-$minutes.wav" "$work/out.wav" >/dev/null
+    done
+done
+for round in $(seq "$most_rounds"); do
+    for minutes in "${lengths[@]}"; do
+        [ "$round" -le "$(rounds_of "$minutes")" ] || continue
+        commands | while IFS='|' read -r work_name tool line; do
+            echo "$minutes|$work_name|$tool|$(timed "$line" "$work/in-$minutes.wav" "$work/out.wav")"
+        done
+    done
+    echo "round $round of $most_rounds done" >&2
+done >"$work/runs.txt"
+for minutes in "${lengths[@]}"; do
+    commands | while IFS='|' read -r work_name tool line; do
+        grep -F "$minutes|$work_name|$tool|" "$work/runs.txt" | cut -d'|' -f4 >"$work/mine.txt"
         seconds=$(cut -d' ' -f1 "$work/mine.txt" | median)
         resident=$(cut -d' ' -f2 "$work/mine.txt" | sort -n | tail -1)
         anonymous=$(cut -d' ' -f3 "$work/mine.txt" | sort -n | tail -1)
@@ -122,7 +136,6 @@ for minutes in "${lengths[@]}"; do
             "$(echo "$seconds * 1000 / $minutes" | bc -l)" "$(echo "$resident / 1024" | bc -l)" \
             "$(echo "$anonymous / 1024" | bc -l)" >>"$results"
     done
-    echo "$minutes minutes done" >&2
 done
-rm -f "$work/in.wav" "$work/out.wav"
+rm -f "$work"/in-*.wav "$work/out.wav"
 cat "$results"

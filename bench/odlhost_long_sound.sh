@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The Windows editor on a WAV of gigabytes under Wine: odlhost.exe opens it, runs the Graphic EQ
-# over all of it until the test cancels at 45 %, undoes and saves, through real input in Xvfb
-# (build/windows/bin/odlhost_long_sound_check). Prints each step's time and the most memory the
-# editor's process held: its peak resident set (file pages of the store's views included, which
-# the system takes back at will) and the most of it that was not file pages.
+# over all of it until the test cancels at 45 %, undoes and saves, redoes and saves, through real
+# input in Xvfb (build/windows/bin/odlhost_long_sound_check). Prints each step's time and the
+# most memory the editor's process held: its peak resident set (file pages of the store's views
+# included, which the system takes back at will) and the most of it that was not file pages.
 #
 #   bench/odlhost_long_sound.sh [MEGABYTES]
 #
 # Default 3000 MB of 16-bit stereo at 44.1 kHz (4.7 hours): past the 2 GB a 32-bit process can
-# map. Needs the native and Windows trees built, and MEGABYTES x 4 in TMPDIR (the file, the
-# editor's store, its undo copy and the saved file).
+# map. Needs the native and Windows trees built, and MEGABYTES x 5 in TMPDIR (the file, the
+# editor's store, its undo copy and two saved files).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -2,7 +2,8 @@
 # Runs one benchmark and writes what it printed into bench/README.md, between the markers
 # "<!-- results of NAME -->" and "<!-- end of results -->" (NAME: the file name of the command, or
 # of the script an interpreter runs), with the date, the command line and the machine it ran on.
-# The results there are only ever written by this script.
+# The results there are only ever written by this script, which then remakes the tables that
+# bench/readme_tables.py makes from bench/results/.
 #
 #   bench/record.sh COMMAND [ARGUMENTS...]     e.g. bench/record.sh bench/fir_vs_sox.sh "" 5
 set -euo pipefail
@@ -34,4 +35,6 @@ awk -v start="$start" -v block="$block" '
     !skipping { print }' "$readme" >"$readme.new"
 mv "$readme.new" "$readme"
 rm -f "$block"
+# The tables made from bench/results/ follow whatever a benchmark wrote there.
+python3 "$root/bench/readme_tables.py" "$readme"
 echo "bench/README.md: results of $name recorded"

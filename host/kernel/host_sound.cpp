@@ -72,21 +72,37 @@ void FillContext(OdHostSound& sound)
     ctx->selEnd = sound.frames - 1;
 }
 
+// Where a new sound's samples are kept: the store's own choice, or a file of the caller's.
+struct StorePlace {
+    int fd = -1;
+    int64_t offset = 0;
+};
+
+bool PlaceStore(odl_kernel::SampleStore& store, const StorePlace& place)
+{
+#if !defined(_WIN32)
+    if (place.fd >= 0)
+        return place.offset >= 0 && store.PlaceInFile(place.fd, static_cast<uint64_t>(place.offset));
+#endif
+    return place.fd < 0;
+}
+
 // The store starts as silence without being written: samples given are its first touch.
-bool FillSamples(OdHostSound& sound, const int16_t* samples)
+bool FillSamples(OdHostSound& sound, const int16_t* samples, const StorePlace& place)
 {
     odl_kernel::SampleStore& store = sound.samples;
-    if (!store.Resize(static_cast<size_t>(sound.frames) * sound.channels))
+    if (!PlaceStore(store, place) || !store.Resize(static_cast<size_t>(sound.frames) * sound.channels))
         return Failed(store);
     return samples == nullptr || store.Write(0, store.Size(), samples) || Failed(store);
 }
 
-OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
+OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples,
+                      const StorePlace& place)
 {
     try {
         auto* sound = new OdHostSound{channels, sampleRate, frames, {}, nullptr, nullptr, false, {}};
         sound->context = static_cast<EditContext*>(calloc(1, kContextBytes));
-        if (sound->context == nullptr || !FillSamples(*sound, samples)) {
+        if (sound->context == nullptr || !FillSamples(*sound, samples, place)) {
             free(sound->context);
             delete sound;
             return nullptr;
@@ -96,6 +112,20 @@ OdHostSound* NewSound(int32_t channels, uint32_t sampleRate, int32_t frames, con
         gLastFailure = odl_store::StoreFailure::NoMemory;
         return nullptr;
     }
+}
+
+OdHostSound* CreateSound(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples,
+                         const StorePlace& place)
+{
+    if ((channels != 1 && channels != 2) || sampleRate == 0 || frames < 0 || !FitsSampleIndices(channels, frames))
+        return nullptr;
+    OdHostSound* sound = NewSound(channels, sampleRate, frames, samples, place);
+    if (sound == nullptr)
+        return nullptr;
+    FillContext(*sound);
+    OdHostSound_CacheWholeSound(sound);
+    Registry()[sound->context] = sound;
+    return sound;
 }
 
 // A process's window on disk is made present and writable at once (one call in place of a fault
@@ -155,16 +185,17 @@ extern "C" {
 
 OdHostSound* OdHostSound_Create(int32_t channels, uint32_t sampleRate, int32_t frames, const int16_t* samples)
 {
-    if ((channels != 1 && channels != 2) || sampleRate == 0 || frames < 0 || !FitsSampleIndices(channels, frames))
-        return nullptr;
-    OdHostSound* sound = NewSound(channels, sampleRate, frames, samples);
-    if (sound == nullptr)
-        return nullptr;
-    FillContext(*sound);
-    OdHostSound_CacheWholeSound(sound);
-    Registry()[sound->context] = sound;
-    return sound;
+    return CreateSound(channels, sampleRate, frames, samples, StorePlace{});
 }
+
+#if !defined(_WIN32)
+OdHostSound* OdHostSound_CreateInFile(int32_t channels, uint32_t sampleRate, int32_t frames, int fd, int64_t offset)
+{
+    if (fd < 0 || offset < 0)
+        return nullptr;
+    return CreateSound(channels, sampleRate, frames, nullptr, StorePlace{fd, offset});
+}
+#endif
 
 void OdHostSound_Destroy(OdHostSound* sound)
 {
@@ -350,6 +381,8 @@ void OdHostSound_CacheSelection(OdHostSound* sound)
 void OdHostSound_CacheSelectionOnFirstAccess(OdHostSound* sound)
 {
     OdHostSound_CacheOff(sound);
+    // The call is this sound's from now on, window or not: its low-memory notice names it.
+    odl_kernel::State().callSoundName = sound->name;
     sound->cacheOnFirstAccess = true;
 }
 

@@ -35,6 +35,7 @@ void OdScript_Reset(void)
     odl_kernel::State() = odl_kernel::KernelState{};
     odl_kernel::gScripted = true;
     OdScript_SetStoreLimits(0, 0);
+    odl_store::FailWritesFrom(0, 0);
 }
 
 void OdScript_SetStoreLimits(uint32_t diskFromBytes, uint32_t viewLimitBytes)

@@ -151,9 +151,19 @@ ODLKRN_API int32_t OdScript_UndoEntryAt(int32_t index, OdUndoEntry* entry);
 ODLKRN_API int32_t OdScript_UndoEntryInfoAt(int32_t index, OdUndoEntry* entry);
 ODLKRN_API int32_t OdScript_RestoreUndo(int32_t index);
 // The entry's copy and the samples it covers change places, a bounded step at a time (no third
-// copy): an undo that leaves in the copy what a redo, the same call again, puts back. 0, or -1
-// for a bad index, a destroyed sound or a failed disk (the samples then partly swapped).
+// copy): an undo that leaves in the copy what a redo, the same call again, puts back. 0; -1 for
+// a bad index, a destroyed sound or a failed disk, with what was swapped already swapped back so
+// that the sound and the copy are as they were; -2 when the disk failed that too (the samples
+// then partly swapped).
 ODLKRN_API int32_t OdScript_SwapUndo(int32_t index);
+// The same, telling `callback` the number of steps (as the index of the last one, code 0) and
+// then each step swapped (code 1), as an undo copy's callback is told; its answers are not
+// heeded, for a swap stopped part way would leave the sound partly swapped.
+ODLKRN_API int32_t OdScript_SwapUndoReporting(int32_t index, UndoProgressCallback callback);
+// A disk failing part way: the nth write into any sample store from now on (counted from 1) and
+// the `failing` - 1 after it (failing -1: every one after it) store only half of their samples
+// and fail as a full disk does. nth 0 or a reset ends it.
+ODLKRN_API void OdScript_FailStoreWrites(int32_t nth, int32_t failing);
 // The entry's copy goes (its memory or its file with it); the entry stays, empty, and can no
 // longer be restored. For a host whose history drops the step.
 ODLKRN_API void OdScript_ReleaseUndo(int32_t index);

@@ -29,6 +29,14 @@ typedef struct OdHostSound OdHostSound;
 // no window, callFlags 0 and the cache window over the whole sound.
 ODLKRN_API OdHostSound* OdHostSound_Create(int32_t channels, uint32_t sampleRate, int32_t frames,
                                            const int16_t* samples);
+#if !defined(_WIN32)
+// As OdHostSound_Create with silence, the samples kept in the caller's open file `fd` from byte
+// `offset` on, at every length (the host duplicates the descriptor; the file is cut to `offset`
+// bytes and grows with the sound): a host that writes the sound into that file in the end saves
+// a copy of it. The interleaved 16-bit samples are the file's bytes there, in the machine's order.
+ODLKRN_API OdHostSound* OdHostSound_CreateInFile(int32_t channels, uint32_t sampleRate, int32_t frames, int fd,
+                                                 int64_t offset);
+#endif
 ODLKRN_API void OdHostSound_Destroy(OdHostSound* sound);
 
 // Makes the sound `frames` long, keeping the samples of the frames both lengths share; frames

@@ -32,13 +32,22 @@ public:
 
     // A new, empty file in the temporary folder.
     bool Open();
+#if !defined(_WIN32)
+    // The store's bytes in a file of the caller's from byte `base` on (the caller keeps its own
+    // descriptor, `fd` is duplicated): the bytes before it are the caller's, and so is the name,
+    // if any. Starts empty: the file is cut to `base` bytes.
+    bool Adopt(int fd, uint64_t base);
+#endif
     bool IsOpen() const;
     // Closes the file, which then goes; no view may be open.
     void Close();
     // The file `bytes` long: bytes kept keep their values, bytes added read as zeros. No view may
     // be open (the Windows mapping cannot change size under one).
     bool Resize(uint64_t bytes);
-    uint64_t Size() const { return size_; }
+    uint64_t Size() const
+    {
+        return size_;
+    }
 
     bool ReadAt(uint64_t offset, void* to, size_t bytes) const;
     bool WriteAt(uint64_t offset, const void* from, size_t bytes);
@@ -51,7 +60,10 @@ public:
     // where the system can: one call in place of a fault at the first touch of every page.
     static void Prefault(void* at, size_t bytes);
 
-    StoreFailure LastFailure() const { return failure_; }
+    StoreFailure LastFailure() const
+    {
+        return failure_;
+    }
 
 private:
     bool Fail(StoreFailure failure);
@@ -61,6 +73,7 @@ private:
     void* mapping_ = nullptr;
 #else
     int fd_ = -1;
+    uint64_t base_ = 0;  // where the store's bytes start in the file
 #endif
     uint64_t size_ = 0;
     StoreFailure failure_ = StoreFailure::None;

@@ -73,13 +73,26 @@ void StoreFile::Close()
         close(fd_);
     fd_ = -1;
     size_ = 0;
+    base_ = 0;
 }
 
 bool StoreFile::Open()
 {
     fd_ = OpenUnnamed(StoreFolder());
     size_ = 0;
+    base_ = 0;
     return fd_ >= 0 || Fail(StoreFailure::NoRoom);
+}
+
+bool StoreFile::Adopt(int fd, uint64_t base)
+{
+    fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    size_ = 0;
+    base_ = base;
+    if (fd_ >= 0 && ftruncate(fd_, static_cast<off_t>(base)) == 0)
+        return true;
+    Close();
+    return Fail(StoreFailure::NoRoom);
 }
 
 bool StoreFile::IsOpen() const
@@ -89,10 +102,11 @@ bool StoreFile::IsOpen() const
 
 bool StoreFile::Resize(uint64_t bytes)
 {
-    const bool resized = bytes > size_ ? Reserve(fd_, size_, bytes) : ftruncate(fd_, static_cast<off_t>(bytes)) == 0;
+    const bool resized = bytes > size_ ? Reserve(fd_, base_ + size_, base_ + bytes)
+                                       : ftruncate(fd_, static_cast<off_t>(base_ + bytes)) == 0;
     if (!resized) {
         // A failed reservation may have taken some blocks: the file keeps its length.
-        [[maybe_unused]] const int kept = ftruncate(fd_, static_cast<off_t>(size_));
+        [[maybe_unused]] const int kept = ftruncate(fd_, static_cast<off_t>(base_ + size_));
         return Fail(errno == ENOMEM ? StoreFailure::NoMemory : StoreFailure::NoRoom);
     }
     size_ = bytes;
@@ -101,6 +115,7 @@ bool StoreFile::Resize(uint64_t bytes)
 
 bool StoreFile::ReadAt(uint64_t offset, void* to, size_t bytes) const
 {
+    offset += base_;
     auto* into = static_cast<char*>(to);
     while (bytes > 0) {
         const ssize_t got = pread(fd_, into, bytes, static_cast<off_t>(offset));
@@ -117,6 +132,7 @@ bool StoreFile::ReadAt(uint64_t offset, void* to, size_t bytes) const
 
 bool StoreFile::WriteAt(uint64_t offset, const void* from, size_t bytes)
 {
+    offset += base_;
     const auto* out = static_cast<const char*>(from);
     while (bytes > 0) {
         const ssize_t done = pwrite(fd_, out, bytes, static_cast<off_t>(offset));
@@ -134,6 +150,7 @@ bool StoreFile::WriteAt(uint64_t offset, const void* from, size_t bytes)
 FileView StoreFile::Map(uint64_t offset, size_t bytes)
 {
     FileView view;
+    offset += base_;
     const uint64_t start = offset / PageBytes() * PageBytes();
     const size_t length = static_cast<size_t>(offset - start) + bytes;
     if (bytes == 0 || (ViewLimit() != 0 && length > ViewLimit()))

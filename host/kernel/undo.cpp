@@ -110,24 +110,61 @@ int32_t MakeUndoEntry(EditContext* ctx, int32_t first, int32_t count, UndoProgre
     return result;
 }
 
+// Samples sound[at..at+n-1] and copy[from..from+n-1] change places, through `now` and `then`.
+// On failure `intact` tells whether both hold again what they held before (a failed write is
+// put right from the values still in memory).
+bool SwapStep(odl_kernel::SampleStore& sound, size_t at, odl_kernel::SampleStore& copy, size_t from, size_t n,
+              int16_t* now, int16_t* then, bool* intact)
+{
+    *intact = true;
+    if (!sound.Read(at, n, now) || !copy.Read(from, n, then))
+        return false;
+    if (!sound.Write(at, n, then)) {
+        *intact = sound.Write(at, n, now);
+        return false;
+    }
+    if (!copy.Write(from, n, now)) {
+        *intact = copy.Write(from, n, then) && sound.Write(at, n, now);
+        return false;
+    }
+    return true;
+}
+
 // The entry's copy and the samples it covers change places, a bounded step at a time: no third
-// copy of them is made.
-bool SwapWithSound(odl_kernel::UndoEntryRecord& record)
+// copy of them is made. A step that fails has the steps before it swapped back (a swap is its
+// own inverse), so that the sound and its copy are as they were: kSwapFailed. kSwapBroken when
+// even that fails.
+constexpr int32_t kSwapFailed = -1;
+constexpr int32_t kSwapBroken = -2;
+
+int32_t SwapWithSound(odl_kernel::UndoEntryRecord& record, UndoProgressCallback callback)
 {
     odl_kernel::SampleStore& copy = *record.samples;
     odl_kernel::SampleStore& sound = record.sound->samples;
     std::vector<int16_t> now, then;
     if (!StepBuffer(now, copy.Size()) || !StepBuffer(then, copy.Size()))
-        return false;
+        return kSwapFailed;
     const size_t first = static_cast<size_t>(record.first);
-    for (size_t done = 0; done < copy.Size();) {
+    const auto swapFrom = [&](size_t done, bool* intact) {
         const size_t n = std::min(now.size(), copy.Size() - done);
-        if (!sound.Read(first + done, n, now.data()) || !copy.Read(done, n, then.data()) ||
-            !sound.Write(first + done, n, then.data()) || !copy.Write(done, n, now.data()))
-            return false;
-        done += n;
+        return SwapStep(sound, first + done, copy, done, n, now.data(), then.data(), intact);
+    };
+    if (callback != nullptr)
+        callback(0, static_cast<int32_t>((copy.Size() + now.size() - 1) / now.size()) - 1);
+    bool intact = true;
+    for (size_t done = 0; done < copy.Size(); done += now.size()) {
+        if (swapFrom(done, &intact)) {
+            if (callback != nullptr)
+                callback(1, static_cast<int32_t>(done / now.size()));
+            continue;
+        }
+        for (size_t back = 0; intact && back < done; back += now.size()) {
+            if (!swapFrom(back, &intact))
+                break;
+        }
+        return intact ? kSwapFailed : kSwapBroken;
     }
-    return true;
+    return 0;
 }
 
 void Release(odl_kernel::UndoEntryRecord& record)
@@ -239,6 +276,11 @@ void OdScript_FailUndoCopy(int32_t code)
     State().undoCopyFailure = code;
 }
 
+void OdScript_FailStoreWrites(int32_t nth, int32_t failing)
+{
+    odl_store::FailWritesFrom(nth, failing);
+}
+
 void OdScript_SetUndoChunk(int32_t samples)
 {
     State().undoChunkSamples = std::max(1, samples);
@@ -329,10 +371,15 @@ int32_t OdScript_RestoreUndo(int32_t index)
 
 int32_t OdScript_SwapUndo(int32_t index)
 {
+    return OdScript_SwapUndoReporting(index, nullptr);
+}
+
+int32_t OdScript_SwapUndoReporting(int32_t index, UndoProgressCallback callback)
+{
     if (index < 0 || index >= OdScript_UndoEntryCount())
-        return -1;
+        return kSwapFailed;
     odl_kernel::UndoEntryRecord& record = State().undoEntries[index];
-    return record.sound != nullptr && SwapWithSound(record) ? 0 : -1;
+    return record.sound != nullptr ? SwapWithSound(record, callback) : kSwapFailed;
 }
 
 void OdScript_ReleaseUndo(int32_t index)

@@ -48,6 +48,28 @@ inline size_t DiskFromBytes()
     return gDiskStoreFrom != 0 ? gDiskStoreFrom : fromEnvironment;
 }
 
+// A disk failing part way, for tests: the write numbered `gFailWritesFrom` (counted from 1 since
+// FailWritesFrom, over every store) and the `gFailingWrites` after it (-1: all) put only half of
+// their values and fail. 0: no write fails.
+inline int64_t gWritesCounted = 0;
+inline int64_t gFailWritesFrom = 0;
+inline int64_t gFailingWrites = 0;
+
+inline void FailWritesFrom(int64_t nth, int64_t failing)
+{
+    gWritesCounted = 0;
+    gFailWritesFrom = nth;
+    gFailingWrites = failing;
+}
+
+inline bool WriteFailsNow()
+{
+    if (gFailWritesFrom <= 0)
+        return false;
+    const int64_t number = ++gWritesCounted;
+    return number >= gFailWritesFrom && (gFailingWrites < 0 || number < gFailWritesFrom + gFailingWrites);
+}
+
 template <typename T>
 class ValueStore {
 public:
@@ -75,6 +97,18 @@ public:
         return ResizeInMemory(count) || (MoveToDisk() && ResizeOnDisk(count));
     }
     void Clear() { Resize(0); }
+#if !defined(_WIN32)
+    // From now on the values live in the caller's file `fd` from byte `offset` on, at any length
+    // (the file the values will end up in anyway, so that they need no other copy). Only for an
+    // empty store in memory; false (store unchanged) when the file cannot be taken.
+    bool PlaceInFile(int fd, uint64_t offset)
+    {
+        if (count_ != 0 || OnDisk())
+            return false;
+        memory_.Release();
+        return file_.Adopt(fd, offset) || Fail(file_.LastFailure());
+    }
+#endif
     // The same length and values as `other`; false (with no length promised) on failure.
     bool CopyFrom(const ValueStore& other)
     {
@@ -94,10 +128,22 @@ public:
         return true;
     }
 
-    size_t Size() const { return count_; }
-    bool Empty() const { return count_ == 0; }
-    bool OnDisk() const { return file_.IsOpen(); }
-    StoreFailure LastFailure() const { return failure_; }
+    size_t Size() const
+    {
+        return count_;
+    }
+    bool Empty() const
+    {
+        return count_ == 0;
+    }
+    bool OnDisk() const
+    {
+        return file_.IsOpen();
+    }
+    StoreFailure LastFailure() const
+    {
+        return failure_;
+    }
 
     // Values first..first+count-1, which must lie inside the store, copied out or in. False
     // when the disk fails.
@@ -115,11 +161,11 @@ public:
     {
         if (count == 0)
             return true;
-        if (!OnDisk()) {
-            memcpy(InMemory() + first, values, count * sizeof(T));
-            return true;
+        if (WriteFailsNow()) {
+            WriteNow(first, count / 2, values);
+            return Fail(StoreFailure::NoRoom);
         }
-        return (DropBlock() && file_.WriteAt(Offset(first), values, count * sizeof(T))) || Fail(file_.LastFailure());
+        return WriteNow(first, count, values);
     }
     // One value; index inside the store.
     T Get(size_t index) const
@@ -185,7 +231,10 @@ public:
             StoreFile::Prefault(window_.At(first), count * sizeof(T));
     }
     // The whole store in memory, or null (empty, or no room in the address space).
-    T* Data() { return View(0, count_); }
+    T* Data()
+    {
+        return View(0, count_);
+    }
     // Gives the views' pages back to the system (the values stay in the file).
     void CloseViews()
     {
@@ -218,7 +267,21 @@ private:
         T* At(size_t index) const { return reinterpret_cast<T*>(view.data) + (index - first); }
     };
 
-    static uint64_t Offset(size_t index) { return static_cast<uint64_t>(index) * sizeof(T); }
+    static uint64_t Offset(size_t index)
+    {
+        return static_cast<uint64_t>(index) * sizeof(T);
+    }
+
+    bool WriteNow(size_t first, size_t count, const T* values)
+    {
+        if (count == 0)
+            return true;
+        if (!OnDisk()) {
+            memcpy(InMemory() + first, values, count * sizeof(T));
+            return true;
+        }
+        return (DropBlock() && file_.WriteAt(Offset(first), values, count * sizeof(T))) || Fail(file_.LastFailure());
+    }
 
     bool Fail(StoreFailure failure)
     {
@@ -226,7 +289,10 @@ private:
         return false;
     }
 
-    T* InMemory() const { return reinterpret_cast<T*>(memory_.Data()); }
+    T* InMemory() const
+    {
+        return reinterpret_cast<T*>(memory_.Data());
+    }
 
     bool ResizeInMemory(size_t count)
     {

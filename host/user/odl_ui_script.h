@@ -35,6 +35,9 @@ enum {
     OD_PROGRESS_BAR_NEVER = 2,   // no output at all
 };
 ODLUSR_API void ODLAPI OdUi_SetProgressBarMode(int32_t mode);
+// The record's window, from its next phase on, has no Cancel and no close box: for a host's work
+// that cannot stop part way and leave things whole. Call it after ProgressPrepare.
+ODLUSR_API void ODLAPI OdUi_ProgressWithoutCancel(ProgressRecord* record);
 
 // The k-th ProgressUpdateEx call counted from the last reset (1 is the first) answers 0, as if
 // the user had pressed Cancel just then. Several calls schedule several cancels; 0 schedules none.

@@ -26,7 +26,8 @@ struct ProgressState {
     char title[OD_PROGRESS_TITLE_CAPACITY];
     int32_t windowWanted;  // a person watches: the phases show in a window
     HWND owner;
-    HWND window;  // made at the first phase
+    HWND window;            // made at the first phase
+    int32_t withoutCancel;  // OdUi_ProgressWithoutCancel
 };
 static_assert(sizeof(ProgressState) <= sizeof(ProgressRecord::hostData), "the state lives in the host bytes");
 
@@ -53,6 +54,8 @@ void ShowPhaseInWindow(ProgressState* state, const char* title)
         return;
     if (!state->window)
         state->window = CreateProgressWindow(state->owner);
+    if (state->window && state->withoutCancel)
+        RemoveProgressCancel(state->window);
     if (state->window)
         ShowProgressPhase(state->window, title);
 }
@@ -147,6 +150,11 @@ ODLUSR_API int32_t ODLAPI ProgressInitEx(int32_t reserved, ProgressRecord* recor
     ShowPosition(state, 0);
     ShowPhaseInWindow(state, title);
     return 1;
+}
+
+ODLUSR_API void ODLAPI OdUi_ProgressWithoutCancel(ProgressRecord* record)
+{
+    StateOf(record)->withoutCancel = 1;
 }
 
 ODLUSR_API int32_t ODLAPI ProgressUpdateEx(ProgressRecord* record, int32_t reserved, int32_t position, int32_t mode)

@@ -26,6 +26,8 @@ struct ProgressWindowState {
     bool cancelRequested = false;
     DWORD lastPump = 0;
     int32_t holdAtPercent = -1;  // -1: the phase runs freely
+    bool cancellable = true;
+    bool holdReleased = false;  // Escape in a window without Cancel
 };
 
 ProgressWindowState* StateOf(HWND window)
@@ -51,11 +53,12 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
     ProgressWindowState* state = StateOf(window);
     switch (message) {
     case WM_COMMAND:
+        // Escape in a window without Cancel stops nothing; it only ends a test's hold.
         if (state && LOWORD(wParam) == IDCANCEL)
-            state->cancelRequested = true;
+            (state->cancellable ? state->cancelRequested : state->holdReleased) = true;
         return 0;
     case WM_CLOSE:
-        if (state)
+        if (state && state->cancellable)
             state->cancelRequested = true;
         return 0;
     case WM_PAINT: {
@@ -74,7 +77,8 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 // A test holds the work at a known point instead of racing it: ODL_PROGRESS_HOLD="TITLE@PERCENT"
 // makes the phase titled TITLE wait at its first update at PERCENT or beyond, working the window,
-// until Cancel is pressed or kHoldBoundMs pass. The percent for `title`, or -1.
+// until Cancel is pressed (Escape, in a window without Cancel) or kHoldBoundMs pass. The percent
+// for `title`, or -1.
 int32_t HoldPercentFor(const char* title)
 {
     const char* hold = getenv("ODL_PROGRESS_HOLD");
@@ -87,7 +91,8 @@ int32_t HoldPercentFor(const char* title)
 void HoldUntilCancelled(HWND window, ProgressWindowState* state)
 {
     const DWORD start = GetTickCount();
-    while (!state->cancelRequested) {
+    state->holdReleased = false;
+    while (!state->cancelRequested && !state->holdReleased) {
         const DWORD waited = GetTickCount() - start;
         if (waited >= kHoldBoundMs)
             break;
@@ -128,6 +133,14 @@ void DestroyProgressWindow(HWND window)
     delete state;
     if (owner)
         SetActiveWindow(owner);
+}
+
+void RemoveProgressCancel(HWND window)
+{
+    ProgressWindowState* state = StateOf(window);
+    state->cancellable = false;
+    ShowWindow(GetDlgItem(window, IDCANCEL), SW_HIDE);
+    EnableMenuItem(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 }
 
 void ShowProgressPhase(HWND window, const char* title)

@@ -46,6 +46,15 @@ TEST_F(MessagesTest, TheLowMemoryNoticeNamesTheSoundOfTheCall)
     EXPECT_STREQ(m.text, "There is not enough memory to complete this operation.");
     ASSERT_EQ(OdScript_MessageAt(1, &m), 0);
     EXPECT_STREQ(m.text, "There is not enough memory to complete this operation on long.wav.");
+
+    // A window still to be placed at the first sample call makes the call the sound's as well:
+    // a streaming process that runs out of memory names it too.
+    OdHostSound* other = Keep(OdHostSound_Create(1, 44100, 100, nullptr));
+    OdHostSound_SetName(other, "streamed.wav");
+    OdHostSound_CacheSelectionOnFirstAccess(other);
+    ShowLowMemory(0, 0);
+    ASSERT_EQ(OdScript_MessageAt(2, &m), 0);
+    EXPECT_STREQ(m.text, "There is not enough memory to complete this operation on streamed.wav.");
 }
 
 TEST_F(MessagesTest, TheEchoToStandardErrorCanBeSilenced)

@@ -221,6 +221,60 @@ TEST_F(UndoTest, SwappingTakesTheChangeBackAndForth)
     EXPECT_EQ(OdScript_SwapUndo(1), -1);
 }
 
+// A disk that fails part way through a swap: the steps already swapped go back, so that the
+// sound and its copy are as before and the swap can be tried again; only a disk that fails the
+// way back too leaves them partly swapped. Three steps of 2^19 samples, two writes each (sound,
+// then copy); a failing write puts half its samples.
+TEST_F(UndoTest, AFailedSwapLeavesTheSoundAndItsCopyAsTheyWere)
+{
+    struct Case {
+        int32_t nth, failing, answer;
+    };
+    const Case cases[] = {
+        {1, 1, -1},   // the sound's first step
+        {2, 1, -1},   // the copy's first step
+        {5, 1, -1},   // the sound's last step, two swapped before it
+        {6, 1, -1},   // the copy's last step
+        {4, -1, -2},  // and every write after it: nothing can be put back
+    };
+    const int32_t frames = 700000;
+    for (const bool onDisk : {false, true}) {
+        OdScript_SetStoreLimits(onDisk ? 1 : 0, 0);
+        OdHostSound* sound = MakeRamp(2, frames);
+        EditContext* ctx = OdHostSound_Context(sound);
+        UndoRequest request{2, 0, 2 * frames};
+        ASSERT_EQ(AddUndoOperation(ctx, &request, 0, nullptr), 0);
+        const auto changed = [](int32_t k) { return static_cast<int16_t>(3 * k - 5); };
+        for (int32_t k = 0; k < 2 * frames; ++k)
+            OdHostSound_SetSample(sound, k / 2, k % 2, changed(k));
+        const int32_t entry = OdScript_UndoEntryCount() - 1;
+        const auto samplesAsBefore = [&]() {
+            for (int32_t k = 0; k < 2 * frames; ++k) {
+                if (OdHostSound_GetSample(sound, k / 2, k % 2) != changed(k))
+                    return false;
+            }
+            return true;
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (onDisk ? "on disk" : "in memory") << ", write " << c.nth);
+            OdScript_FailStoreWrites(c.nth, c.failing);
+            EXPECT_EQ(OdScript_SwapUndo(entry), c.answer);
+            OdScript_FailStoreWrites(0, 0);
+            if (c.answer == -2) {
+                EXPECT_FALSE(samplesAsBefore()) << "a disk that fails on the way back cannot be put right";
+                continue;
+            }
+            EXPECT_TRUE(samplesAsBefore());
+            // The copy is untouched too: the swap, tried again on a sound disk, undoes it all.
+            ASSERT_EQ(OdScript_SwapUndo(entry), 0);
+            for (int32_t k = 0; k < 2 * frames; k += 997)
+                ASSERT_EQ(OdHostSound_GetSample(sound, k / 2, k % 2), static_cast<int16_t>(k + 1)) << k;
+            ASSERT_EQ(OdScript_SwapUndo(entry), 0);
+            EXPECT_TRUE(samplesAsBefore());
+        }
+    }
+}
+
 // A history that drops a step lets its copy go: the entry stays, empty, and restores nothing.
 TEST_F(UndoTest, AReleasedCopyIsGone)
 {

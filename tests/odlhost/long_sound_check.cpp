@@ -1,8 +1,9 @@
 // By hand, not in ./run test (bench/odlhost_long_sound.sh runs it): the editor on a WAV of
 // gigabytes, longer than a 32-bit process can map, opened, filtered by the Graphic EQ until it
 // is cancelled at 45 % (past the part its cache window holds, so that the sample calls serve
-// the rest), undone and saved, each step timed. The saved file must be the opened
-// one byte for byte. ODL_LONG_SOUND names the WAV (a Windows path).
+// the rest), undone and saved, redone and saved, each step timed. The file saved after the undo
+// must be the opened one byte for byte, and the one after the redo the cancelled run's. ODL_LONG_SOUND names the WAV (a
+// Windows path).
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -78,7 +79,7 @@ protected:
     DWORD lapStart_ = GetTickCount();
 };
 
-TEST_F(LongSound, OpensFiltersCancelsUndoesAndSavesBitForBit)
+TEST_F(LongSound, OpensFiltersCancelsUndoesRedoesAndSavesBitForBit)
 {
     const char* given = getenv("ODL_LONG_SOUND");
     if (given == nullptr)
@@ -118,6 +119,19 @@ TEST_F(LongSound, OpensFiltersCancelsUndoesAndSavesBitForBit)
     Lap("save after the undo");
     EXPECT_EQ(gui::RunUnix(Compare(path, Scratch("saved.wav")), kStepWaitMs), 0)
         << "the saved file is not the one opened";
+    // Its room goes to the file saved after the redo.
+    DeleteFileA(Scratch("saved.wav").c_str());
+    lapStart_ = GetTickCount();
+
+    ASSERT_TRUE(gui::Keys("ctrl+y"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart).rfind("Redone", 0) == 0; }, kStepWaitMs))
+        << Status(kOutcomePart);
+    Lap("redo");
+    SaveAs(Scratch("redone.wav"), false);
+    ASSERT_TRUE(gui::WaitUntil([&] { return Title() == "redone.wav - odlhost"; }, kStepWaitMs)) << Title();
+    Lap("save after the redo");
+    EXPECT_EQ(gui::RunUnix(Compare(Scratch("cancelled.wav"), Scratch("redone.wav")), kStepWaitMs), 0)
+        << "the redone sound is not the one the cancelled run left";
 }
 
 }  // namespace

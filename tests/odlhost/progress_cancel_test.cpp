@@ -12,6 +12,7 @@ protected:
     void TearDown() override
     {
         SetEnvironmentVariableA("ODL_PROGRESS_HOLD", nullptr);
+        SetEnvironmentVariableA("ODL_EDITOR_PROGRESS_AFTER_MS", nullptr);
         EditorSession::TearDown();
     }
 
@@ -102,6 +103,79 @@ TEST_F(HeldProgress, CancellingTheUndoCopyChangesNothing)
         << Status(kOutcomePart);
     EXPECT_EQ(Title(), "long.wav - odlhost");
     EXPECT_TRUE(SavedSamples("after.wav") == original_.samples);
+}
+
+// The editor's own work shows its progress at once here (a short sound opens and saves in no
+// time, so the window would never wait half a second to show).
+class HeldEditorWork : public HeldProgress {
+protected:
+    void SetUp() override
+    {
+        HeldProgress::SetUp();
+        SetEnvironmentVariableA("ODL_EDITOR_PROGRESS_AFTER_MS", "0");
+    }
+};
+
+// Cancel while another file opens: no sound is opened, and the one shown stays as it was.
+TEST_F(HeldEditorWork, CancellingAnOpenKeepsTheSoundShown)
+{
+    WriteWave(Scratch("other.wav"), TestSound(1, 22050, kFrames));
+    StartHeld("Opening other.wav", 50);
+    OpenThroughDialog(Scratch("other.wav"));
+    HWND progress = WaitProgress("Opening other.wav");
+    ASSERT_NE(progress, nullptr) << "no progress window at \"Opening other.wav\"";
+    PressButton(progress, IDCANCEL);
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart) == "Opening other.wav cancelled"; }))
+        << Status(kOutcomePart);
+    EXPECT_EQ(Title(), "long.wav - odlhost");
+    EXPECT_EQ(Status(kFormatPart), "44100 Hz, 16-bit, stereo");
+    EXPECT_TRUE(SavedSamples("after.wav") == original_.samples);
+}
+
+// Cancel while a changed sound is saved over its file: the file is as it was, and nothing of
+// the save is left beside it; the sound keeps its change, and a save afterwards writes it.
+TEST_F(HeldEditorWork, CancellingASaveLeavesTheFileAsItWas)
+{
+    StartHeld("Saving long.wav", 50);
+    RunPreset(2, "Graphic EQ", 3);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !Status(kOutcomePart).empty(); }));
+    ASSERT_TRUE(gui::Keys("ctrl+s"));
+    HWND progress = WaitProgress("Saving long.wav");
+    ASSERT_NE(progress, nullptr) << "no progress window at \"Saving long.wav\"";
+    PressButton(progress, IDCANCEL);
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        return Status(kOutcomePart) == "Saving long.wav cancelled: the file is as it was";
+    })) << Status(kOutcomePart);
+    WaveData onDisk;
+    ASSERT_TRUE(ReadWave(Scratch("long.wav"), &onDisk));
+    EXPECT_TRUE(onDisk.samples == original_.samples);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(Scratch("odl*.tmp").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left beside the file: " << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+    EXPECT_EQ(Title(), "*long.wav - odlhost");
+    const std::vector<int16_t> filtered = SavedSamples("after.wav");
+    EXPECT_FALSE(filtered == original_.samples);
+}
+
+// Undo shows its progress without Cancel, for a swap stopped part way would leave the sound
+// partly changed; Escape, which holds the phase here, stops nothing.
+TEST_F(HeldEditorWork, UndoShowsItsProgressWithoutCancel)
+{
+    StartHeld("Undoing Graphic EQ", 0);
+    RunPreset(2, "Graphic EQ", 3);
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart) == "Graphic done"; })) << Status(kOutcomePart);
+    ASSERT_TRUE(gui::Keys("ctrl+z"));
+    HWND progress = WaitProgress("Undoing Graphic EQ");
+    ASSERT_NE(progress, nullptr) << "no progress window at \"Undoing Graphic EQ\"";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(progress, IDCANCEL)));
+    ASSERT_TRUE(gui::ClickAt(gui::CentreOf(progress)));
+    ASSERT_TRUE(gui::Keys("Escape"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(progress); }));
+    ASSERT_TRUE(gui::WaitUntil([&] { return Status(kOutcomePart).rfind("Undone", 0) == 0; })) << Status(kOutcomePart);
+    EXPECT_EQ(Title(), "long.wav - odlhost");
+    EXPECT_TRUE(SavedSamples("undone.wav") == original_.samples);
 }
 
 }  // namespace

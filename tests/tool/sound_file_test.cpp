@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sndfile.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "scratch_folder.h"
@@ -458,6 +460,105 @@ TEST(SoundFile, OneByteAiffFramesKeepAnOddLength)
             unlink(folder.Path("out.aiff").c_str());
         }
     }
+}
+
+// The metadata of tool_hostile_run_test's IsCarriedOver, which WAV keeps before its samples.
+void AddMetadata(SNDFILE* file)
+{
+    SF_CUES cues{};
+    cues.cue_count = 2;
+    cues.cue_points[0] = SF_CUE_POINT{1, 100, 0x61746164, 0, 0, 100, "first"};
+    cues.cue_points[1] = SF_CUE_POINT{2, 1500, 0x61746164, 0, 0, 1500, "second"};
+    sf_command(file, SFC_SET_CUE, &cues, sizeof cues);
+    SF_INSTRUMENT instrument{};
+    instrument.basenote = 60;
+    instrument.loop_count = 1;
+    instrument.loops[0] = {SF_LOOP_FORWARD, 200, 1200, 0};
+    sf_command(file, SFC_SET_INSTRUMENT, &instrument, sizeof instrument);
+    SF_BROADCAST_INFO broadcast{};
+    std::strcpy(broadcast.description, "a take worth keeping");
+    sf_command(file, SFC_SET_BROADCAST_INFO, &broadcast, sizeof broadcast);
+    sf_set_string(file, SF_STR_TITLE, "Title");
+    sf_set_string(file, SF_STR_COMMENT, "an odd length");
+}
+
+struct InPlaceCase {
+    const char* name;
+    int inputFormat;
+    int channels;
+    bool metadata;
+    int outputFormat;  // 0: the input's
+};
+
+// A sound read into the file it is then written as (OUT's own file, as odlflt run does) comes out
+// byte for byte as the file written from a copy, whatever the header holds.
+TEST(SoundFileInPlace, IsTheCopiedWriteByteForByte)
+{
+    const InPlaceCase cases[] = {
+        {"stereo WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, false, 0},
+        {"mono WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, false, 0},
+        {"WAV with cues, loops, broadcast and texts", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, true, 0},
+        {"WAVEX", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 2, true, 0},
+        {"FLAC into WAV", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, true, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+    };
+    for (const InPlaceCase& c : cases) {
+        ScratchFolder folder;
+        const std::string in = folder.Path("in"), copied = folder.Path("copied.wav");
+        SF_INFO info{};
+        info.format = c.inputFormat;
+        info.channels = c.channels;
+        info.samplerate = 48000;
+        SNDFILE* file = sf_open(in.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr) << c.name;
+        if (c.metadata)
+            AddMetadata(file);
+        const SoundFixture fixture = MakeFixture(c.inputFormat, c.channels, 150001);
+        sf_writef_int(file, fixture.samples.data(), 150001);
+        ASSERT_EQ(sf_close(file), 0) << c.name;
+
+        WriteRequest request;
+        request.format = c.outputFormat;
+        request.touched = TouchedRegion{1000, 120000, 2};
+        const int outFormat = c.outputFormat != 0 ? c.outputFormat : c.inputFormat;
+        std::string error;
+        SoundFile fromCopy;
+        ASSERT_TRUE(fromCopy.Read(in, error)) << error;
+        const int fd = open(folder.Path(".").c_str(), O_TMPFILE | O_RDWR, 0600);
+        ASSERT_GE(fd, 0);
+        SoundFile inPlace;
+        ASSERT_TRUE(inPlace.Read(in, error, [&](const SoundFile& read) {
+            return SampleStorePlace{fd, read.StoreOffsetInOutput(outFormat), "the folder of OUT"};
+        })) << error;
+        ASSERT_TRUE(inPlace.StoredInPlace()) << c.name;
+        for (SoundFile* sound : {&fromCopy, &inPlace}) {
+            for (int32_t frame = 1000; frame <= 120000; frame += 7)
+                OdHostSound_SetSample(sound->Sound(), frame, frame % 2, frame % 30000 - 15000);
+            OdHostSound_CacheOff(sound->Sound());
+        }
+        ASSERT_TRUE(fromCopy.Write(copied, request, error)) << error;
+        ASSERT_TRUE(inPlace.WriteInPlace(fd, "OUT", request, error)) << error;
+        const std::string linked = "/proc/self/fd/" + std::to_string(fd);
+        EXPECT_TRUE(ReadWholeFile(linked) == ReadWholeFile(copied)) << c.name;
+        close(fd);
+    }
+}
+
+// Formats whose samples are not the host's 16-bit values byte for byte keep the host's own store.
+TEST(SoundFileInPlace, OnlySixteenBitWavOfTheMachinesOrderGoesInPlace)
+{
+    ScratchFolder folder;
+    std::string error;
+    ASSERT_TRUE(WriteFixture(folder.Path("in.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 100)));
+    SoundFile sixteen;
+    ASSERT_TRUE(sixteen.Read(folder.Path("in.wav"), error)) << error;
+    EXPECT_EQ(sixteen.StoreOffsetInOutput(SF_FORMAT_WAV | SF_FORMAT_PCM_16), 44);
+    EXPECT_EQ(sixteen.StoreOffsetInOutput(SF_FORMAT_AIFF | SF_FORMAT_PCM_16), -1);
+    EXPECT_EQ(sixteen.StoreOffsetInOutput(SF_FORMAT_WAV | SF_FORMAT_PCM_24), -1);
+    EXPECT_EQ(sixteen.StoreOffsetInOutput(SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG), -1);
+    ASSERT_TRUE(WriteFixture(folder.Path("in24.wav"), MakeFixture(SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 100)));
+    SoundFile wider;
+    ASSERT_TRUE(wider.Read(folder.Path("in24.wav"), error)) << error;
+    EXPECT_EQ(wider.StoreOffsetInOutput(SF_FORMAT_WAV | SF_FORMAT_PCM_16), -1);
 }
 
 TEST(SoundFile, SameFileIsFoundThroughAnySpelling)

@@ -236,6 +236,44 @@ TEST(ToolMemory, AStoreFolderThatCannotHoldTheSoundIsNamed)
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav"}));
 }
 
+// A 16-bit WAV written as one is read straight into OUT's own file, which serves as the sound's
+// store at any length: TMPDIR, which need not even exist, holds nothing of it, and OUT's folder
+// nothing but OUT, with the same samples as a run whose store is in memory.
+TEST(ToolMemory, ASixteenBitWavIsStoredInOutsOwnFile)
+{
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.wav");
+    ASSERT_TRUE(WriteFloats(in, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, Sine(2 * 44100 * 20)));
+    ASSERT_EQ(RunTool(GraphicRun(in, folder.Path("in-memory.flac"))).exitStatus, 0);
+    ToolLaunch launch;
+    launch.environment = {"TMPDIR=" + folder.Path("missing"), "ODL_STORE_DISK_FROM=1"};
+    ToolOutcome outcome = RunTool(GraphicRun(in, folder.Path("out.wav")), launch);
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(ReadShorts(folder.Path("out.wav")), ReadShorts(folder.Path("in-memory.flac")));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in-memory.flac", "in.wav", "out.wav"}));
+    // With views of at most 16 KiB, as a small address space leaves, OUT is written block by
+    // block from copies: the same samples as the same run into a FLAC file.
+    ToolLaunch narrow = launch;
+    narrow.environment.push_back("ODL_STORE_VIEW_LIMIT=16384");
+    ASSERT_EQ(RunTool(GraphicRun(in, folder.Path("narrow.wav")), narrow).exitStatus, 0);
+    ToolLaunch narrowFlac;
+    narrowFlac.environment = {"ODL_STORE_VIEW_LIMIT=16384", "ODL_STORE_DISK_FROM=1"};
+    ASSERT_EQ(RunTool(GraphicRun(in, folder.Path("narrow.flac")), narrowFlac).exitStatus, 0);
+    EXPECT_EQ(ReadShorts(folder.Path("narrow.wav")), ReadShorts(folder.Path("narrow.flac")));
+    unlink(folder.Path("narrow.wav").c_str());
+    unlink(folder.Path("narrow.flac").c_str());
+
+    // Where OUT's folder cannot hold the sound (here: ulimit -f), the message names that folder.
+    launch.fileSizeBytes = 1 << 20;
+    outcome = RunTool(GraphicRun(in, folder.Path("cut.wav")), launch);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    const std::string outFolder = folder.Path("cut.wav").substr(0, folder.Path("cut.wav").size() - 8);
+    EXPECT_NE(outcome.err.find("in.wav: the folder of OUT (" + outFolder + ") cannot hold this sound ("),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in-memory.flac", "in.wav", "out.wav"}));
+}
+
 struct CodecNoteCase {
     const char* name;
     const char* extension;

@@ -102,6 +102,67 @@ std::string OutputFile::TemporaryFolder()
 OutputFile::~OutputFile()
 {
     Abandon();
+    if (unnamed_ >= 0)
+        close(unnamed_);
+}
+
+std::string OutputFile::UnnamedFolder() const
+{
+    return writeThrough_ ? TemporaryFolder() : DirectoryOf(target_);
+}
+
+int OutputFile::OpenUnnamed()
+{
+#if defined(O_TMPFILE)
+    if (unnamed_ < 0)
+        unnamed_ = open(UnnamedFolder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    return unnamed_;
+}
+
+bool OutputFile::NameUnnamed(std::string& made)
+{
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(unnamed_);
+    const bool byChance = made.size() >= sizeof kChanceName - 1 &&
+                          made.compare(made.size() - (sizeof kChanceName - 1), std::string::npos, kChanceName) == 0;
+    // A name by chance is taken by mkstemp and given up for the link: should another process
+    // take it meanwhile, another is tried.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string name = made;
+        if (byChance) {
+            std::vector<char> pattern(made.begin(), made.end());
+            pattern.push_back('\0');
+            const int placeholder = mkstemp(pattern.data());
+            if (placeholder < 0)
+                return false;
+            close(placeholder);
+            name = pattern.data();
+        }
+        unlink(name.c_str());
+        if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            made = name;
+            return true;
+        }
+        if (errno != EEXIST || !byChance)
+            return false;
+    }
+    return false;
+}
+
+void OutputFile::KeepOwnerAndMode(int fd)
+{
+    if (exists_ && !writeThrough_) {
+        // The replacement is OUT as it was to everyone but its contents. The owner (or at least
+        // the group) is kept where the system allows it, as for root; the mode after it, since a
+        // change of owner clears setuid.
+        [[maybe_unused]] const bool owned =
+            fchown(fd, owner_, group_) == 0 || fchown(fd, static_cast<uid_t>(-1), group_) == 0;
+        fchmod(fd, mode_);
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, writeThrough_ ? 0600 : 0666 & ~mask);
+    }
 }
 
 bool OutputFile::Prepare(const std::string& path, std::string& error)
@@ -166,6 +227,19 @@ bool OutputFile::CreateTemporary(std::string& error)
 {
     int fd = -1;
     std::string made;
+    if (unnamed_ >= 0) {
+        made = !tag_.empty()   ? TaggedTemporaryPath()
+               : writeThrough_ ? TemporaryFolder() + "/odlflt" + kPartialSuffix + kChanceName
+                               : TemporaryPattern(target_, kChanceName);
+        named_ = NameUnnamed(made);
+        if (named_) {
+            temporary_ = made;
+            KeepOwnerAndMode(unnamed_);
+            return true;
+        }
+        // Where it cannot be named, OUT is written from it into a file of its own.
+        made.clear();
+    }
     if (!tag_.empty()) {
         made = TaggedTemporaryPath();
         unlink(made.c_str());  // left by a killed process of the same tag
@@ -186,18 +260,7 @@ bool OutputFile::CreateTemporary(std::string& error)
         return false;
     }
     temporary_ = made;
-    if (exists_ && !writeThrough_) {
-        // The replacement is OUT as it was to everyone but its contents. The owner (or at least
-        // the group) is kept where the system allows it, as for root; the mode after it, since a
-        // change of owner clears setuid.
-        [[maybe_unused]] const bool owned =
-            fchown(fd, owner_, group_) == 0 || fchown(fd, static_cast<uid_t>(-1), group_) == 0;
-        fchmod(fd, mode_);
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, writeThrough_ ? 0600 : 0666 & ~mask);
-    }
+    KeepOwnerAndMode(fd);
     close(fd);
     return true;
 }

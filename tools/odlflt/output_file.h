@@ -28,8 +28,20 @@ public:
     void NameTemporaryBy(const std::string& tag) { tag_ = tag; }
     // After Prepare: the temporary file that CreateTemporary makes under the tag.
     std::string TaggedTemporaryPath() const;
-    // The file that OUT's bytes are written into, made empty now.
+    // A file with no name yet where OUT's bytes will be made (beside OUT, or in the temporary
+    // folder for a device or pipe), for the sound to be read into ahead of the write, so that
+    // writing OUT copies nothing: nothing of it is left behind should the run end before
+    // CreateTemporary. -1 where the system makes no such file.
+    int OpenUnnamed();
+    // The folder OpenUnnamed makes its file in.
+    std::string UnnamedFolder() const;
+    // The file that OUT's bytes are written into, made empty now; with a file of OpenUnnamed,
+    // that file itself under the temporary file's name where the system can name it (see
+    // HoldsUnnamed).
     bool CreateTemporary(std::string& error);
+    // The temporary file is OpenUnnamed's, with what was put into it.
+    bool HoldsUnnamed() const { return named_; }
+    int UnnamedDescriptor() const { return unnamed_; }
     const std::string& TemporaryPath() const { return temporary_; }
     // Puts the complete temporary file's bytes in place as OUT.
     bool Commit(std::string& error);
@@ -50,6 +62,10 @@ public:
 
 private:
     bool PrepareWriteThrough(const struct stat& status, std::string& error);
+    // The unnamed file under the temporary name `made` (chosen by chance where it ends in
+    // XXXXXX); false when the system cannot link it.
+    bool NameUnnamed(std::string& made);
+    void KeepOwnerAndMode(int fd);
     bool CopyThrough(std::string& error);
 
     std::string path_;
@@ -59,6 +75,8 @@ private:
     bool writeThrough_ = false;
     bool folderLeft_ = false;
     bool pipe_ = false;
+    int unnamed_ = -1;
+    bool named_ = false;
     bool exists_ = false;
     mode_t mode_ = 0;
     uid_t owner_ = 0;

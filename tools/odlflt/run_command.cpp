@@ -129,6 +129,31 @@ int WriteIntoPipe(const ToolOptions& options, const SoundFile& file, const Write
     return written ? kExitSuccess : Fail(error);
 }
 
+bool GoesStraightIntoPipe(const OutputFile& output, int format)
+{
+    return output.IsPipe() && WrittenWithoutSeeking(format);
+}
+
+// OUT's own file as the sound's store, where OUT's samples are the store's bytes: the sound is
+// read straight into the file it is written as, so that writing OUT copies no sample, at any
+// length, and nothing but OUT's own folder needs room for it.
+SampleStorePlace PlaceStoreInOutput(const ToolOptions& options, const SoundFile& file, OutputFile& output)
+{
+    OutputFormat format;
+    std::string error;
+    if (!ChooseOutputFormat(options.output, file.Format(), file.Channels(), file.SampleRate(), file.KeepsInputBlocks(),
+                            format, error))
+        return {};
+    const int written = format.format != 0 ? format.format : file.Format();
+    const int64_t offset = GoesStraightIntoPipe(output, written) ? -1 : file.StoreOffsetInOutput(written);
+    const int fd = offset < 0 ? -1 : output.OpenUnnamed();
+    if (fd < 0)
+        return {};
+    const std::string folder = output.UnnamedFolder();
+    return SampleStorePlace{
+        fd, offset, output.InTemporaryFolder() ? "TMPDIR (" + folder + ")" : "the folder of OUT (" + folder + ")"};
+}
+
 // OUT from the filtered sound: into its temporary file and then in place, or into a pipe.
 int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& output, const OutputFormat& format,
                 const ToolSelection& selection)
@@ -137,9 +162,11 @@ int WriteOutput(const ToolOptions& options, const SoundFile& file, OutputFile& o
     request.format = format.format;
     request.touched = RegionOf(selection);
     request.stopRequested = TerminationRequested;
-    if (output.IsPipe() && WrittenWithoutSeeking(format.format != 0 ? format.format : file.Format()))
+    if (GoesStraightIntoPipe(output, format.format != 0 ? format.format : file.Format()))
         return WriteIntoPipe(options, file, request, output);
     return WriteOutputFile(options.output, output, [&](const std::string& path, std::string& error) {
+        if (file.StoredInPlace() && output.HoldsUnnamed())
+            return file.WriteInPlace(output.UnnamedDescriptor(), path, request, error);
         return file.Write(path, request, error);
     });
 }
@@ -170,7 +197,8 @@ int RunProcessOnFile(const ToolOptions& options, SoundFile& file)
         output.LeaveFolderToCaller();
     if (IsSameFile(options.input, output.Target()))
         return Fail(options.output + ": is the input file itself; the input is never overwritten");
-    if (!file.Read(options.input, error))
+    const auto placeInOutput = [&](const SoundFile& read) { return PlaceStoreInOutput(options, read, output); };
+    if (!file.Read(options.input, error, placeInOutput))
         return Fail(error);
     OutputFormat format;
     if (!ChooseOutputFormat(options.output, file.Format(), file.Channels(), file.SampleRate(), file.KeepsInputBlocks(),

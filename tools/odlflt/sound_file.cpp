@@ -18,6 +18,7 @@
 
 namespace {
 
+// Frames per chunk of a read.
 constexpr sf_count_t kChunkFrames = 65536;
 
 // Frames one byte of a compressed file is taken to hold at most before reading: the first
@@ -222,7 +223,7 @@ private:
     int frameBytes_ = 0;
 };
 
-bool SoundFile::Read(const std::string& path, std::string& error)
+bool SoundFile::Read(const std::string& path, std::string& error, const StorePlacement& place)
 {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
@@ -241,6 +242,7 @@ bool SoundFile::Read(const std::string& path, std::string& error)
     }
     inputIsRegular_ = S_ISREG(status.st_mode);
     path_ = path;
+    placement_ = place;
     PlainWavLayout plain;
     if (inputIsRegular_ && ReadPlainWavLayout(input.fd, status.st_size, plain))
         return ReadPlainWav(input.fd, plain, error);
@@ -257,6 +259,7 @@ bool SoundFile::ReadPlainWav(int fd, const PlainWavLayout& layout, std::string& 
     imaInput_.reset();
     if (layout.frames > HostFrameLimit(channels_))
         return TooLong(error);
+    PlaceStore();
     FrameReader reader(fd, channels_, kPlainWavHeaderBytes, layout.frames);
     return ReadSamples(reader, layout.frames, error);
 }
@@ -316,6 +319,7 @@ bool SoundFile::ReadThroughSndfile(int fd, int64_t fileBytes, std::string& error
     const int64_t headerFrames = info.seekable ? info.frames : 0;
     if (HeaderAndSizeTooLong(headerFrames, fileBytes, format_, channels_))
         return TooLong(error);
+    PlaceStore();
     FrameReader reader(file.Get(), channels_);
     if (!ReadSamples(reader, FirstCapacity(headerFrames, fileBytes, format_, channels_), error))
         return false;
@@ -370,8 +374,10 @@ bool SoundFile::OutOfRoom(int64_t frames, std::string& error) const
     const size_t valueBytes = precision_ == Precision::Real      ? sizeof(double)
                               : precision_ == Precision::Integer ? sizeof(int32_t)
                                                                  : 0;
-    error = path_ + ": TMPDIR (" + OdHostSound_StoreFolder() + ") cannot hold this sound (" +
-            Megabytes(BytesHeld(frames, channels_, valueBytes)) + " MB): it is full, or no file can be made there";
+    const std::string folder =
+        place_.fd >= 0 ? place_.where : std::string("TMPDIR (") + OdHostSound_StoreFolder() + ")";
+    error = path_ + ": " + folder + " cannot hold this sound (" + Megabytes(BytesHeld(frames, channels_, valueBytes)) +
+            " MB): it is full, or no file can be made there";
     return false;
 }
 
@@ -394,14 +400,32 @@ bool SoundFile::Reserve(int64_t frames, std::string& error)
     if (precision_ == Precision::Real && !exactReals_.Resize(values))
         return StoreFailed(frames, error);
     if (!sound_) {
-        sound_.reset(
-            OdHostSound_Create(channels_, static_cast<uint32_t>(sampleRate_), static_cast<int32_t>(frames), nullptr));
-        if (!sound_)
+        if (!CreateSound(frames))
             return StoreFailed(frames, error);
     } else if (OdHostSound_Resize(sound_.get(), static_cast<int32_t>(frames)) != 0) {
         return StoreFailed(frames, error);
     }
     return true;
+}
+
+// Once the header is known: where the read's placement puts the 16-bit samples, if anywhere.
+void SoundFile::PlaceStore()
+{
+    if (placement_ && precision_ == Precision::Sixteen)
+        place_ = placement_(*this);
+}
+
+// The host's sound of `frames` silent frames, in the place given where there is one.
+bool SoundFile::CreateSound(int64_t frames)
+{
+    const auto rate = static_cast<uint32_t>(sampleRate_);
+    if (place_.fd >= 0) {
+        sound_.reset(OdHostSound_CreateInFile(channels_, rate, static_cast<int32_t>(frames), place_.fd, place_.offset));
+        storeOffset_ = sound_ ? place_.offset : -1;
+    } else {
+        sound_.reset(OdHostSound_Create(channels_, rate, static_cast<int32_t>(frames), nullptr));
+    }
+    return sound_ != nullptr;
 }
 
 // Up to `frames` frames from the file, through one chunk in memory, into frames have.. of the
@@ -529,12 +553,12 @@ bool SoundFile::WriteRealBlock(SNDFILE* file, size_t begin, size_t end, const To
     return Sndfile()->writefDouble(file, block.data(), frames) == frames;
 }
 
-// In blocks of kChunkFrames, read out of the host's sound (and the file's own values beside it):
+// In blocks of kWriteBlockFrames, read out of the host's sound (and the file's own values beside it):
 // memory holds a block, whatever the length.
 bool SoundFile::WriteSamples(FrameWriter& writer, const WriteRequest& request) const
 {
     const size_t count = SampleCount();
-    const size_t blockSamples = static_cast<size_t>(kChunkFrames) * channels_;
+    const size_t blockSamples = static_cast<size_t>(kWriteBlockFrames) * channels_;
     std::vector<int16_t> shorts;
     std::vector<int> ints;
     std::vector<double> reals;

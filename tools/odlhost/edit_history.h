@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "odl_host_sound.h"
+#include "work_progress.h"
 
 // The samples one step changed: frames first..first + frames - 1.
 struct StepRange {
@@ -20,8 +21,10 @@ struct StepRange {
     int32_t frames = 0;
 };
 
-// Failed: the copy and the sound could not be swapped (the disk failed part way).
-enum class StepResult { Done, NothingToDo, Failed };
+// Failed: the copy and the sound could not be swapped (the disk failed part way) and are as they
+// were. Broken: the disk failed putting them back too, and the sound is partly swapped; no step
+// can be taken any more (the history is cleared).
+enum class StepResult { Done, NothingToDo, Failed, Broken };
 
 class EditHistory {
 public:
@@ -41,16 +44,17 @@ public:
     void LoseSaved() { savedAt_ = kOutOfReach; }
     bool AtSaved() const { return savedAt_ == done_; }
 
-    // Done with the range changed, or why it is not.
-    StepResult Undo(OdHostSound* sound, StepRange* changed);
-    StepResult Redo(OdHostSound* sound, StepRange* changed);
+    // Done with the range changed, or why it is not; `progress` (when given) is told how far the
+    // swap has got, which cannot be stopped.
+    StepResult Undo(OdHostSound* sound, StepRange* changed, WorkProgress* progress = nullptr);
+    StepResult Redo(OdHostSound* sound, StepRange* changed, WorkProgress* progress = nullptr);
 
 private:
     struct Step {
         int32_t entryIndex;
     };
     std::string TextOf(const Step& step) const;
-    StepResult Swap(const Step& step, OdHostSound* sound, StepRange* changed);
+    StepResult Swap(const Step& step, OdHostSound* sound, StepRange* changed, WorkProgress* progress);
     // The steps from `first` on go, with their copies.
     void DropFrom(size_t first);
 

@@ -308,8 +308,17 @@ bool OpenPath(Editor& editor, const std::string& path)
 {
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     WaveSummary summary;
-    WaveLoad load = LoadWaveFile(path, &summary);
+    WaveLoad load;
+    {
+        // Cancel leaves no sound opened and the one shown as it was.
+        WorkProgress progress(editor.window, "Opening " + FileNameOf(path), WorkProgress::kCancellable);
+        load = LoadWaveFile(path, &summary, &progress);
+    }
     SetCursor(cursor);
+    if (load.status == WaveStatus::Cancelled) {
+        SetStatusPart(editor, kOutcomePart, "Opening " + FileNameOf(path) + " cancelled");
+        return false;
+    }
     if (load.status == WaveStatus::NoMemory || load.status == WaveStatus::NoRoom) {
         TellNoStore(editor, load, path);
         return false;
@@ -347,7 +356,17 @@ bool AskPath(Editor& editor, bool saving, std::string* path)
 bool SaveTo(Editor& editor, const std::string& path)
 {
     std::string problem;
-    if (!SaveWaveFile(path, Sound(editor), editor.otherChunks, &problem)) {
+    bool saved = false;
+    {
+        // Cancel leaves the file on disk as it was, and no temporary beside it.
+        WorkProgress progress(editor.window, "Saving " + FileNameOf(path), WorkProgress::kCancellable);
+        saved = SaveWaveFile(path, Sound(editor), editor.otherChunks, &problem, &progress);
+    }
+    if (!saved && problem.empty()) {
+        SetStatusPart(editor, kOutcomePart, "Saving " + FileNameOf(path) + " cancelled: the file is as it was");
+        return false;
+    }
+    if (!saved) {
         Warn(editor, problem);
         return false;
     }
@@ -406,8 +425,10 @@ void RunProcess(Editor& editor, const ProcessRow& row)
     OdHostSound_SetChannelSelect(sound, ChannelSelectOf(selection.channels, OdHostSound_Channels(sound)));
     OdHostSound_SetWindow(sound, editor.window);
     // The call's cache window holds as much of the selection as the address space has room
-    // for; the samples beyond it go through the sample calls. It goes once the call is over.
-    OdHostSound_CacheSelection(sound);
+    // for; the samples beyond it go through the sample calls. It is placed at the first sample
+    // call, so a process that streams (the Paragraphic) never maps it, and it goes once the call
+    // is over.
+    OdHostSound_CacheSelectionOnFirstAccess(sound);
 
     const int32_t entriesBefore = OdScript_UndoEntryCount();
     const int32_t undoChecksBefore = OdScript_CheckUndoCount();
@@ -439,14 +460,29 @@ void TakeStep(Editor& editor, bool back)
     StopPlaying(editor);
     const std::string text = back ? editor.history.UndoText() : editor.history.RedoText();
     StepRange changed;
-    const StepResult result =
-        back ? editor.history.Undo(Sound(editor), &changed) : editor.history.Redo(Sound(editor), &changed);
-    if (result == StepResult::Failed) {
-        editor.model.summary.Refresh(Sound(editor), 0, Frames(editor));
-        InvalidateRect(editor.view, nullptr, FALSE);
-        Warn(editor, Sentence(back ? "%s: the change cannot be undone: its copy in %s cannot be read or written."
-                                   : "%s: the change cannot be redone: its copy in %s cannot be read or written.",
-                              FileNameOf(editor.path), std::string(OdHostSound_StoreFolder())));
+    StepResult result;
+    {
+        // A swap stopped part way would leave the sound partly changed: it has no Cancel.
+        WorkProgress progress(editor.window,
+                              std::string(back ? "Undoing" : "Redoing") + (text.empty() ? "" : " " + text),
+                              WorkProgress::kNotCancellable);
+        result = back ? editor.history.Undo(Sound(editor), &changed, &progress)
+                      : editor.history.Redo(Sound(editor), &changed, &progress);
+    }
+    if (result == StepResult::Failed || result == StepResult::Broken) {
+        const bool broken = result == StepResult::Broken;
+        if (broken) {
+            editor.model.summary.Refresh(Sound(editor), 0, Frames(editor));
+            ShowEverything(editor);
+        }
+        const std::string what = Sentence(back ? "%s: the change cannot be undone: the sound or its copy in %s "
+                                               : "%s: the change cannot be redone: the sound or its copy in %s ",
+                                          FileNameOf(editor.path), std::string(OdHostSound_StoreFolder()));
+        Warn(editor,
+             what + (broken
+                         ? "could not be read or written, and the sound is now partly changed back. "
+                           "Nothing more can be undone: check it before you save it."
+                         : "could not be read or written. The sound is as it was, and the step can be tried again."));
         return;
     }
     if (result != StepResult::Done) {

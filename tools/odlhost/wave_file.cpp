@@ -195,10 +195,11 @@ WaveLoad NoStore(int64_t neededBytes)
 // Frames moved from the file to the store per step: a whole number of the summary's blocks.
 constexpr int32_t kLoadFrames = 256 * WaveSummary::kBlockFrames;
 
-enum class SamplesRead { Done, FileEnded, StoreFailed };
+enum class SamplesRead { Done, FileEnded, StoreFailed, Cancelled };
 
 // The samples from the data chunk into the sound and its summary.
-SamplesRead ReadSamples(DiskFile& file, int64_t dataOffset, OdHostSound* sound, WaveSummary* summary)
+SamplesRead ReadSamples(DiskFile& file, int64_t dataOffset, OdHostSound* sound, WaveSummary* summary,
+                        WorkProgress* progress)
 {
     const int32_t channels = OdHostSound_Channels(sound);
     const int32_t frames = OdHostSound_Frames(sound);
@@ -211,13 +212,15 @@ SamplesRead ReadSamples(DiskFile& file, int64_t dataOffset, OdHostSound* sound, 
         if (OdHostSound_WriteSamples(sound, at * channels, n * channels, chunk.data()) != 0)
             return SamplesRead::StoreFailed;
         summary->Take(at, chunk.data(), n);
+        if (progress != nullptr && !progress->Update(at + n, frames))
+            return SamplesRead::Cancelled;
     }
     return SamplesRead::Done;
 }
 
 }  // namespace
 
-WaveLoad LoadWaveFile(const std::string& path, WaveSummary* summary)
+WaveLoad LoadWaveFile(const std::string& path, WaveSummary* summary, WorkProgress* progress)
 {
     const std::string name = FileNameOf(path);
     DiskFile file(path, DiskFile::kRead);
@@ -244,8 +247,14 @@ WaveLoad LoadWaveFile(const std::string& path, WaveSummary* summary)
     SamplesRead read = SamplesRead::StoreFailed;
     try {
         if (summary->Reset(layout.format.nChannels, static_cast<int32_t>(frames)))
-            read = ReadSamples(file, layout.dataOffset, load.sound, summary);
+            read = ReadSamples(file, layout.dataOffset, load.sound, summary, progress);
     } catch (const std::bad_alloc&) {
+    }
+    if (read == SamplesRead::Cancelled) {
+        OdHostSound_Destroy(load.sound);
+        WaveLoad cancelled;
+        cancelled.status = WaveStatus::Cancelled;
+        return cancelled;
     }
     if (read != SamplesRead::Done) {
         OdHostSound_Destroy(load.sound);

@@ -85,28 +85,38 @@ bool BuildImage(OdHostSound* sound, const std::vector<WaveChunk>& chunks, WaveIm
     return true;
 }
 
-// The samples from the store to the file, a step at a time. False when the store cannot be read
-// (`storeFailed` then says so) or the file cannot be written.
-bool WriteSamples(DiskFile& file, const WaveImage& image, bool* storeFailed)
+// Why writing the file stopped short.
+struct WriteStop {
+    bool storeFailed = false;  // the store could not be read
+    bool cancelled = false;    // the person cancelled
+};
+
+// The samples from the store to the file, a step at a time. False when the store cannot be read,
+// the person cancels (`stop` says which) or the file cannot be written.
+bool WriteSamples(DiskFile& file, const WaveImage& image, WorkProgress* progress, WriteStop* stop)
 {
     const int32_t samples = static_cast<int32_t>(image.sampleBytes / 2);
     std::vector<int16_t> step(static_cast<size_t>(std::min(samples, kSaveSamples)));
     for (int32_t at = 0; at < samples; at += kSaveSamples) {
         const int32_t n = std::min(kSaveSamples, samples - at);
         if (OdHostSound_ReadSamples(image.sound, at, n, step.data()) != 0) {
-            *storeFailed = true;
+            stop->storeFailed = true;
             return false;
         }
         if (!file.Write(step.data(), static_cast<size_t>(n) * 2))
             return false;
+        if (progress != nullptr && !progress->Update(at + n, samples)) {
+            stop->cancelled = true;
+            return false;
+        }
     }
     return true;
 }
 
-bool WriteImage(DiskFile& file, const WaveImage& image, bool* storeFailed)
+bool WriteImage(DiskFile& file, const WaveImage& image, WorkProgress* progress, WriteStop* stop)
 {
-    const bool written = file.Write(image.head.data(), image.head.size()) && WriteSamples(file, image, storeFailed) &&
-                         file.Write(image.tail.data(), image.tail.size());
+    const bool written = file.Write(image.head.data(), image.head.size()) &&
+                         WriteSamples(file, image, progress, stop) && file.Write(image.tail.data(), image.tail.size());
     return file.Close() && written;
 }
 
@@ -167,7 +177,7 @@ std::string WriteProblem(const std::string& folder, DWORD error, int64_t needed,
 }  // namespace
 
 bool SaveWaveFile(const std::string& path, OdHostSound* sound, const std::vector<WaveChunk>& otherChunks,
-                  std::string* problem)
+                  std::string* problem, WorkProgress* progress)
 {
     const std::string name = FileNameOf(path);
     WaveImage image;
@@ -182,8 +192,8 @@ bool SaveWaveFile(const std::string& path, OdHostSound* sound, const std::vector
         return false;
     }
     DiskFile file(temporary, DiskFile::kReplace);
-    bool storeFailed = false;
-    const bool written = WriteImage(file, image, &storeFailed);
+    WriteStop stop;
+    const bool written = WriteImage(file, image, progress, &stop);
     const bool readsBack = written && ImageReadsBack(temporary, image);
     DWORD error = file.Error();
     if (readsBack && ReplaceDurably(temporary, path))
@@ -191,9 +201,13 @@ bool SaveWaveFile(const std::string& path, OdHostSound* sound, const std::vector
     if (readsBack)
         error = GetLastError();
     DeleteFileA(temporary);
-    *problem = storeFailed ? Sentence("%s cannot be written: the sound's store in %s cannot be read.", name,
-                                      std::string(OdHostSound_StoreFolder()))
-                           : Sentence("%s cannot be written: %s.", name,
-                                      WriteProblem(folder, error, image.Size(), written && !readsBack));
+    if (stop.cancelled) {
+        problem->clear();
+        return false;
+    }
+    *problem = stop.storeFailed ? Sentence("%s cannot be written: the sound's store in %s cannot be read.", name,
+                                           std::string(OdHostSound_StoreFolder()))
+                                : Sentence("%s cannot be written: %s.", name,
+                                           WriteProblem(folder, error, image.Size(), written && !readsBack));
     return false;
 }
