@@ -1,7 +1,8 @@
 // The LV2 plug-ins in Ardour, headless, as its own command-line tools run them: ardour7-lua makes a
-// session with a track and a plug-in of ours on it, set as a built-in preset at 16-bit precision,
-// and a dry track beside it; the recording goes on the first as a region, a click on the dry one;
-// ardour7-export renders the master bus with the dummy back end as a float WAV. Ardour compensates
+// session with tracks of a plug-in of ours each, set as a built-in preset at 16-bit precision,
+// and a dry track beside them; the recording goes on each of the first as a region, one after the
+// other on the timeline, a click on the dry one; ardour7-export renders the master bus with the
+// dummy back end as a float WAV, where each track has a stretch of the timeline to itself. Ardour compensates
 // the latency the plug-in reports, so the recording keeps its place against the click, and comes
 // out as `odlflt run` of the same preset moved earlier by the kernel's linear-phase delay, to the
 // sample (within 1 at float precision); and the latency Ardour sees is the one the plug-in means
@@ -13,6 +14,7 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <map>
@@ -54,24 +56,17 @@ struct ArdourCase {
     int32_t precision = kEqPrecisionSixteen;  // float: within 1 of odlflt run, not equal
 };
 
-// Each process in both channel counts; a preset's two runs take the two rates in turn, so that
-// each channel count meets each rate.
+// Every built-in preset of every process and the Parametric EQ's defaults, mono and stereo, at
+// both rates.
 std::vector<ArdourCase> Cases()
 {
-    const struct {
-        EqProcess process;
-        std::vector<size_t> rows;
-    } choices[] = {{EqProcess::Parametric, {0, 1, 2, 3, 4}},
-                   {EqProcess::Graphic, {1, 2, 3, 4, 5, 6}},
-                   {EqProcess::Paragraphic, {2, 3, 7, 8, 13, 22}}};
     std::vector<ArdourCase> cases;
-    for (const auto& choice : choices) {
-        for (size_t row : choice.rows) {
-            const int32_t first = row % 2 ? 44100 : 48000, second = row % 2 ? 48000 : 44100;
-            cases.push_back({{choice.process, 1}, row, first, false});
-            cases.push_back({{choice.process, 2}, row, second, false});
-        }
-    }
+    for (int32_t rate : {44100, 48000})
+        for (EqProcess process : {EqProcess::Parametric, EqProcess::Graphic, EqProcess::Paragraphic})
+            for (size_t row = process == EqProcess::Parametric ? 0 : 1; row <= EqProcessViewOf(process).presets.size();
+                 ++row)
+                for (int32_t channels : {1, 2})
+                    cases.push_back({{process, channels}, row, rate, false});
     // A region as Ardour makes it, fades and all.
     cases.push_back({{EqProcess::Parametric, 1}, 4, 44100, true});
     cases.push_back({{EqProcess::Graphic, 2}, 2, 48000, true});
@@ -82,6 +77,36 @@ std::vector<ArdourCase> Cases()
     return cases;
 }
 
+// The tracks of one session: cases of one rate, a track each. A session of a few tracks costs
+// little more than one of a single track (starting Ardour twice is most of it), but the longer an
+// export runs, the likelier ardour7-export aborts as it lets go of its export graph (measured: of
+// 16 tracks it aborted every run, of 8 in a third of the sessions ten runs in a row; of 4, the
+// aborts are met by its re-runs as for a single track).
+constexpr size_t kTracksPerSession = 4;
+struct ArdourSession {
+    int32_t rate;
+    std::vector<size_t> cases;  // indices in the case table, in track order
+};
+
+std::vector<ArdourSession> Sessions(const std::vector<ArdourCase>& cases)
+{
+    std::vector<ArdourSession> sessions;
+    for (int32_t rate : {44100, 48000}) {
+        std::vector<size_t> atRate;
+        for (size_t i = 0; i < cases.size(); ++i)
+            if (cases[i].rate == rate)
+                atRate.push_back(i);
+        const size_t count = (atRate.size() + kTracksPerSession - 1) / kTracksPerSession;
+        // Dealt round, so that each session has a share of each process.
+        for (size_t s = 0; s < count; ++s) {
+            sessions.push_back({rate, {}});
+            for (size_t k = s; k < atRate.size(); k += count)
+                sessions.back().cases.push_back(atRate[k]);
+        }
+    }
+    return sessions;
+}
+
 std::string Describe(const ArdourCase& c)
 {
     const EqProcessView& view = EqProcessViewOf(c.kind.process);
@@ -90,40 +115,58 @@ std::string Describe(const ArdourCase& c)
            (c.precision == kEqPrecisionFloat ? " at float precision" : "");
 }
 
-// The ardour7-lua script that makes the session in `folder` at the case's rate: a track of the
-// case's channels, the plug-in first on it, its preset loaded through Ardour's preset list, and
-// the case's precision. It prints the latency Ardour sees once it is `latency`, or after ten seconds.
-std::string SessionScript(const ArdourCase& c, const std::string& folder, int32_t latency)
+// The name of the track of the session's `k`-th case (from 0).
+std::string TrackName(size_t k)
 {
-    const EqPortLayout ports = EqPortsOf(c.kind);
-    // Ardour numbers a plug-in's parameters by its control ports alone, which follow the audio.
-    const int32_t precision = ports.precision - 2 * c.kind.channels;
-    const std::string uri = EqPluginUri(c.kind), channels = std::to_string(c.kind.channels);
+    return "eq" + std::to_string(k + 1);
+}
+
+// The ardour7-lua script that makes the session in `folder` at the session's rate: for each case a
+// track of its channels, its plug-in first on it, its preset loaded through Ardour's preset list,
+// and its precision; a dry track. It prints each track's latency as Ardour sees it once it is the
+// one in `latencies`, or after ten seconds.
+std::string SessionScript(const ArdourSession& session, const std::vector<ArdourCase>& cases, const std::string& folder,
+                          const std::vector<int32_t>& latencies)
+{
     std::ostringstream script;
-    script << "assert(create_session([==[" << folder << "]==], '" << kSessionName << "', " << c.rate
+    script << "assert(create_session([==[" << folder << "]==], '" << kSessionName << "', " << session.rate
            << "), 'no session')\n"
-           << "local track = Session:new_audio_track(" << channels << ", " << channels
-           << ", nil, 1, 'eq', ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()\n"
-           << "Session:new_audio_track(1, 1, nil, 1, 'dry', ARDOUR.PresentationInfo.max_order, "
-              "ARDOUR.TrackMode.Normal, true)\n"
-           << "local eq = ARDOUR.LuaAPI.new_plugin(Session, '" << uri << "', ARDOUR.PluginType.LV2, '')\n"
-           << "assert(not eq:isnil(), 'Ardour does not find " << uri << "')\n"
-           << "assert(track:add_processor_by_index(eq, 0, nil, true) == 0, 'the plug-in does not go on the track')\n";
-    if (c.row) {
-        script << "local plugin = eq:to_insert():plugin(0)\n"
-               << "local preset = plugin:preset_by_label([==["
-               << EqProcessViewOf(c.kind.process).presets[c.row - 1].name << "]==])\n"
-               << "assert(preset and plugin:load_preset(preset), 'Ardour does not load the preset')\n";
-    }
-    script << "assert(ARDOUR.LuaAPI.set_processor_param(eq, " << precision << ", " << c.precision
-           << "), 'no precision')\n"
-           // The new kernel is designed on Ardour's worker, and its latency reported from the
-           // next run: waited for, ten seconds at most.
-           << "for i = 1, 400 do\n"
-           << "  if eq:signal_latency() == " << latency << " then break end\n"
-           << "  ARDOUR.LuaAPI.usleep(25000)\n"
+           << "local function add_eq(name, channels, uri, preset, precision_index, precision)\n"
+           << "  local track = Session:new_audio_track(channels, channels, nil, 1, name, "
+              "ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()\n"
+           << "  local eq = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType.LV2, '')\n"
+           << "  assert(not eq:isnil(), 'Ardour does not find ' .. uri)\n"
+           << "  assert(track:add_processor_by_index(eq, 0, nil, true) == 0, 'the plug-in does not go on the track')\n"
+           << "  if preset then\n"
+           << "    local plugin = eq:to_insert():plugin(0)\n"
+           << "    local found = plugin:preset_by_label(preset)\n"
+           << "    assert(found and plugin:load_preset(found), 'Ardour does not load ' .. preset)\n"
+           << "  end\n"
+           << "  assert(ARDOUR.LuaAPI.set_processor_param(eq, precision_index, precision), 'no precision')\n"
+           << "  return eq\n"
            << "end\n"
-           << "print('latency ' .. eq:signal_latency())\n"
+           << "local eqs = {}\n";
+    for (size_t k = 0; k < session.cases.size(); ++k) {
+        const ArdourCase& c = cases[session.cases[k]];
+        // Ardour numbers a plug-in's parameters by its control ports alone, which follow the audio.
+        const int32_t precision = EqPortsOf(c.kind).precision - 2 * c.kind.channels;
+        const std::string preset =
+            c.row ? "[==[" + EqProcessViewOf(c.kind.process).presets[c.row - 1].name + "]==]" : "nil";
+        script << "eqs[" << k + 1 << "] = {add_eq('" << TrackName(k) << "', " << c.kind.channels << ", '"
+               << EqPluginUri(c.kind) << "', " << preset << ", " << precision << ", " << c.precision << "), "
+               << latencies[k] << "}\n";
+    }
+    script << "Session:new_audio_track(1, 1, nil, 1, 'dry', ARDOUR.PresentationInfo.max_order, "
+              "ARDOUR.TrackMode.Normal, true)\n"
+           // A new kernel is designed on Ardour's worker, and its latency reported from the next
+           // run: waited for, ten seconds at most a track.
+           << "for k, entry in ipairs(eqs) do\n"
+           << "  for i = 1, 400 do\n"
+           << "    if entry[1]:signal_latency() == entry[2] then break end\n"
+           << "    ARDOUR.LuaAPI.usleep(25000)\n"
+           << "  end\n"
+           << "  print('latency ' .. k .. ' ' .. entry[1]:signal_latency())\n"
+           << "end\n"
            << "Session:save_state('', false, false, false, false, false)\n"
            << "close_session()\n";
     return script.str();
@@ -145,6 +188,34 @@ bool ReplaceFirst(std::string& text, const std::string& from, const std::string&
 // enough for the frames a linear-phase kernel sends ahead of it.
 constexpr size_t kClickFrame = 1024, kRecordingFrame = 4096, kClickFrames = 64;
 constexpr double kClick = 16384.0;  // on the 16-bit scale
+// Between one track's recording and the next: room for the first's kernel to ring out (the
+// longest rings a few thousand frames; the Paragraphic EQ's notches, on the 16-bit grid, some
+// thousands) and for the second's to start ahead of it.
+constexpr long long kSlotGap = 16384;
+
+struct Recording {
+    std::string path;
+    SoundSamples samples;
+};
+
+// A track's recording and where it starts on the timeline.
+struct Placement {
+    const Recording* recording;
+    long long position;
+    bool fades;
+};
+
+// The tracks' recordings one after the other from kRecordingFrame, kSlotGap apart.
+std::vector<Placement> PlaceOneAfterAnother(const std::vector<std::pair<const Recording*, bool>>& tracks)
+{
+    std::vector<Placement> placements;
+    long long position = kRecordingFrame;
+    for (const auto& [recording, fades] : tracks) {
+        placements.push_back({recording, position, fades});
+        position += static_cast<long long>(recording->samples.Frames()) + kSlotGap;
+    }
+    return placements;
+}
 
 // The position of the tag that opens with `opening` and holds `attribute`, and ends with "/>"
 // (an empty element); npos when there is none.
@@ -202,45 +273,59 @@ bool FillPlaylist(std::string& session, const std::string& track, const std::str
     return true;
 }
 
-// Places the click on the track "dry" and the recording on the track "eq", both copied into the
-// session's audio files, and makes the span up to the recording's end the session's range, which
-// ardour7-export renders. Ardour's Lua has no import: the sources (a channel of a file each), the
-// regions and the range go into the session file that ardour7-lua saved, as Ardour itself writes
-// them. Answers what went wrong, or "".
-std::string PlaceSounds(const std::string& folder, const std::string& recording, const SoundSamples& samples,
-                        bool fades)
+// Places the click on the track "dry" and each recording on its track (TrackName), the sounds
+// copied into the session's audio files, and makes the span up to the last recording's end the
+// session's range, which ardour7-export renders. Ardour's Lua has no import: the sources (a
+// channel of a file each), the regions and the range go into the session file that ardour7-lua
+// saved, as Ardour itself writes them. Answers what went wrong, or "".
+std::string PlaceSounds(const std::string& folder, int32_t rate, const std::vector<Placement>& placements)
 {
     const std::string audioFiles = folder + "/interchange/" + kSessionName + "/audiofiles/";
-    WriteWholeFile(audioFiles + "recording.wav", ReadWholeFile(recording));
     SoundSamples click;
-    click.rate = samples.rate;
+    click.rate = rate;
     click.channels.assign(1, std::vector<double>(kClickFrames));
     click.channels[0][0] = kClick;
-    if (ReadSound(audioFiles + "recording.wav").Frames() != samples.Frames() ||
-        !WriteSound(audioFiles + "click.wav", click, SF_FORMAT_PCM_16))
-        return "the sounds could not be written to " + audioFiles;
+    if (!WriteSound(audioFiles + "click.wav", click, SF_FORMAT_PCM_16))
+        return "the click could not be written to " + audioFiles;
     const std::string sessionFile = folder + "/" + kSessionName + ".ardour";
     std::string session = ReadWholeFile(sessionFile);
     const std::string clockKey = "superclocks-per-second=\"";
     const size_t clockAt = session.find(clockKey);
     if (clockAt == std::string::npos)
         return "the session file has no tempo map";
-    const long long ticksPerFrame = atoll(session.c_str() + clockAt + clockKey.size()) / samples.rate;
-    const long long frames = static_cast<long long>(samples.Frames());
-    const int recordingSource = 900001, clickSource = 900010;
+    const long long ticksPerFrame = atoll(session.c_str() + clockAt + clockKey.size()) / rate;
+    const int clickSource = 900010;
     std::string sources = "<Sources>\n" + SourceElement("click.wav", clickSource, 0);
-    for (size_t c = 0; c < samples.channels.size(); ++c)
-        sources += SourceElement("recording.wav", recordingSource + static_cast<int>(c), c);
-    const std::string range = "<Locations>\n    <Location id=\"900200\" name=\"session\" start=\"a0\" end=\"a" +
-                              std::to_string((kRecordingFrame + frames) * ticksPerFrame) +
-                              "\" flags=\"IsSessionRange\" locked=\"0\" timestamp=\"0\"/>\n  </Locations>";
-    const bool laidOut =
+    bool laidOut =
         FillPlaylist(session, "dry",
-                     RegionElement("click", 900100, clickSource, 1, kClickFrames, kClickFrame, ticksPerFrame, false)) &&
-        FillPlaylist(session, "eq",
-                     RegionElement("recording", 900101, recordingSource, samples.channels.size(), frames,
-                                   kRecordingFrame, ticksPerFrame, fades)) &&
-        ReplaceFirst(session, "<Sources/>", sources + "  </Sources>") && ReplaceFirst(session, "<Locations/>", range);
+                     RegionElement("click", 900100, clickSource, 1, kClickFrames, kClickFrame, ticksPerFrame, false));
+    // A file and a source a channel for each recording, in the order the tracks first use them.
+    std::map<const Recording*, int> firstSources;
+    long long end = 0;
+    for (size_t k = 0; k < placements.size(); ++k) {
+        const Placement& placed = placements[k];
+        const size_t channels = placed.recording->samples.channels.size();
+        auto [known, added] = firstSources.try_emplace(placed.recording, 900020 + 10 * static_cast<int>(k));
+        if (added) {
+            const std::string file = "recording" + std::to_string(k + 1) + ".wav";
+            WriteWholeFile(audioFiles + file, ReadWholeFile(placed.recording->path));
+            if (ReadSound(audioFiles + file).Frames() != placed.recording->samples.Frames())
+                return "the recording could not be written to " + audioFiles;
+            for (size_t c = 0; c < channels; ++c)
+                sources += SourceElement(file, known->second + static_cast<int>(c), c);
+        }
+        const long long frames = static_cast<long long>(placed.recording->samples.Frames());
+        laidOut = laidOut && FillPlaylist(session, TrackName(k),
+                                          RegionElement("recording" + std::to_string(k + 1),
+                                                        900101 + static_cast<int>(k), known->second, channels, frames,
+                                                        placed.position, ticksPerFrame, placed.fades));
+        end = std::max(end, placed.position + frames);
+    }
+    const std::string range = "<Locations>\n    <Location id=\"900900\" name=\"session\" start=\"a0\" end=\"a" +
+                              std::to_string(end * ticksPerFrame) +
+                              "\" flags=\"IsSessionRange\" locked=\"0\" timestamp=\"0\"/>\n  </Locations>";
+    laidOut = laidOut && ReplaceFirst(session, "<Sources/>", sources + "  </Sources>") &&
+              ReplaceFirst(session, "<Locations/>", range);
     if (!laidOut)
         return "the session file is not laid out as Ardour 7 saves a new session";
     WriteWholeFile(sessionFile, session);
@@ -258,22 +343,22 @@ int64_t ClickOffset(const SoundSamples& exported)
     return static_cast<int64_t>(exported.Frames());
 }
 
-// Frames where the export's recording is more than `tolerance` off the reference moved `shift`
-// frames later, over the frames both have and the case's channels, leaving out `guard` frames at
-// each end.
-std::string Differences(const SoundSamples& exported, const SoundSamples& reference, int32_t shift, size_t guard,
-                        double tolerance)
+// Frames where the export's recording at `placed` is more than `tolerance` off the reference moved
+// `shift` frames later, over the frames both have and the case's channels, leaving out `guard`
+// frames at each end.
+std::string Differences(const SoundSamples& exported, const Placement& placed, const SoundSamples& reference,
+                        int32_t shift, size_t guard, double tolerance)
 {
     if (exported.channels.size() < reference.channels.size() ||
-        exported.Frames() != kRecordingFrame + reference.Frames())
+        exported.Frames() < static_cast<size_t>(placed.position) + reference.Frames())
         return "the export has " + std::to_string(exported.channels.size()) + " channels and " +
                std::to_string(exported.Frames()) + " frames for " + std::to_string(reference.Frames()) + " after " +
-               std::to_string(kRecordingFrame);
+               std::to_string(placed.position);
     int32_t wrong = 0;
     std::ostringstream first;
     for (size_t c = 0; c < reference.channels.size(); ++c) {
         for (size_t u = guard; u + guard < reference.Frames(); ++u) {
-            const int64_t t = static_cast<int64_t>(kRecordingFrame + u) + shift;
+            const int64_t t = placed.position + static_cast<int64_t>(u) + shift;
             if (t >= static_cast<int64_t>(exported.Frames()))
                 continue;
             const double got = exported.channels[c][static_cast<size_t>(t)];
@@ -306,11 +391,6 @@ ToolOutcome RunArdourTool(const std::string& program, const std::string& home, i
     line.insert(line.end(), args.begin(), args.end());
     return RunProgram(FindProgram("timeout"), line);
 }
-
-struct Recording {
-    std::string path;
-    SoundSamples samples;
-};
 
 // Renders the session to `out`, again where ardour7-export failed by its own faults: it often
 // aborts as it ends ("free(): invalid pointer" or "double free or corruption" as its export
@@ -351,43 +431,71 @@ std::string ExportSession(const std::string& home, const std::string& folder, co
     return last + " (" + std::to_string(runs) + " runs)";
 }
 
-// One case, from its session to the comparison: what went wrong, or "".
-std::string RunCase(const ArdourCase& c, const Recording& recording, const std::string& scratch,
-                    FailedExports& failedExports)
+// What went wrong in a case of a session that was exported, or "": its latency as Ardour saw it
+// (in `lua`, the output of the script that made the session) and its stretch of the export.
+std::string CheckCase(const ArdourCase& c, const EqDelays& delays, size_t k, const Placement& placed,
+                      const std::string& lua, const SoundSamples& exported, const std::string& scratch)
+{
+    const EqProcessView& view = EqProcessViewOf(c.kind.process);
+    const std::string reference = scratch + "/reference" + std::to_string(k + 1) + ".wav";
+    const ToolOutcome run = RunTool(
+        {"run", view.id, placed.recording->path, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
+    if (run.exitStatus != 0)
+        return "odlflt run failed: " + run.err;
+    std::string problems;
+    const std::string seen = "latency " + std::to_string(k + 1) + " " + std::to_string(delays.Latency()) + "\n";
+    if (lua.find(seen) == std::string::npos)
+        problems = "Ardour sees a latency other than " + std::to_string(delays.Latency()) + ": " + lua + "; ";
+    // A fade changes the frames the kernel reaches from it (the Paragraphic EQ's reach has no end),
+    // which the FFT blocks' delay moves later.
+    const size_t guard = c.fades ? static_cast<size_t>(kArdourFadeFrames + delays.taps + delays.blockDelay) : 0;
+    const double tolerance = c.precision == kEqPrecisionFloat ? 1.0 : 0.0;
+    return problems + Differences(exported, placed, ReadSound(reference), -delays.linearPhase, guard, tolerance);
+}
+
+// One session, from making it to the comparisons: what went wrong in each of its cases, or "".
+std::vector<std::string> RunSession(const ArdourSession& session, const std::vector<ArdourCase>& cases,
+                                    const std::map<std::pair<int32_t, int32_t>, Recording>& recordings,
+                                    const std::string& scratch, FailedExports& failedExports)
 {
     // Ardour names the session's interchange folder after the session's folder.
     const std::string home = scratch + "/home", folder = scratch + "/" + kSessionName;
     mkdir(scratch.c_str(), 0700);
     mkdir(home.c_str(), 0700);
-    EqDelays delays;
-    if (std::string problem = EqDelaysOf(c.kind, c.row, c.rate, delays); !problem.empty())
-        return problem;
-    WriteWholeFile(scratch + "/make_session.lua", SessionScript(c, folder, delays.Latency()));
+    std::vector<std::string> problems(session.cases.size());
+    const auto all = [&](const std::string& problem) {
+        problems.assign(session.cases.size(), problem);
+        return problems;
+    };
+    std::vector<EqDelays> delays(session.cases.size());
+    std::vector<int32_t> latencies;
+    std::vector<std::pair<const Recording*, bool>> tracks;
+    for (size_t k = 0; k < session.cases.size(); ++k) {
+        const ArdourCase& c = cases[session.cases[k]];
+        if (std::string problem = EqDelaysOf(c.kind, c.row, c.rate, delays[k]); !problem.empty())
+            return all(problem);
+        latencies.push_back(delays[k].Latency());
+        tracks.push_back({&recordings.at({c.rate, c.kind.channels}), c.fades});
+    }
+    const std::vector<Placement> placements = PlaceOneAfterAnother(tracks);
+    WriteWholeFile(scratch + "/make_session.lua", SessionScript(session, cases, folder, latencies));
     const ToolOutcome made =
         RunArdourTool(FindProgram("ardour7-lua"), home, kSessionSeconds, {scratch + "/make_session.lua"});
     if (made.exitStatus != 0)
-        return "ardour7-lua failed (" + std::to_string(made.exitStatus) + "): " + made.out + made.err;
-    if (std::string problem = PlaceSounds(folder, recording.path, recording.samples, c.fades); !problem.empty())
-        return problem;
+        return all("ardour7-lua failed (" + std::to_string(made.exitStatus) + "): " + made.out + made.err);
+    if (std::string problem = PlaceSounds(folder, session.rate, placements); !problem.empty())
+        return all(problem);
     SoundSamples exported;
     if (std::string problem = ExportSession(home, folder, scratch + "/export.wav", failedExports, exported);
         !problem.empty())
-        return problem;
-
-    const EqProcessView& view = EqProcessViewOf(c.kind.process);
-    const std::string reference = scratch + "/reference.wav";
-    const ToolOutcome run =
-        RunTool({"run", view.id, recording.path, "-o", reference, "--preset", std::to_string(c.row), "--quiet"});
-    if (run.exitStatus != 0)
-        return "odlflt run failed: " + run.err;
-    std::string problems;
-    if (made.out.find("latency " + std::to_string(delays.Latency()) + "\n") == std::string::npos)
-        problems = "Ardour sees a latency other than " + std::to_string(delays.Latency()) + ": " + made.out + "; ";
-    // A fade changes the frames the kernel reaches from it (the Paragraphic EQ's reach has no end),
-    // which the FFT blocks' delay moves later.
-    const size_t guard = c.fades ? static_cast<size_t>(kArdourFadeFrames + delays.taps + delays.blockDelay) : 0;
-    const double tolerance = c.precision == kEqPrecisionFloat ? 1.0 : 0.0;
-    return problems + Differences(exported, ReadSound(reference), -delays.linearPhase, guard, tolerance);
+        return all(problem);
+    const size_t end = static_cast<size_t>(placements.back().position) + placements.back().recording->samples.Frames();
+    if (exported.Frames() != end)
+        return all("the export has " + std::to_string(exported.Frames()) + " frames for the session's " +
+                   std::to_string(end));
+    for (size_t k = 0; k < session.cases.size(); ++k)
+        problems[k] = CheckCase(cases[session.cases[k]], delays[k], k, placements[k], made.out, exported, scratch);
+    return problems;
 }
 
 TEST(Ardour, ExportsEachPresetAsTheProcessRunsIt)
@@ -407,18 +515,20 @@ TEST(Ardour, ExportsEachPresetAsTheProcessRunsIt)
         }
     }
     const std::vector<ArdourCase> cases = Cases();
-    std::vector<std::string> problems(cases.size());
+    const std::vector<ArdourSession> sessions = Sessions(cases);
+    std::vector<std::vector<std::string>> problems(sessions.size());
     FailedExports failedExports;
-    RunInParallel(cases.size(), [&](size_t i) {
-        const ArdourCase& c = cases[i];
-        problems[i] = RunCase(c, recordings.at({c.rate, c.kind.channels}), folder.Path("case" + std::to_string(i)),
-                              failedExports);
+    RunInParallel(sessions.size(), [&](size_t s) {
+        problems[s] =
+            RunSession(sessions[s], cases, recordings, folder.Path("session" + std::to_string(s)), failedExports);
     });
-    std::cout << cases.size() << " sessions exported; ardour7-export aborted " << failedExports.aborted
-              << " times, hung " << failedExports.hung << " times and started off the session's start "
-              << failedExports.misaligned << " times\n";
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(problems[i], "") << Describe(cases[i]);
+    std::cout << cases.size() << " cases in " << sessions.size() << " sessions exported; ardour7-export aborted "
+              << failedExports.aborted << " times, hung " << failedExports.hung
+              << " times and started off the session's start " << failedExports.misaligned << " times\n";
+    for (size_t s = 0; s < sessions.size(); ++s)
+        for (size_t k = 0; k < sessions[s].cases.size(); ++k)
+            EXPECT_EQ(problems[s][k], "")
+                << Describe(cases[sessions[s].cases[k]]) << " (session " << s << ", track " << k + 1 << ")";
 }
 
 }  // namespace

@@ -163,8 +163,9 @@ bool Succeeded(const std::string& answer)
     return answer.find("BatchCommand finished: OK") != std::string::npos;
 }
 
-// Holds the script pipe's names for this test, waiting up to a minute for another run's
-// Audacity to let them go.
+// Holds the script pipe's names for this test, waiting for another run's Audacity to let them
+// go: a run of this suite holds them for a minute or so, twice that on a busy machine.
+constexpr double kPipeWaitSeconds = 180.0;
 class PipeLock {
 public:
     PipeLock() : fd_(open((PipePath("lock")).c_str(), O_RDWR | O_CREAT, 0600)) {}
@@ -175,7 +176,7 @@ public:
             return true;
         // Said, so that a run stopped by its time limit shows where the time went.
         std::cout << "waiting for another run's Audacity to let go of the script pipe\n" << std::flush;
-        for (const double end = MonotonicSeconds() + 60.0; MonotonicSeconds() < end; poll(nullptr, 0, 50))
+        for (const double end = MonotonicSeconds() + kPipeWaitSeconds; MonotonicSeconds() < end; poll(nullptr, 0, 50))
             if (flock(fd_, LOCK_EX | LOCK_NB) == 0)
                 return true;
         return false;
@@ -281,18 +282,14 @@ std::string Differences(const SoundSamples& output, const SoundSamples& referenc
     return wrong == 0 ? "" : std::to_string(wrong) + " samples differ by more than 1:" + first;
 }
 
-// Every built-in preset of the Parametric and Graphic EQs, mono and stereo, at both rates, and a
-// few of the Paragraphic EQ's.
+// Every built-in preset of every process, mono and stereo, at both rates.
 std::vector<AudacityCase> Cases(const std::vector<Recording>& recordings)
 {
     std::vector<AudacityCase> cases;
     for (const Recording& recording : recordings)
-        for (const EqProcess process : {EqProcess::Parametric, EqProcess::Graphic})
+        for (const EqProcess process : {EqProcess::Parametric, EqProcess::Graphic, EqProcess::Paragraphic})
             for (size_t row = 1; row <= EqProcessViewOf(process).presets.size(); ++row)
                 cases.push_back({{process, recording.channels}, row, &recording, {}});
-    for (const Recording& recording : recordings)
-        cases.push_back(
-            {{EqProcess::Paragraphic, recording.channels}, recording.channels == 2 ? 7u : 3u, &recording, {}});
     return cases;
 }
 
@@ -317,7 +314,7 @@ TEST(Audacity, AppliesEachPresetWithinOneOfTheProcess)
         ASSERT_EQ(failure, "");
 
     PipeLock lock;
-    ASSERT_TRUE(lock.Acquire()) << "another Audacity held the script pipe for a minute";
+    ASSERT_TRUE(lock.Acquire()) << "another Audacity held the script pipe for " << kPipeWaitSeconds << " s";
     // A first start finds the plug-ins in a child process (`audacity --host PORT`) that starts
     // the script module too and takes over its pipe: it runs without the module, and ends once
     // the six plug-ins are in its registry and the child is gone.
