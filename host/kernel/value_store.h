@@ -346,15 +346,21 @@ private:
     }
 
     // The value at `index` in the block, which is loaded first where it holds another stretch;
-    // null when memory or the disk fails.
+    // null when memory or the disk fails. The block stops short of the main view's values: its
+    // copy of them would go stale under writes through the view and, written back, undo them.
     T* InBlock(size_t index) const
     {
         if (index < blockFirst_ || index >= blockFirst_ + block_.size()) {
             if (!DropBlock())
                 return nullptr;
-            const size_t first = index / kBlockValues * kBlockValues;
+            size_t first = index / kBlockValues * kBlockValues;
+            size_t end = std::min(first + kBlockValues, count_);
+            if (window_.view.data && index < window_.first)
+                end = std::min(end, window_.first);
+            else if (window_.view.data)
+                first = std::max(first, window_.first + window_.count);
             try {
-                block_.resize(std::min(kBlockValues, count_ - first));
+                block_.resize(end - first);
             } catch (const std::bad_alloc&) {
                 return nullptr;
             }

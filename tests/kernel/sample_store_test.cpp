@@ -161,6 +161,33 @@ TEST_F(NarrowAddressSpaceTest, TheWindowHoldsWhatFitsAndTheSampleCallsServeTheRe
     EXPECT_EQ(OdHostSound_GetSample(sound, beyond, 0), static_cast<int16_t>(2 * beyond + 1));
 }
 
+// A sample call just beyond the window goes through a block of the store file that may reach
+// back over the window's own samples: what a process wrote through the window in the meantime
+// is still there once that block has gone back to the file.
+TEST_F(NarrowAddressSpaceTest, WritesThroughTheWindowOutlastTheSampleCallsBeyondIt)
+{
+    OdScript_SetStoreLimits(1, 16 << 10);
+    const int32_t frames = 20000;
+    OdHostSound* sound = MakeRamp(2, frames);
+    ASSERT_NE(sound, nullptr);
+    OdHostSound_CacheSelection(sound);
+    EditContext* ctx = OdHostSound_Context(sound);
+    ASSERT_NE(ctx->cacheData, nullptr);
+    const int32_t windowFrames = (ctx->cacheLast + 2 - ctx->cacheFirst) / 4;
+    ASSERT_LT(windowFrames, frames);
+
+    const int32_t beyond = windowFrames + 3;
+    EXPECT_EQ(GetSampleValue16(ctx, beyond, 0, 1), static_cast<int16_t>(2 * beyond + 1));
+    const int16_t written = -1234;
+    memcpy(ctx->cacheData + 4 * (windowFrames - 1), &written, sizeof written);
+    ctx->cacheDirty = 1;
+    SetSampleValue16(ctx, beyond, 0, 55);
+    OdHostSound_CacheOff(sound);
+    EXPECT_EQ(OdHostSound_GetSample(sound, windowFrames - 1, 0), written);
+    EXPECT_EQ(OdHostSound_GetSample(sound, beyond, 0), 55);
+    EXPECT_EQ(OdHostSound_GetSample(sound, windowFrames - 1, 1), static_cast<int16_t>(2 * windowFrames));
+}
+
 // A view is never asked past the store's end, whatever window is asked for.
 TEST_F(NarrowAddressSpaceTest, AWindowPastTheEndIsRefused)
 {

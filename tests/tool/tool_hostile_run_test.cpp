@@ -228,14 +228,16 @@ TEST(ToolMemory, ASixteenBitWavIsStoredInOutsOwnFile)
     EXPECT_EQ(ReadShorts(folder.Path("out.wav")), ReadShorts(folder.Path("in-memory.flac")));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in-memory.flac", "in.wav", "out.wav"}));
     // With views of at most 16 KiB, as a small address space leaves, OUT is written block by
-    // block from copies: the same samples as the same run into a FLAC file.
+    // block from copies, and the process reaches most of the sound through the sample calls:
+    // the same samples as the run in memory, into OUT's own file and into a FLAC file alike.
     ToolLaunch narrow = launch;
     narrow.environment.push_back("ODL_STORE_VIEW_LIMIT=16384");
     ASSERT_EQ(RunTool(GraphicRun(in, folder.Path("narrow.wav")), narrow).exitStatus, 0);
     ToolLaunch narrowFlac;
     narrowFlac.environment = {"ODL_STORE_VIEW_LIMIT=16384", "ODL_STORE_DISK_FROM=1"};
     ASSERT_EQ(RunTool(GraphicRun(in, folder.Path("narrow.flac")), narrowFlac).exitStatus, 0);
-    EXPECT_EQ(ReadShorts(folder.Path("narrow.wav")), ReadShorts(folder.Path("narrow.flac")));
+    EXPECT_EQ(ReadShorts(folder.Path("narrow.wav")), ReadShorts(folder.Path("in-memory.flac")));
+    EXPECT_EQ(ReadShorts(folder.Path("narrow.flac")), ReadShorts(folder.Path("in-memory.flac")));
     unlink(folder.Path("narrow.wav").c_str());
     unlink(folder.Path("narrow.flac").c_str());
 
