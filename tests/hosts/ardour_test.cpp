@@ -51,8 +51,9 @@ bool TimedOut(const ToolOutcome& run)
 struct FailedExports {
     std::atomic<int32_t> aborted{0}, hung{0}, misaligned{0};
     std::atomic<int32_t> remade{0};  // sessions made again, none of whose exports rendered right
-    // No session is made again after this: its making and exports take up to four minutes, which
-    // keeps the suite inside its ten.
+    // No session is made again after this: a making and its exports take five minutes at the
+    // most (ardour7-lua's two, three hung exports and aborted ones), which keeps the suite inside
+    // its ten.
     std::chrono::steady_clock::time_point remakeUntil;
 };
 
@@ -566,7 +567,7 @@ TEST(Ardour, ExportsEachPresetAsTheProcessRunsIt)
     const std::vector<ArdourSession> sessions = Sessions(cases);
     std::vector<std::vector<std::string>> problems(sessions.size());
     FailedExports failedExports;
-    failedExports.remakeUntil = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    failedExports.remakeUntil = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     // Ardour's own faults grow with the load: half the processors' worth of it at once.
     RunInParallel(
         sessions.size(),
