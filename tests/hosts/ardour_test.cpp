@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "host_runs.h"
 #include "scratch_folder.h"
@@ -33,7 +35,9 @@ const char kSessionName[] = "eq";
 constexpr int kExportAttempts = 10, kMostHangs = 3;
 // An export of a second takes two seconds or so; one that has not ended in 30 has hung.
 constexpr int kExportSeconds = 30, kSessionSeconds = 120;
-constexpr int kTimedOut = 124;  // the exit status of timeout(1) when it stopped the program
+constexpr int kTimedOut = 124;
+// Makings of a session at most, each exported as above.
+constexpr int kSessionAttempts = 3;  // the exit status of timeout(1) when it stopped the program
 
 // timeout(1) stopped the program: with its TERM (status 124), or, when the program ignored that
 // for the 5 s of -k (a hung Ardour waits in its own handler), with a KILL to the whole process
@@ -46,6 +50,11 @@ bool TimedOut(const ToolOutcome& run)
 // The runs of ardour7-export that ended by its own faults, and were made again.
 struct FailedExports {
     std::atomic<int32_t> aborted{0}, hung{0}, misaligned{0};
+    std::atomic<int32_t> remade{0};  // sessions made again, none of whose exports rendered right
+    // No session is made again after this: a making and its exports take five minutes at the
+    // most (ardour7-lua's two, three hung exports and aborted ones), which keeps the suite inside
+    // its ten.
+    std::chrono::steady_clock::time_point remakeUntil;
 };
 
 struct ArdourCase {
@@ -131,9 +140,11 @@ std::string SessionScript(const ArdourSession& session, const std::vector<Ardour
     std::ostringstream script;
     script << "assert(create_session([==[" << folder << "]==], '" << kSessionName << "', " << session.rate
            << "), 'no session')\n"
+           << "local tracks = {}\n"
            << "local function add_eq(name, channels, uri, preset, precision_index, precision)\n"
            << "  local track = Session:new_audio_track(channels, channels, nil, 1, name, "
               "ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()\n"
+           << "  tracks[#tracks + 1] = {track, channels}\n"
            << "  local eq = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType.LV2, '')\n"
            << "  assert(not eq:isnil(), 'Ardour does not find ' .. uri)\n"
            << "  assert(track:add_processor_by_index(eq, 0, nil, true) == 0, 'the plug-in does not go on the track')\n"
@@ -156,8 +167,25 @@ std::string SessionScript(const ArdourSession& session, const std::vector<Ardour
                << EqPluginUri(c.kind) << "', " << preset << ", " << precision << ", " << c.precision << "), "
                << latencies[k] << "}\n";
     }
-    script << "Session:new_audio_track(1, 1, nil, 1, 'dry', ARDOUR.PresentationInfo.max_order, "
-              "ARDOUR.TrackMode.Normal, true)\n"
+    script << "local dry = Session:new_audio_track(1, 1, nil, 1, 'dry', ARDOUR.PresentationInfo.max_order, "
+              "ARDOUR.TrackMode.Normal, true):front()\n"
+           // Ardour wires a new track's outputs to the master bus on a thread of its own: a session
+           // saved before that has a track that sends nothing to the export. Waited for, ten
+           // seconds at most a track.
+           << "local function wired(track, channels)\n"
+           << "  for c = 0, channels - 1 do\n"
+           << "    if not track:output():audio(c):connected() then return false end\n"
+           << "  end\n"
+           << "  return true\n"
+           << "end\n"
+           << "tracks[#tracks + 1] = {dry, 1}\n"
+           << "for _, entry in ipairs(tracks) do\n"
+           << "  for i = 1, 400 do\n"
+           << "    if wired(entry[1], entry[2]) then break end\n"
+           << "    ARDOUR.LuaAPI.usleep(25000)\n"
+           << "  end\n"
+           << "  if not wired(entry[1], entry[2]) then print('unwired ' .. entry[1]:name()) end\n"
+           << "end\n"
            // A new kernel is designed on Ardour's worker, and its latency reported from the next
            // run: waited for, ten seconds at most a track.
            << "for k, entry in ipairs(eqs) do\n"
@@ -458,8 +486,7 @@ std::vector<std::string> RunSession(const ArdourSession& session, const std::vec
                                     const std::map<std::pair<int32_t, int32_t>, Recording>& recordings,
                                     const std::string& scratch, FailedExports& failedExports)
 {
-    // Ardour names the session's interchange folder after the session's folder.
-    const std::string home = scratch + "/home", folder = scratch + "/" + kSessionName;
+    const std::string home = scratch + "/home";
     mkdir(scratch.c_str(), 0700);
     mkdir(home.c_str(), 0700);
     std::vector<std::string> problems(session.cases.size());
@@ -478,21 +505,43 @@ std::vector<std::string> RunSession(const ArdourSession& session, const std::vec
         tracks.push_back({&recordings.at({c.rate, c.kind.channels}), c.fades});
     }
     const std::vector<Placement> placements = PlaceOneAfterAnother(tracks);
-    WriteWholeFile(scratch + "/make_session.lua", SessionScript(session, cases, folder, latencies));
-    const ToolOutcome made =
-        RunArdourTool(FindProgram("ardour7-lua"), home, kSessionSeconds, {scratch + "/make_session.lua"});
-    if (made.exitStatus != 0)
-        return all("ardour7-lua failed (" + std::to_string(made.exitStatus) + "): " + made.out + made.err);
-    if (std::string problem = PlaceSounds(folder, session.rate, placements); !problem.empty())
-        return all(problem);
-    SoundSamples exported;
-    if (std::string problem = ExportSession(home, folder, scratch + "/export.wav", failedExports, exported);
-        !problem.empty())
-        return all(problem);
     const size_t end = static_cast<size_t>(placements.back().position) + placements.back().recording->samples.Frames();
-    if (exported.Frames() != end)
-        return all("the export has " + std::to_string(exported.Frames()) + " frames for the session's " +
-                   std::to_string(end));
+    // What went wrong in making the session in `folder` and exporting it, or "".
+    const auto makeAndExport = [&](const std::string& folder, ToolOutcome& made, SoundSamples& exported) {
+        WriteWholeFile(scratch + "/make_session.lua", SessionScript(session, cases, folder, latencies));
+        made = RunArdourTool(FindProgram("ardour7-lua"), home, kSessionSeconds, {scratch + "/make_session.lua"});
+        if (made.exitStatus != 0 || made.signal != 0)
+            return "ardour7-lua failed (" + std::to_string(made.exitStatus) + ", signal " +
+                   std::to_string(made.signal) + "): " + made.out + made.err;
+        if (made.out.find("unwired ") != std::string::npos)
+            return "Ardour did not wire a track to the master bus: " + made.out;
+        if (std::string problem = PlaceSounds(folder, session.rate, placements); !problem.empty())
+            return problem;
+        if (std::string problem = ExportSession(home, folder, scratch + "/export.wav", failedExports, exported);
+            !problem.empty())
+            return problem;
+        if (exported.Frames() != end)
+            return "the export has " + std::to_string(exported.Frames()) + " frames for the session's " +
+                   std::to_string(end);
+        return std::string();
+    };
+    // A session that no export of it renders right was made wrong by Ardour: made again, in a
+    // folder of its own, while the suite has time for it. What the cases check (the latencies
+    // Ardour sees and the samples of the export) is only checked of a session that exported.
+    ToolOutcome made;
+    SoundSamples exported;
+    for (int attempt = 1;; ++attempt) {
+        // Ardour names the session's interchange folder after the session's folder.
+        const std::string making = scratch + "/making" + std::to_string(attempt), tried = making + "/" + kSessionName;
+        mkdir(making.c_str(), 0700);
+        const std::string problem = makeAndExport(tried, made, exported);
+        if (problem.empty())
+            break;
+        if (attempt == kSessionAttempts || std::chrono::steady_clock::now() > failedExports.remakeUntil)
+            return all(problem + " (session made " + std::to_string(attempt) + " times)");
+        ++failedExports.remade;
+        std::cout << "session " << tried << " made again: " << problem.substr(0, 300) << "\n" << std::flush;
+    }
     for (size_t k = 0; k < session.cases.size(); ++k)
         problems[k] = CheckCase(cases[session.cases[k]], delays[k], k, placements[k], made.out, exported, scratch);
     return problems;
@@ -518,13 +567,19 @@ TEST(Ardour, ExportsEachPresetAsTheProcessRunsIt)
     const std::vector<ArdourSession> sessions = Sessions(cases);
     std::vector<std::vector<std::string>> problems(sessions.size());
     FailedExports failedExports;
-    RunInParallel(sessions.size(), [&](size_t s) {
-        problems[s] =
-            RunSession(sessions[s], cases, recordings, folder.Path("session" + std::to_string(s)), failedExports);
-    });
+    failedExports.remakeUntil = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    // Ardour's own faults grow with the load: half the processors' worth of it at once.
+    RunInParallel(
+        sessions.size(),
+        [&](size_t s) {
+            problems[s] =
+                RunSession(sessions[s], cases, recordings, folder.Path("session" + std::to_string(s)), failedExports);
+        },
+        std::max(2u, std::thread::hardware_concurrency() / 2));
     std::cout << cases.size() << " cases in " << sessions.size() << " sessions exported; ardour7-export aborted "
               << failedExports.aborted << " times, hung " << failedExports.hung
-              << " times and started off the session's start " << failedExports.misaligned << " times\n";
+              << " times and started off the session's start " << failedExports.misaligned
+              << " times; sessions made again " << failedExports.remade << " times\n";
     for (size_t s = 0; s < sessions.size(); ++s)
         for (size_t k = 0; k < sessions[s].cases.size(); ++k)
             EXPECT_EQ(problems[s][k], "")

@@ -257,10 +257,11 @@ int32_t PresetTapCount(EqProcess process, size_t row, int32_t rate, int32_t chan
     return 0;
 }
 
-void RunInParallel(size_t count, const std::function<void(size_t)>& job)
+void RunInParallel(size_t count, const std::function<void(size_t)>& job, unsigned threads)
 {
     std::atomic<size_t> next{0};
-    const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+    if (threads == 0)
+        threads = std::max(2u, std::thread::hardware_concurrency());
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {

@@ -76,5 +76,5 @@ HostSettings PresetSettings(EqPluginKind kind, size_t row);
 int32_t PresetTapCount(EqProcess process, size_t row, int32_t rate, int32_t channels, std::string& failure);
 constexpr int32_t kFirstBlockTapCount = 128;
 
-// `count` jobs on as many threads as the machine has processors.
-void RunInParallel(size_t count, const std::function<void(size_t)>& job);
+// `count` jobs on as many threads as the machine has processors, or on `threads` when it is not 0.
+void RunInParallel(size_t count, const std::function<void(size_t)>& job, unsigned threads = 0);
