@@ -33,10 +33,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Ten minutes of 24-bit stereo at 48 kHz, its data repeated behind a header for the whole length.
-"$make_sample" "$work/ten.wav" 600
-sox -D "$work/ten.wav" -r 48000 -b 24 -t raw "$work/ten.raw" 2>/dev/null
-"$root/bench/repeat_wav.py" "$work/ten.raw" "$work/long.wav" "$minutes" 48000 2 24
-rm -f "$work/ten.raw" "$work/ten.wav"
+"$root/bench/long_wav.sh" "$make_sample" "$work/long.wav" "$minutes" 48000 24 600
 echo "# $(date -u +%Y-%m-%d), $(nproc) processors, load $(cut -d' ' -f1 /proc/loadavg)"
 echo "input: $minutes minutes, 24-bit stereo 48 kHz, $(($(stat -c %s "$work/long.wav") >> 20)) MiB"
 

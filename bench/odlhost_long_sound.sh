@@ -27,11 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$make_sample" "$work/minute.wav" 60
-sox -D "$work/minute.wav" -r 44100 -b 16 -c 2 -t raw "$work/minute.raw" 2>/dev/null
 minutes=$(python3 -c "print($megabytes * 1e6 / (60 * 44100 * 4))")
-"$root/bench/repeat_wav.py" "$work/minute.raw" "$work/long.wav" "$minutes" 44100 2 16
-rm -f "$work/minute.raw" "$work/minute.wav"
+"$root/bench/long_wav.sh" "$make_sample" "$work/long.wav" "$minutes" 44100 16 60
 echo "# $(date -u +%Y-%m-%d), $(nproc) processors, load $(cut -d' ' -f1 /proc/loadavg)"
 echo "# long.wav: $(stat -c %s "$work/long.wav") bytes"
 
